@@ -1,0 +1,24 @@
+#pragma once
+// Asset: a data file under assets/ loaded into a described type (view configurations, skin lists,
+// materials). Declare with ENGINE_COMPONENT(T) and describe fields like a component.
+#include <string>
+
+namespace engine {
+
+struct TypeInfo;
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    virtual const TypeInfo& GetType() const = 0;
+    // The resource path it was loaded from ("Data/SkinData"), empty when made in code.
+    const std::string& ResourcePath() const { return resourcePath_; }
+    void SetResourcePath(std::string p) { resourcePath_ = std::move(p); }
+    // Called once after its fields were loaded.
+    virtual void OnLoaded() {}
+
+private:
+    std::string resourcePath_;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Component: behaviour attached to one scene object. Override the hooks you need:
+//   Awake      the object became active for the first time; the object's other components exist.
+//   OnEnable   the component became active and enabled (after Awake).
+//   Start      once, before the first FixedUpdate or Update; the whole scene exists.
+//   FixedUpdate every physics step (0.02 s); Update every frame; LateUpdate after tweens, every frame.
+//   OnDisable  it stopped being active and enabled; OnDestroy at the end of the frame it was destroyed in.
+// A hook that throws is caught where the engine calls it and logged with the object's name.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual const TypeInfo& GetType() const = 0;
+    const std::string& GetName() const override;
+    const std::string& TypeName() const;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Starts a routine: its body runs now up to its first wait. Refused (with a warning) on an inactive object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+    // Calls `method` once after `seconds` of frame time; survives deactivation, not destruction.
+    template <class T>
+    void Invoke(void (T::*method)(), float seconds);
+    void Invoke(std::function<void()> call, float seconds);
+    void CancelInvoke();
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+
+    // Engine bookkeeping (not for game code).
+    struct State {
+        bool awoken = false;
+        bool started = false;
+        bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+        bool startPending = false;
+        bool destroyPending = false;
+        int updateSlot = -1;         // index in the engine's update list, -1 when not listed
+    };
+    State& EngineState() { return state_; }
+    // Resumes the routine with this id, if this component still runs it. Used by the scheduler.
+    void ResumeRoutine(uint64_t id);
+
+protected:
+    Component();
+
+private:
+    friend class GameObject;
+    void RunRoutineStep(size_t index);
+    void CollectFinishedRoutines();
+
+    GameObject* gameObject_ = nullptr;  // owner; set before Awake
+    bool enabled_ = true;
+    State state_;
+    std::vector<std::pair<uint64_t, Routine>> routines_;
+    uint64_t runningRoutine_ = 0;  // id of the routine whose body is executing now
+    bool routinesDirty_ = false;
+};
+
+}  // namespace engine
+
+// Declares a component (or data asset) class to the engine's type system.
+#define ENGINE_COMPONENT(T)                                               \
+public:                                                                   \
+    static constexpr const char* kTypeName = #T;                          \
+    const ::engine::TypeInfo& GetType() const override;                   \
+                                                                          \
+private:
+
+// In the type's .cpp (with engine/core/Describe.h included): defines GetType() through the registry.
+#define ENGINE_DEFINE_TYPE(T) \
+    const ::engine::TypeInfo& T::GetType() const { return ::engine::TypeRegistry::Get<T>(); }
+
+#include "engine/core/detail/ComponentTemplates.h"

@@ -1,0 +1,253 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;
+// Fixed steps are counted from a sum of float frame deltas; allow for its rounding.
+constexpr double kFixedEpsilon = 1e-7;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    ENGINE_ASSERT(gCurrent == nullptr, "only one Engine may exist at a time");
+    gCurrent = this;
+    scene_ = std::make_unique<ObjectContainer>(true, "Scene");
+    persistent_ = std::make_unique<ObjectContainer>(true, "DontDestroyOnLoad");
+    routines_ = std::make_unique<RoutineScheduler>();
+    tweens_ = std::make_unique<TweenManager>();
+    input_ = std::make_unique<InputState>();
+    Input::SetCurrent(input_.get());
+    scenes_ = std::make_unique<SceneManager>();
+    resources_ = std::make_unique<Resources>(config_.assetsRoot);
+    updateList_.reserve(1024);
+    pendingStarts_.reserve(256);
+    startBatch_.reserve(256);
+}
+
+Engine::~Engine() {
+    // Everything live goes the normal way (OnDisable, OnDestroy), then templates and caches.
+    for (ObjectContainer* c : {scene_.get(), persistent_.get()})
+        for (const auto& root : c->Roots()) Destroy(root.get());
+    FlushDestroyed();
+    tweens_->Clear();
+    routines_->Clear();
+    scene_.reset();
+    persistent_.reset();
+    resources_.reset();
+    Input::SetCurrent(nullptr);
+    gCurrent = nullptr;
+}
+
+Engine& Engine::Get() {
+    ENGINE_ASSERT(gCurrent != nullptr, "no Engine exists");
+    return *gCurrent;
+}
+
+Engine* Engine::TryGet() { return gCurrent; }
+
+void Engine::ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene) {
+    for (EngineSystem* s : systems_) s->BeforeSceneLoad();
+    for (const auto& root : scene_->Roots()) Destroy(root.get());
+    FlushDestroyed();
+    scene_ = std::move(scene);
+    scene_->MakeLiveAndActivate();
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::LogHookException(Component* c, const char* hook, const char* what) {
+    std::string msg = std::string("Exception in ") + (c ? c->TypeName() : std::string("?")) + "." + hook;
+    if (c && c->gameObject()) msg += " on \"" + c->gameObject()->name() + "\"";
+    msg += ": ";
+    msg += what;
+    Log::Error(msg, c);
+}
+
+void Engine::ListForUpdate(Component* c) {
+    auto& st = c->EngineState();
+    if (st.updateSlot >= 0) return;
+    st.updateSlot = static_cast<int>(updateList_.size());
+    updateList_.push_back(c);
+}
+
+void Engine::UnlistForUpdate(Component* c) {
+    auto& st = c->EngineState();
+    if (st.updateSlot < 0) return;
+    updateList_[static_cast<size_t>(st.updateSlot)] = nullptr;
+    st.updateSlot = -1;
+    ++updateHoles_;
+}
+
+void Engine::QueueStart(Component* c) {
+    auto& st = c->EngineState();
+    if (st.started || st.startPending) return;
+    st.startPending = true;
+    pendingStarts_.emplace_back(c);
+}
+
+void Engine::RunPendingStarts() {
+    // Starts may enable more components; run until none is waiting.
+    while (!pendingStarts_.empty()) {
+        startBatch_.swap(pendingStarts_);
+        for (auto& ref : startBatch_) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            auto& st = c->EngineState();
+            st.startPending = false;
+            if (st.started || !c->isActiveAndEnabled() || st.destroyPending) continue;
+            st.started = true;
+            Guard(c, "Start", [c] { c->Start(); });
+        }
+        startBatch_.clear();
+    }
+}
+
+void Engine::QueueDestroy(GameObject* o) { destroyObjects_.emplace_back(o); }
+void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+
+namespace {
+void CallOnDestroy(Engine& engine, GameObject* o) {
+    for (const auto& child : o->children()) CallOnDestroy(engine, child.get());
+    for (const auto& c : o->components()) {
+        Component* comp = c.get();
+        comp->StopAllRoutines();
+        comp->CancelInvoke();
+        if (comp->EngineState().awoken) engine.Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
+    }
+}
+}  // namespace
+
+void Engine::FlushDestroyed() {
+    // OnDestroy may destroy more; loop until the queues are empty.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject* o = c->gameObject();
+            auto& st = c->EngineState();
+            c->StopAllRoutines();
+            c->CancelInvoke();
+            if (st.enabledCalled) {
+                st.enabledCalled = false;
+                UnlistForUpdate(c);
+                Guard(c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            if (st.awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(o->components());
+            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyObjects_);
+        for (auto& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;  // went with a destroyed ancestor
+            o->RefreshActivation();  // destroy-pending reads as inactive: OnDisable runs, routines stop
+            CallOnDestroy(*this, o);
+        }
+        for (auto& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            std::unique_ptr<GameObject> owned = o->DetachFromOwner();
+            owned.reset();
+        }
+    }
+    if (updateHoles_ > 0) {
+        size_t keep = 0;
+        for (Component* c : updateList_) {
+            if (!c) continue;
+            c->EngineState().updateSlot = static_cast<int>(keep);
+            updateList_[keep++] = c;
+        }
+        updateList_.resize(keep);
+        updateHoles_ = 0;
+    }
+}
+
+void Engine::Frame(float dt) {
+    time_ += dt;
+    deltaTime_ = dt;
+    routines_->BeginFrame(time_, frameCount_);
+
+    // 1. A scene load asked for in the previous frame.
+    scenes_->ApplyPendingLoad();
+
+    // 2. Input for this frame.
+    input_->BeginFrame();
+
+    // 3. Fixed steps.
+    const float fixed = config_.fixedDeltaTime;
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ + kFixedEpsilon >= fixed) {
+        fixedAccumulator_ -= fixed;
+        inFixedStep_ = true;
+        deltaTime_ = fixed;
+        RunPendingStarts();
+        const size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = updateList_[i];
+            if (c && c->EngineState().started) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixed);
+        inFixedStep_ = false;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+    deltaTime_ = dt;
+
+    // 4. Starts, then Update.
+    RunPendingStarts();
+    {
+        const size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = updateList_[i];
+            if (c && c->EngineState().started) Guard(c, "Update", [c] { c->Update(); });
+        }
+    }
+
+    // 5. Routines and delayed calls.
+    routines_->Update();
+
+    // 6. Tweens.
+    tweens_->Update(dt);
+
+    // 7. LateUpdate, then systems that follow (position constraints).
+    {
+        const size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = updateList_[i];
+            if (c && c->EngineState().started) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+        }
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
+
+    // 8. End of frame: destroyed objects go, then layout.
+    FlushDestroyed();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    ++frameCount_;
+}
+
+}  // namespace engine

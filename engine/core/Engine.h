@@ -1,0 +1,129 @@
+#pragma once
+// Engine: owns the running game's state and advances it one frame at a time.
+//
+// Frame(dt), in order:
+//   1. a scene load asked for in the previous frame happens
+//   2. input is sampled for this frame
+//   3. fixed steps: pending Starts, every FixedUpdate, the systems' step (physics and triggers)
+//   4. pending Starts, every Update
+//   5. routines whose wait is over resume; due delayed calls run
+//   6. tweens advance; completions fire
+//   7. every LateUpdate; systems' late step (position constraints follow their sources)
+//   8. destroyed objects go; systems' end of frame (UI layout)
+// One Engine exists at a time; game code reaches it through static facades (Time, Input, Resources, ...).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class ObjectContainer;
+class EngineSystem;
+class RoutineScheduler;
+class TweenManager;
+class InputState;
+class SceneManager;
+class Resources;
+
+struct EngineConfig {
+    std::string assetsRoot = "assets";
+    float fixedDeltaTime = 0.02f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    void Frame(float dt);
+
+    // Containers of live objects: the active scene and the objects that survive scene loads.
+    ObjectContainer& ActiveScene() { return *scene_; }
+    ObjectContainer& Persistent() { return *persistent_; }
+    void ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene);
+
+    RoutineScheduler& Routines() { return *routines_; }
+    TweenManager& Tweens() { return *tweens_; }
+    InputState& Input() { return *input_; }
+    SceneManager& Scenes() { return *scenes_; }
+    Resources& Assets() { return *resources_; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+    template <class T>
+    T* FindSystem() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // Time.
+    float DeltaTime() const { return deltaTime_; }
+    float FixedDeltaTime() const { return config_.fixedDeltaTime; }
+    double TimeNow() const { return time_; }
+    uint64_t FrameCount() const { return frameCount_; }
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+
+    // Bookkeeping called by objects and components.
+    void ListForUpdate(Component* c);
+    void UnlistForUpdate(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(GameObject* o);
+    void QueueDestroy(Component* c);
+    // Runs a hook with the engine's exception guard: a throw is logged with object and component.
+    template <class F>
+    void Guard(Component* c, const char* hook, F&& f);
+    static void LogHookException(Component* c, const char* hook, const char* what);
+
+    // Frame steps, public so tests and tools can drive parts of a frame.
+    void RunPendingStarts();
+    void FlushDestroyed();
+
+private:
+    EngineConfig config_;
+    std::unique_ptr<ObjectContainer> scene_;
+    std::unique_ptr<ObjectContainer> persistent_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<InputState> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Resources> resources_;
+    std::vector<EngineSystem*> systems_;
+
+    std::vector<Component*> updateList_;  // active and enabled components; nullptr holes compacted per frame
+    size_t updateHoles_ = 0;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+
+    float deltaTime_ = 0;
+    double time_ = 0;
+    double fixedAccumulator_ = 0;
+    uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+template <class F>
+void Engine::Guard(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogHookException(c, hook, e.what());
+    } catch (...) {
+        LogHookException(c, hook, "unknown exception");
+    }
+}
+
+}  // namespace engine

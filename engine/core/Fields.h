@@ -1,0 +1,30 @@
+#pragma once
+// Fields: the one description of a type's stored fields, written once per type as
+//     static void Describe(engine::Fields& f) { f.Field("speed", &Runner::speed); }
+// It serves loading from files, copying templates and debugging. Field() and Method() are defined in
+// engine/core/Describe.h, which the .cpp holding a Describe includes.
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+class Fields {
+public:
+    explicit Fields(std::vector<FieldInfo>& fields, std::vector<MethodInfo>* methods = nullptr)
+        : fields_(fields), methods_(methods) {}
+
+    template <class C, class M>
+    Fields& Field(const char* name, M C::*member);
+
+    // A method that data may call, such as a button's click listener stored in a template.
+    template <class C>
+    Fields& Method(const char* name, void (C::*method)());
+
+private:
+    std::vector<FieldInfo>& fields_;
+    std::vector<MethodInfo>* methods_;
+};
+
+}  // namespace engine

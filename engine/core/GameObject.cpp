@@ -1,0 +1,360 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, bool rectTransform) : name_(std::move(name)) {
+    if (rectTransform)
+        transform_ = std::make_unique<RectTransform>(this);
+    else
+        transform_ = std::make_unique<Transform>(this);
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, so nothing outlives what it belongs to.
+    children_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent, bool rectTransform) {
+    auto object = std::make_unique<GameObject>(std::move(name), rectTransform);
+    GameObject* raw = object.get();
+    if (parent)
+        parent->AttachChild(std::move(object));
+    else
+        Engine::Get().ActiveScene().AddRoot(std::move(object));
+    raw->RefreshActivation();
+    return raw;
+}
+
+namespace {
+GameObject* FindByName(const GameObject* o, std::string_view name) {
+    if (!o->activeInHierarchy()) return nullptr;
+    if (o->name() == name) return const_cast<GameObject*>(o);
+    for (const auto& c : o->children())
+        if (GameObject* f = FindByName(c.get(), name)) return f;
+    return nullptr;
+}
+
+void CollectTagged(const GameObject* o, std::string_view tag, std::vector<GameObject*>& out) {
+    if (!o->activeInHierarchy()) return;
+    if (o->CompareTag(tag)) out.push_back(const_cast<GameObject*>(o));
+    for (const auto& c : o->children()) CollectTagged(c.get(), tag, out);
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view name) {
+    Engine& e = Engine::Get();
+    for (ObjectContainer* c : {&e.ActiveScene(), &e.Persistent()})
+        for (const auto& root : c->Roots())
+            if (GameObject* f = FindByName(root.get(), name)) return f;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    Engine& e = Engine::Get();
+    for (ObjectContainer* c : {&e.ActiveScene(), &e.Persistent()})
+        for (const auto& root : c->Roots()) CollectTagged(root.get(), tag, out);
+    return out;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+GameObject* GameObject::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (const auto& c : cur->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+GameObject* GameObject::Root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+ObjectContainer* GameObject::Container() const {
+    const GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->container_;
+}
+
+bool GameObject::IsTemplate() const {
+    ObjectContainer* c = Container();
+    return !c || !c->IsLive();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+    bool should = activeSelf_ && !destroyPending_;
+    if (should) {
+        if (parent_)
+            should = parent_->activeInHierarchy_;
+        else
+            should = container_ && container_->IsLive();
+    }
+    if (should != activeInHierarchy_) SetHierarchyActive(should);
+}
+
+void GameObject::SetHierarchyActive(bool active) {
+    activeInHierarchy_ = active;
+    Engine* engine = Engine::TryGet();
+    if (active) {
+        // Index loop: Awake may add components to this object.
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+            Component* c = components_[i].get();
+            auto& st = c->EngineState();
+            if (!st.awoken) {
+                st.awoken = true;
+                if (engine) engine->Guard(c, "Awake", [c] { c->Awake(); });
+            }
+            if (activeInHierarchy_ && c->enabled() && !st.enabledCalled && !st.destroyPending) {
+                st.enabledCalled = true;
+                if (engine) {
+                    engine->ListForUpdate(c);
+                    if (!st.started) engine->QueueStart(c);
+                    engine->Guard(c, "OnEnable", [c] { c->OnEnable(); });
+                }
+            }
+        }
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            auto& st = c->EngineState();
+            c->StopAllRoutines();
+            if (st.enabledCalled) {
+                st.enabledCalled = false;
+                if (engine) {
+                    engine->UnlistForUpdate(c);
+                    engine->Guard(c, "OnDisable", [c] { c->OnDisable(); });
+                }
+            }
+        }
+    }
+    // Children follow in order; a hook above may have changed the list, so index again each time.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation();
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.createComponent) {
+        Log::Error("Cannot add component of type " + type.name + ": it is abstract or not a component", this);
+        return nullptr;
+    }
+    return AddComponentInstance(type.createComponent());
+}
+
+Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_) {
+        auto& st = raw->EngineState();
+        Engine& engine = Engine::Get();
+        st.awoken = true;
+        engine.Guard(raw, "Awake", [raw] { raw->Awake(); });
+        if (activeInHierarchy_ && raw->enabled() && !st.enabledCalled) {
+            st.enabledCalled = true;
+            engine.ListForUpdate(raw);
+            engine.QueueStart(raw);
+            engine.Guard(raw, "OnEnable", [raw] { raw->OnEnable(); });
+        }
+    }
+    return raw;
+}
+
+Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (c->TypeName() == typeName) return c.get();
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+        std::unique_ptr<GameObject> self = std::move(*it);
+        siblings.erase(it);
+        parent_ = nullptr;
+        return self;
+    }
+    if (container_) return container_->RemoveRoot(this);
+    return nullptr;
+}
+
+void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
+    child->parent_ = this;
+    child->container_ = nullptr;
+    GameObject* raw = child.get();
+    if (index < 0 || index > ChildCount())
+        children_.push_back(std::move(child));
+    else
+        children_.insert(children_.begin() + index, std::move(child));
+    raw->transform_->OnParentChanged();
+    raw->transform_->MarkDirty();
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
+    if (newParent == parent_ && (newParent || container_)) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("Cannot parent an object under its own descendant", this);
+        return;
+    }
+    const glm::vec3 worldPos = transform_->position();
+    const glm::quat worldRot = transform_->rotation();
+    const glm::vec3 worldScale = transform_->lossyScale();
+    ObjectContainer* oldContainer = Container();
+
+    std::unique_ptr<GameObject> self = DetachFromOwner();
+    if (!self) return;
+    if (newParent) {
+        newParent->AttachChild(std::move(self));
+    } else {
+        ObjectContainer* target = oldContainer ? oldContainer : &Engine::Get().ActiveScene();
+        target->AddRoot(std::move(self));
+    }
+    transform_->OnParentChanged();
+    if (keepWorld) {
+        transform_->SetPosition(worldPos);
+        transform_->SetRotation(worldRot);
+        const glm::vec3 parentScale = parent_ ? parent_->transform_->lossyScale() : glm::vec3(1.0f);
+        glm::vec3 s = worldScale;
+        for (int i = 0; i < 3; ++i) s[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        transform_->SetLocalScale(s);
+    } else {
+        transform_->MarkDirty();
+    }
+    RefreshActivation();
+}
+
+int GameObject::GetSiblingIndex() const {
+    if (parent_) {
+        const auto& s = parent_->children_;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i].get() == this) return static_cast<int>(i);
+        return -1;
+    }
+    return container_ ? container_->IndexOf(this) : 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& s = parent_->children_;
+        const int cur = GetSiblingIndex();
+        index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+        if (cur == index) return;
+        auto self = std::move(s[static_cast<size_t>(cur)]);
+        s.erase(s.begin() + cur);
+        s.insert(s.begin() + index, std::move(self));
+    } else if (container_) {
+        container_->MoveRoot(this, index);
+    }
+}
+
+void Destroy(GameObject* object) {
+    if (!object || object->DestroyPending()) return;
+    if (object->IsTemplate()) {
+        Log::Error("Destroying a template object is not allowed: " + object->name(), object);
+        return;
+    }
+    object->MarkDestroyPending();
+    Engine::Get().QueueDestroy(object);
+}
+
+void Destroy(Component* component) {
+    if (!component || component->EngineState().destroyPending) return;
+    component->EngineState().destroyPending = true;
+    Engine::Get().QueueDestroy(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->Root();
+    Engine& e = Engine::Get();
+    if (root->Container() != &e.ActiveScene()) return;
+    auto owned = e.ActiveScene().RemoveRoot(root);
+    e.Persistent().AddRoot(std::move(owned));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void GameObject::MarkActiveForSortedActivation(std::vector<Component*>& out) {
+    bool should = activeSelf_ && !destroyPending_;
+    if (should) should = parent_ ? parent_->activeInHierarchy_ : (container_ && container_->IsLive());
+    if (!should || activeInHierarchy_) return;
+    activeInHierarchy_ = true;
+    for (auto& c : components_) out.push_back(c.get());
+    for (auto& child : children_) child->MarkActiveForSortedActivation(out);
+}
+
+void GameObject::ActivateSorted(const std::vector<GameObject*>& roots) {
+    std::vector<Component*> order;
+    for (GameObject* r : roots) r->MarkActiveForSortedActivation(order);
+    std::stable_sort(order.begin(), order.end(), [](const Component* a, const Component* b) {
+        return a->GetType().executionOrder < b->GetType().executionOrder;
+    });
+    Engine& engine = Engine::Get();
+    // Hooks may destroy or deactivate objects of the batch; hold handles and check before each call.
+    std::vector<Ref<Component>> refs(order.begin(), order.end());
+    for (auto& ref : refs) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        GameObject* o = c->gameObject();
+        auto& st = c->EngineState();
+        if (!o->activeInHierarchy_) continue;
+        if (!st.awoken) {
+            st.awoken = true;
+            engine.Guard(c, "Awake", [c] { c->Awake(); });
+        }
+        if (o->activeInHierarchy_ && c->enabled() && !st.enabledCalled && !st.destroyPending) {
+            st.enabledCalled = true;
+            engine.ListForUpdate(c);
+            if (!st.started) engine.QueueStart(c);
+            engine.Guard(c, "OnEnable", [c] { c->OnEnable(); });
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+// GameObject: a named node of the scene with a tag, an own active flag, exactly one transform
+// (Transform, or RectTransform for UI), ordered components and ordered children it owns.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class ObjectContainer;
+struct TypeInfo;
+
+class GameObject final : public Object {
+public:
+    // Makes an active object under `parent`, or as a root of the active scene.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr, bool rectTransform = false);
+    // Finds an active object by name among the loaded scenes' objects (depth-first, roots in order).
+    static GameObject* Find(std::string_view name);
+    // All active objects with this tag.
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    static GameObject* FindWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    const std::string& GetName() const override { return name_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform* transform() const { return transform_.get(); }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    GameObject* Child(int index) const;
+    // A descendant by "/"-separated path of names ("Body/Arm"); nullptr when absent.
+    GameObject* FindChild(std::string_view path) const;
+    GameObject* Root();
+    bool IsChildOf(const GameObject* ancestor) const;  // true for itself too
+    bool IsTemplate() const;  // part of an inert template: no hook ever runs on it
+    ObjectContainer* Container() const;
+
+    // Components. AddComponent on an active object runs Awake and OnEnable inside the call.
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(const TypeInfo& type);
+    Component* AddComponentInstance(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    Component* GetComponentByTypeName(std::string_view typeName) const;
+
+    // Moves this object under `newParent` (nullptr: a root of its current scene), keeping its world
+    // placement unless told not to. Activation hooks run if that changes whether it is active.
+    void SetParent(GameObject* newParent, bool keepWorld = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    // Engine bookkeeping.
+    bool DestroyPending() const { return destroyPending_; }
+    void MarkDestroyPending() { destroyPending_ = true; }
+    void SetContainer(ObjectContainer* c) { container_ = c; }
+    std::unique_ptr<GameObject> DetachFromOwner();
+    void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
+    // Re-derives activeInHierarchy for the subtree and runs the hooks of every change.
+    void RefreshActivation();
+    // Activates trees that just became live (a scene load, a copy): Awake and OnEnable of all their
+    // components run sorted by the types' execution order, then by hierarchy.
+    static void ActivateSorted(const std::vector<GameObject*>& roots);
+    explicit GameObject(std::string name, bool rectTransform = false);
+
+private:
+    friend class ObjectContainer;
+    void SetHierarchyActive(bool active);
+    void MarkActiveForSortedActivation(std::vector<Component*>& out);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    std::unique_ptr<Transform> transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    GameObject* parent_ = nullptr;
+    ObjectContainer* container_ = nullptr;  // set on roots only
+};
+
+// Marks an object (and its subtree) or a component for removal at the end of the frame.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Keeps a root object alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine
+
+#include "engine/core/detail/ComponentTemplates.h"

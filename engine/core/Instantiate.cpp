@@ -1,0 +1,129 @@
+#include "engine/core/Instantiate.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SerializeContext.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+namespace detail {
+namespace {
+
+std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& map,
+                                          std::vector<std::pair<const Component*, Component*>>& pairs) {
+    const Transform* st = src->transform();
+    auto copy = std::make_unique<GameObject>(src->name(), st->IsRect());
+    copy->SetTag(src->tag());
+    copy->SetActive(src->activeSelf());
+    Transform* ct = copy->transform();
+    if (st->IsRect()) {
+        auto* sr = static_cast<const RectTransform*>(st);
+        auto* cr = static_cast<RectTransform*>(ct);
+        cr->SetAnchors(sr->anchorMin(), sr->anchorMax());
+        cr->SetPivot(sr->pivot());
+        cr->SetSizeDelta(sr->sizeDelta());
+        cr->SetAnchoredPosition(sr->anchoredPosition());
+    }
+    ct->SetLocalPosition(st->localPosition());
+    ct->SetLocalRotation(st->localRotation());
+    ct->SetLocalScale(st->localScale());
+    map.map[src] = copy.get();
+
+    for (const auto& c : src->components()) {
+        const TypeInfo& type = c->GetType();
+        if (!type.createComponent) continue;
+        std::unique_ptr<Component> fresh = type.createComponent();
+        fresh->SetEnabled(c->enabled());
+        Component* raw = copy->AddComponentInstance(std::move(fresh));
+        map.map[c.get()] = raw;
+        pairs.emplace_back(c.get(), raw);
+    }
+    for (const auto& child : src->children()) copy->AttachChild(CopyStructure(child.get(), map, pairs));
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> CopyTree(const GameObject* original, RemapContext& map) {
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    auto copy = CopyStructure(original, map, pairs);
+    for (auto& [src, dst] : pairs) {
+        const TypeInfo& type = src->GetType();
+        for (const FieldInfo& f : type.fields) {
+            const void* from = f.In(static_cast<const void*>(static_cast<const Component*>(src)));
+            void* to = f.In(static_cast<void*>(dst));
+            f.ops->copy(from, to);
+            f.ops->remap(to, map);
+        }
+    }
+    return copy;
+}
+
+Component* MatchingComponent(const Component* original, GameObject* copyRoot, const GameObject* originalRoot) {
+    if (original->gameObject() != originalRoot) return nullptr;
+    const auto& comps = originalRoot->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == original && i < copyRoot->components().size()) return copyRoot->components()[i].get();
+    return nullptr;
+}
+
+}  // namespace detail
+
+namespace {
+GameObject* Place(std::unique_ptr<GameObject> copy, Transform* parent) {
+    GameObject* raw = copy.get();
+    if (parent)
+        parent->gameObject()->AttachChild(std::move(copy));
+    else
+        Engine::Get().ActiveScene().AddRoot(std::move(copy));
+    if (!raw->IsTemplate()) GameObject::ActivateSorted({raw});
+    return raw;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to copy is null");
+        return nullptr;
+    }
+    RemapContext map;
+    return Place(detail::CopyTree(original, map), parent);
+}
+
+GameObject* Instantiate(const Prefab& original, Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the template to copy is null");
+        return nullptr;
+    }
+    return Instantiate(original.Root(), parent);
+}
+
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to copy is null");
+        return nullptr;
+    }
+    RemapContext map;
+    auto copy = detail::CopyTree(original, map);
+    GameObject* raw = copy.get();
+    if (parent)
+        parent->gameObject()->AttachChild(std::move(copy));
+    else
+        Engine::Get().ActiveScene().AddRoot(std::move(copy));
+    raw->transform()->SetPositionAndRotation(position, rotation);
+    if (!raw->IsTemplate()) GameObject::ActivateSorted({raw});
+    return raw;
+}
+
+GameObject* Instantiate(const Prefab& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    return Instantiate(original.Root(), position, rotation, parent);
+}
+
+}  // namespace engine

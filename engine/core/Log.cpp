@@ -1,0 +1,99 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::vector<ILogSink*> sinks;
+    ConsoleLogSink console;
+    bool consoleOn = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+const char* ToString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "Info";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+    }
+    return "?";
+}
+
+void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
+void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
+void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+
+void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+    LogLine line{level, std::string(message), context ? context->GetName() : std::string()};
+    LogState& s = State();
+    if (s.consoleOn) s.console.Write(line);
+    // A sink may remove itself while writing; iterate over a snapshot of the count.
+    for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i]->Write(line);
+}
+
+void Log::AddSink(ILogSink* sink) {
+    auto& sinks = State().sinks;
+    if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+}
+
+void Log::RemoveSink(ILogSink* sink) {
+    auto& sinks = State().sinks;
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Log::SetConsoleEnabled(bool on) { State().consoleOn = on; }
+
+void ConsoleLogSink::Write(const LogLine& line) {
+    if (line.context.empty())
+        std::fprintf(stderr, "[%s] %s\n", ToString(line.level), line.message.c_str());
+    else
+        std::fprintf(stderr, "[%s] %s (%s)\n", ToString(line.level), line.message.c_str(), line.context.c_str());
+}
+
+FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+
+FileLogSink::~FileLogSink() {
+    if (file_) std::fclose(static_cast<FILE*>(file_));
+}
+
+void FileLogSink::Write(const LogLine& line) {
+    if (!file_) return;
+    auto* f = static_cast<FILE*>(file_);
+    if (line.context.empty())
+        std::fprintf(f, "[%s] %s\n", ToString(line.level), line.message.c_str());
+    else
+        std::fprintf(f, "[%s] %s (%s)\n", ToString(line.level), line.message.c_str(), line.context.c_str());
+    std::fflush(f);
+}
+
+CaptureLogSink::CaptureLogSink(bool silenceConsole) {
+    if (silenceConsole && State().consoleOn) {
+        restoreConsole_ = true;
+        Log::SetConsoleEnabled(false);
+    }
+    Log::AddSink(this);
+}
+
+CaptureLogSink::~CaptureLogSink() {
+    Log::RemoveSink(this);
+    if (restoreConsole_) Log::SetConsoleEnabled(true);
+}
+
+int CaptureLogSink::Count(LogLevel level, std::string_view containing) const {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) {
+        return l.level == level && (containing.empty() || l.message.find(containing) != std::string::npos);
+    }));
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/core/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+glm::vec2 RectTransform::ParentSize() const {
+    const Transform* p = parent();
+    if (p && p->IsRect()) return static_cast<const RectTransform*>(p)->rect().size();
+    return {0.0f, 0.0f};
+}
+
+glm::vec2 RectTransform::ParentPivot() const {
+    const Transform* p = parent();
+    if (p && p->IsRect()) return static_cast<const RectTransform*>(p)->pivot_;
+    return {0.5f, 0.5f};
+}
+
+Rect RectTransform::rect() const {
+    const glm::vec2 size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::ApplyLayout() {
+    const Transform* p = parent();
+    if (!p || !p->IsRect()) return;  // a root keeps the placement its owner (the canvas) gives it
+    const glm::vec2 parentSize = ParentSize();
+    const glm::vec2 parentPivot = ParentPivot();
+    // Anchor reference point in the parent's local space (origin at the parent's pivot).
+    const glm::vec2 anchorLo = parentSize * (anchorMin_ - parentPivot);
+    const glm::vec2 anchorHi = parentSize * (anchorMax_ - parentPivot);
+    const glm::vec2 reference = anchorLo + (anchorHi - anchorLo) * pivot_;
+    const glm::vec2 local = reference + anchoredPosition_;
+    if (localPosition_.x != local.x || localPosition_.y != local.y) SetLocalPosition({local.x, local.y, localPosition_.z});
+}
+
+void RectTransform::RecalculateLayout() {
+    ApplyLayout();
+    for (const auto& c : gameObject_->children()) {
+        Transform* t = c->transform();
+        if (t->IsRect()) static_cast<RectTransform*>(t)->RecalculateLayout();
+    }
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    anchorMin_ = v;
+    RecalculateLayout();
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    anchorMax_ = v;
+    RecalculateLayout();
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    RecalculateLayout();
+}
+void RectTransform::SetPivot(glm::vec2 v) {
+    pivot_ = v;
+    RecalculateLayout();
+}
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    anchoredPosition_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    sizeDelta_ = v;
+    RecalculateLayout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    const float parentSpan = ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+    sizeDelta_[i] = size - parentSpan;
+    RecalculateLayout();
+}
+
+Rect RectTransform::WorldRect() const {
+    glm::vec3 c[4];
+    GetWorldCorners(c);
+    const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+    const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
+    const Rect r = rect();
+    const glm::mat4& m = localToWorldMatrix();
+    out[0] = glm::vec3(m * glm::vec4(r.x, r.y, 0, 1));
+    out[1] = glm::vec3(m * glm::vec4(r.x, r.y + r.height, 0, 1));
+    out[2] = glm::vec3(m * glm::vec4(r.x + r.width, r.y + r.height, 0, 1));
+    out[3] = glm::vec3(m * glm::vec4(r.x + r.width, r.y, 0, 1));
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+
+#include "engine/core/Asset.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(fs::path root) : root_(std::move(root)) {}
+
+Prefab Resources::Load(std::string_view path) { return Engine::Get().Assets().LoadPrefab(path); }
+
+std::shared_ptr<Asset> Resources::LoadAssetOfType(std::string_view path, const TypeInfo* expected) {
+    return Engine::Get().Assets().LoadAssetFile(path, expected);
+}
+
+int Resources::UnloadUnusedAssets() { return Engine::Get().Assets().UnloadUnused(); }
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    // No ".." segment anywhere.
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Resources::FileFor(std::string_view path, std::string_view extension) const {
+    if (!IsSafePath(path)) {
+        Log::Error("Resource path refused (it must stay inside the assets folder): \"" + std::string(path) + "\"");
+        return std::nullopt;
+    }
+    fs::path file = root_ / fs::path(std::string(path));
+    file += std::string(extension);
+    return file;
+}
+
+bool Resources::IsCached(std::string_view path) const {
+    return prefabs_.find(path) != prefabs_.end() || assets_.find(path) != assets_.end();
+}
+
+Prefab Resources::LoadPrefab(std::string_view path) {
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) return Prefab(it->second);
+    auto file = FileFor(path);
+    if (!file) return {};
+    const std::string key(path);
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        Log::Error("Template \"" + key + "\" contains a copy of itself");
+        return {};
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(*file, ec)) {
+        Log::Error("Template not found: \"" + key + "\"");
+        return {};
+    }
+    loading_.push_back(key);
+    std::unique_ptr<ObjectContainer> container;
+    try {
+        container = ReadTemplateFile(*file, key + ".json");
+    } catch (const DataError& e) {
+        Log::Error(e.what());
+    }
+    loading_.pop_back();
+    if (!container) return {};
+    auto asset = std::make_shared<PrefabAsset>(key, std::move(container));
+    prefabs_.emplace(key, asset);
+    return Prefab(asset);
+}
+
+std::vector<Prefab> Resources::LoadAll(std::string_view folder) {
+    Resources& self = Engine::Get().Assets();
+    std::vector<Prefab> out;
+    if (!IsSafePath(folder)) {
+        Log::Error("Resource path refused (it must stay inside the assets folder): \"" + std::string(folder) + "\"");
+        return out;
+    }
+    const fs::path dir = self.root_ / fs::path(std::string(folder));
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    for (const auto& n : names)
+        if (Prefab p = self.LoadPrefab(prefix + n)) out.push_back(std::move(p));
+    return out;
+}
+
+std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const TypeInfo* expected) {
+    if (auto it = assets_.find(path); it != assets_.end()) {
+        if (expected && &it->second->GetType() != expected) {
+            Log::Error("Asset \"" + std::string(path) + "\" is a " + it->second->GetType().name + ", not a " + expected->name);
+            return nullptr;
+        }
+        return it->second;
+    }
+    auto file = FileFor(path);
+    if (!file) return nullptr;
+    const std::string key(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(*file, ec)) {
+        Log::Error("Asset not found: \"" + key + "\"");
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = ReadAssetFile(*file, key + ".json", expected);
+    } catch (const DataError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+    asset->SetResourcePath(key);
+    asset->OnLoaded();
+    assets_.emplace(key, asset);
+    return asset;
+}
+
+int Resources::UnloadUnused() {
+    int dropped = 0;
+    // A dropped template may have been the last holder of another; repeat until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = prefabs_.begin(); it != prefabs_.end();) {
+            if (it->second.use_count() == 1) {
+                it = prefabs_.erase(it);
+                ++dropped;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = assets_.begin(); it != assets_.end();) {
+            if (it->second.use_count() == 1) {
+                it = assets_.erase(it);
+                ++dropped;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return dropped;
+}
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/core/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Describe.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+using json = nlohmann::json;
+
+// Components whose fields are read once the whole tree exists, so references can resolve.
+struct PendingComponent {
+    Component* component;
+    const json* data;
+    std::string location;
+};
+
+class TreeReader {
+public:
+    explicit TreeReader(LoadContext& ctx) : ctx_(ctx) {}
+
+    std::unique_ptr<GameObject> ReadObject(const json& in) {
+        if (!in.is_object()) ctx_.Fail("expected an object, found " + detail::DescribeJsonType(in));
+        std::unique_ptr<GameObject> object;
+        if (in.contains("template")) {
+            object = CopyTemplate(in["template"]);
+        } else {
+            object = std::make_unique<GameObject>("GameObject", in.contains("rect"));
+        }
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = it.value();
+            auto scope = ctx_.Enter(key);
+            if (key == "template") continue;
+            if (key == "name") {
+                object->SetName(String(v));
+            } else if (key == "tag") {
+                object->SetTag(String(v));
+            } else if (key == "active") {
+                bool active = true;
+                detail::FieldTraits<bool>::Load(active, v, ctx_);
+                object->SetActive(active);
+            } else if (key == "transform") {
+                if (object->transform()->IsRect()) ctx_.Fail("a UI object takes \"rect\", not \"transform\"");
+                ReadTransform(*object->transform(), v);
+            } else if (key == "rect") {
+                if (!object->transform()->IsRect()) ctx_.Fail("\"rect\" on an object whose template has a plain transform");
+                ReadRect(*static_cast<RectTransform*>(object->transform()), v);
+            } else if (key == "components") {
+                ReadComponents(*object, v);
+            } else if (key == "children") {
+                if (!v.is_array()) ctx_.Fail("expected a list of objects");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    auto s = ctx_.Enter(i);
+                    object->AttachChild(ReadObject(v[i]));
+                }
+            } else {
+                ctx_.Fail("unknown key \"" + key + "\" on an object");
+            }
+        }
+        return object;
+    }
+
+    // Second pass: field values, now that every object of the file exists.
+    void ReadFields() {
+        for (const PendingComponent& p : pending_) {
+            ctx_.SetBase(p.location);
+            const TypeInfo& type = p.component->GetType();
+            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "type") continue;
+                auto scope = ctx_.Enter(key);
+                if (key == "enabled") {
+                    bool on = true;
+                    detail::FieldTraits<bool>::Load(on, it.value(), ctx_);
+                    p.component->SetEnabled(on);
+                    continue;
+                }
+                const FieldInfo* f = type.FindField(key);
+                if (!f) ctx_.Fail("unknown field \"" + key + "\" of " + type.name);
+                f->ops->load(f->In(static_cast<void*>(p.component)), it.value(), ctx_);
+            }
+        }
+        ctx_.SetBase({});
+        pending_.clear();
+    }
+
+private:
+    std::string String(const json& v) {
+        std::string s;
+        detail::FieldTraits<std::string>::Load(s, v, ctx_);
+        return s;
+    }
+
+    std::unique_ptr<GameObject> CopyTemplate(const json& v) {
+        auto scope = ctx_.Enter("template");
+        const std::string path = String(v);
+        Prefab p = detail::LoadPrefabField(path, ctx_);
+        RemapContext map;
+        return detail::CopyTree(p.Root(), map);
+    }
+
+    void ReadTransform(Transform& t, const json& v) {
+        if (!v.is_object()) ctx_.Fail("expected an object");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            auto scope = ctx_.Enter(it.key());
+            glm::vec3 value{0.0f};
+            detail::FieldTraits<glm::vec3>::Load(value, it.value(), ctx_);
+            if (it.key() == "position") t.SetLocalPosition(value);
+            else if (it.key() == "euler") t.SetLocalEulerAngles(value);
+            else if (it.key() == "scale") t.SetLocalScale(value);
+            else ctx_.Fail("unknown transform key \"" + it.key() + "\"");
+        }
+    }
+
+    void ReadRect(RectTransform& r, const json& v) {
+        if (!v.is_object()) ctx_.Fail("expected an object");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            auto scope = ctx_.Enter(it.key());
+            const std::string& k = it.key();
+            if (k == "euler" || k == "scale" || k == "z") {
+                if (k == "z") {
+                    float z = 0;
+                    detail::FieldTraits<float>::Load(z, it.value(), ctx_);
+                    glm::vec3 p = r.localPosition();
+                    r.SetLocalPosition({p.x, p.y, z});
+                    continue;
+                }
+                glm::vec3 value{0.0f};
+                detail::FieldTraits<glm::vec3>::Load(value, it.value(), ctx_);
+                if (k == "euler") r.SetLocalEulerAngles(value);
+                else r.SetLocalScale(value);
+                continue;
+            }
+            glm::vec2 value{0.0f};
+            detail::FieldTraits<glm::vec2>::Load(value, it.value(), ctx_);
+            if (k == "anchorMin") r.SetAnchorMin(value);
+            else if (k == "anchorMax") r.SetAnchorMax(value);
+            else if (k == "pivot") r.SetPivot(value);
+            else if (k == "anchoredPosition") r.SetAnchoredPosition(value);
+            else if (k == "sizeDelta") r.SetSizeDelta(value);
+            else ctx_.Fail("unknown rect key \"" + k + "\"");
+        }
+    }
+
+    void ReadComponents(GameObject& object, const json& v) {
+        if (!v.is_array()) ctx_.Fail("expected a list of components");
+        for (size_t i = 0; i < v.size(); ++i) {
+            auto scope = ctx_.Enter(i);
+            const json& c = v[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                ctx_.Fail("a component needs a \"type\" name");
+            const std::string typeName = c["type"].get<std::string>();
+            const TypeInfo* type = TypeRegistry::Find(typeName);
+            if (!type || !type->createComponent) {
+                auto s = ctx_.Enter("type");
+                ctx_.Fail("unknown component type \"" + typeName + "\"");
+            }
+            Component* comp = object.AddComponentInstance(type->createComponent());
+            pending_.push_back({comp, &c, ctx_.Location()});
+        }
+    }
+
+    LoadContext& ctx_;
+    std::vector<PendingComponent> pending_;
+};
+
+json ParseJson(const std::string& text, LoadContext& ctx) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        // nlohmann's message carries the line and column.
+        std::string what = e.what();
+        const auto pos = what.find("] ");
+        ctx.Fail("bad JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2)));
+    }
+}
+
+std::string ReadText(const std::filesystem::path& file, const std::string& displayName) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(displayName + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+std::unique_ptr<ObjectContainer> ReadTemplateText(const std::string& text, const std::string& displayName) {
+    LoadContext ctx(displayName);
+    const json doc = ParseJson(text, ctx);
+    auto container = std::make_unique<ObjectContainer>(false, displayName);
+    TreeReader reader(ctx);
+    GameObject* root = container->AddRoot(reader.ReadObject(doc));
+    ctx.resolveObject = [root](std::string_view path) -> GameObject* {
+        return path.empty() ? root : root->FindChild(path);
+    };
+    reader.ReadFields();
+    return container;
+}
+
+std::unique_ptr<ObjectContainer> ReadSceneText(const std::string& text, const std::string& displayName) {
+    LoadContext ctx(displayName);
+    const json doc = ParseJson(text, ctx);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.Fail("a scene file needs an \"objects\" list");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") {
+            auto s = ctx.Enter(it.key());
+            ctx.Fail("unknown key \"" + it.key() + "\" in a scene file");
+        }
+    auto container = std::make_unique<ObjectContainer>(false, displayName);
+    TreeReader reader(ctx);
+    {
+        auto s = ctx.Enter("objects");
+        const json& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            auto si = ctx.Enter(i);
+            container->AddRoot(reader.ReadObject(objects[i]));
+        }
+    }
+    ObjectContainer* c = container.get();
+    ctx.resolveObject = [c](std::string_view path) -> GameObject* {
+        const size_t slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        for (const auto& r : c->Roots())
+            if (r->name() == rootName)
+                return slash == std::string_view::npos ? r.get() : r->FindChild(path.substr(slash + 1));
+        return nullptr;
+    };
+    reader.ReadFields();
+    return container;
+}
+
+std::unique_ptr<ObjectContainer> ReadTemplateFile(const std::filesystem::path& file, const std::string& displayName) {
+    return ReadTemplateText(ReadText(file, displayName), displayName);
+}
+
+std::unique_ptr<ObjectContainer> ReadSceneFile(const std::filesystem::path& file, const std::string& displayName) {
+    return ReadSceneText(ReadText(file, displayName), displayName);
+}
+
+std::unique_ptr<Asset> ReadAssetFile(const std::filesystem::path& file, const std::string& displayName,
+                                     const TypeInfo* expected) {
+    LoadContext ctx(displayName);
+    const json doc = ParseJson(ReadText(file, displayName), ctx);
+    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
+        ctx.Fail("a data asset needs a \"type\" name");
+    const std::string typeName = doc["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || !type->createAsset) {
+        auto s = ctx.Enter("type");
+        ctx.Fail("unknown asset type \"" + typeName + "\"");
+    }
+    if (expected && expected != type) {
+        auto s = ctx.Enter("type");
+        ctx.Fail("expected an asset of type " + expected->name + ", found " + typeName);
+    }
+    std::unique_ptr<Asset> asset = type->createAsset();
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "type") continue;
+        auto scope = ctx.Enter(it.key());
+        const FieldInfo* f = type->FindField(it.key());
+        if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + type->name);
+        f->ops->load(f->In(static_cast<void*>(asset.get())), it.value(), ctx);
+    }
+    return asset;
+}
+
+}  // namespace engine

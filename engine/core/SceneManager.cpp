@@ -1,0 +1,82 @@
+#include "engine/core/SceneManager.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DataError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
+
+namespace engine {
+
+void SceneManager::LoadScene(int buildIndex) { Engine::Get().Scenes().Request(buildIndex); }
+int SceneManager::ActiveSceneBuildIndex() { return Engine::Get().Scenes().ActiveIndex(); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Engine::Get().Scenes().BuildList().size());
+}
+
+bool SceneManager::LoadBuildList() {
+    auto file = Engine::Get().Assets().FileFor("build");
+    if (!file) return false;
+    std::ifstream in(*file);
+    if (!in) {
+        Log::Error("build.json: cannot be read");
+        return false;
+    }
+    try {
+        const auto doc = nlohmann::json::parse(in);
+        std::vector<std::string> scenes;
+        if (!doc.contains("scenes") || !doc["scenes"].is_array()) throw DataError("build.json: at /: needs a \"scenes\" list");
+        for (const auto& s : doc["scenes"]) {
+            if (!s.is_string()) throw DataError("build.json: at /scenes: every entry must be a scene path");
+            scenes.push_back(s.get<std::string>());
+        }
+        build_ = std::move(scenes);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+void SceneManager::Request(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    pending_ = buildIndex;
+}
+
+void SceneManager::ApplyPendingLoad() {
+    if (pending_ < 0) return;
+    const int index = pending_;
+    pending_ = -1;
+    LoadNow(index);
+}
+
+bool SceneManager::LoadNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return false;
+    }
+    Engine& engine = Engine::Get();
+    const std::string& path = build_[static_cast<size_t>(buildIndex)];
+    auto file = engine.Assets().FileFor(path);
+    if (!file) return false;
+    std::unique_ptr<ObjectContainer> scene;
+    try {
+        scene = ReadSceneFile(*file, path + ".json");
+    } catch (const DataError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+    active_ = buildIndex;
+    engine.ReplaceActiveScene(std::move(scene));
+    engine.Assets().UnloadUnused();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Scenes by build index, from the build list (assets/build.json: {"scenes": ["Scenes/Main", ...]}).
+// LoadScene replaces the current scene at the start of the next frame: every object not kept with
+// DontDestroyOnLoad is destroyed, then the new scene's objects are made.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneManager {
+public:
+    // Static facade.
+    static void LoadScene(int buildIndex);
+    static int ActiveSceneBuildIndex();
+    static int sceneCountInBuildSettings();
+    static int sceneCount() { return 1; }
+
+    bool LoadBuildList();  // reads build.json under the assets root; errors are logged
+    void SetBuildList(std::vector<std::string> scenes) { build_ = std::move(scenes); }
+    const std::vector<std::string>& BuildList() const { return build_; }
+    void Request(int buildIndex);
+    bool HasPendingLoad() const { return pending_ >= 0; }
+    // Frame step 1.
+    void ApplyPendingLoad();
+    // Loads now (boot, tests). Returns false with an error log when the scene cannot be made.
+    bool LoadNow(int buildIndex);
+    int ActiveIndex() const { return active_; }
+
+private:
+    std::vector<std::string> build_;
+    int pending_ = -1;
+    int active_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Contexts handed to field readers, writers and reference redirection.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/DataError.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+struct TypeInfo;
+
+class LoadContext {
+public:
+    explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+    // Resolves a reference path inside the file being loaded; nullptr when it names nothing.
+    std::function<GameObject*(std::string_view path)> resolveObject;
+
+    [[noreturn]] void Fail(std::string_view reason) const;
+    std::string Location() const;
+    const std::string& File() const { return file_; }
+    // Location prefix for a later pass over part of the file ("/objects/0/components/1").
+    void SetBase(std::string base) { base_ = std::move(base); }
+
+    // Keeps the JSON location for error messages: `auto s = ctx.Enter("speed");`.
+    class Scope {
+    public:
+        Scope(LoadContext& ctx, std::string part) : ctx_(ctx) { ctx_.where_.push_back(std::move(part)); }
+        ~Scope() { ctx_.where_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LoadContext& ctx_;
+    };
+    Scope Enter(std::string part) { return Scope(*this, std::move(part)); }
+    Scope Enter(size_t index) { return Scope(*this, std::to_string(index)); }
+
+private:
+    std::string file_;
+    std::string base_;
+    std::vector<std::string> where_;
+};
+
+class SaveContext {};
+
+// Redirects references that point into a copied tree to the copies.
+class RemapContext {
+public:
+    std::unordered_map<const Object*, Object*> map;
+    Object* Find(const Object* original) const {
+        auto it = map.find(original);
+        return it == map.end() ? nullptr : it->second;
+    }
+};
+
+// Finds the first component of a type on an object, for typed references.
+Component* FindComponentOfType(GameObject* object, const TypeInfo* type);
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/core/detail/Handles.h"
+
+namespace engine::detail {
+namespace {
+std::vector<uint32_t>& FreeList() {
+    static std::vector<uint32_t> list;
+    return list;
+}
+}  // namespace
+
+std::vector<Handles::Slot>& Handles::Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 is never used: a zero Ref is empty
+    return slots;
+}
+
+Handles::Allocation Handles::Allocate(Object* object) {
+    auto& slots = Slots();
+    auto& freeList = FreeList();
+    uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].object = object;
+    return {index, slots[index].generation};
+}
+
+void Handles::Free(uint32_t index) {
+    auto& slots = Slots();
+    if (index == 0 || index >= slots.size()) return;
+    slots[index].object = nullptr;
+    ++slots[index].generation;
+    FreeList().push_back(index);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,8 @@
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+void TweenManager::Update(float) {}
+void TweenManager::Clear() {}
+}  // namespace engine
