@@ -78,6 +78,7 @@ public:
         bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
         bool startPending = false;
         bool destroyPending = false;
+        bool destroyCalled = false;  // OnDestroy ran (it runs once)
         int updateSlot = -1;         // index in the engine's update list, -1 when not listed
     };
     State& EngineState() { return state_; }

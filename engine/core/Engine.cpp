@@ -133,7 +133,11 @@ void CallOnDestroy(Engine& engine, GameObject* o) {
         Component* comp = c.get();
         comp->StopAllRoutines();
         comp->CancelInvoke();
-        if (comp->EngineState().awoken) engine.Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
+        auto& st = comp->EngineState();
+        if (st.awoken && !st.destroyCalled) {
+            st.destroyCalled = true;
+            engine.Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
+        }
     }
 }
 }  // namespace
@@ -155,7 +159,10 @@ void Engine::FlushDestroyed() {
                 UnlistForUpdate(c);
                 Guard(c, "OnDisable", [c] { c->OnDisable(); });
             }
-            if (st.awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+            if (st.awoken && !st.destroyCalled) {
+                st.destroyCalled = true;
+                Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+            }
             auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(o->components());
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -191,7 +198,7 @@ void Engine::FlushDestroyed() {
 void Engine::Frame(float dt) {
     time_ += dt;
     deltaTime_ = dt;
-    routines_->BeginFrame(time_, frameCount_);
+    routines_->BeginFrame(time_, frameCount_ + 1);  // 1-based: waits begun before the first frame end in it
 
     // 1. A scene load asked for in the previous frame.
     scenes_->ApplyPendingLoad();

@@ -1,0 +1,38 @@
+// Scenes by build index: loads happen at the start of the next frame; kept objects survive.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/SceneManager.h"
+#include "tests/support/HookRecorder.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+using testing_support::HookLog;
+
+TEST(Scenes, LoadReplacesTheSceneNextFrameAndKeepsDontDestroyOnLoadObjects) {
+    testing_support::TempDir dir;
+    dir.Write("build.json", R"({"scenes": ["Scenes/One", "Scenes/Two"]})");
+    dir.Write("Scenes/One.json", R"({"objects": [{"name": "First", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
+    dir.Write("Scenes/Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
+    TypeRegistry::Get<testing_support::HookRecorder>();
+    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    ASSERT_TRUE(engine.Scenes().LoadBuildList());
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
+    ASSERT_TRUE(engine.Scenes().LoadNow(0));
+    GameObject* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keeper);
+    engine.Frame(1.0f / 60);
+
+    HookLog::Clear();
+    SceneManager::LoadScene(1);
+    EXPECT_NE(GameObject::Find("First"), nullptr) << "the load waits for the next frame";
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
+    EXPECT_NE(GameObject::Find("Second"), nullptr);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(HookLog::Lines(), (std::vector<std::string>{"First.OnDisable", "First.OnDestroy", "Second.Awake",
+                                                          "Second.OnEnable", "Second.Start"}));
+}
