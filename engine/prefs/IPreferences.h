@@ -1,0 +1,24 @@
+#pragma once
+// Small persistent settings by key: 32-bit integers and strings, each read with a default.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A key holds either an int or a string; setting one kind replaces the other. Reading a key as
+// the other kind, or a missing key, returns the default. Stores are used from one thread.
+class IPreferences {
+public:
+    virtual ~IPreferences() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // True when the key holds a value of either kind.
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Preferences kept in memory only: the store for tests and the fallback when no file can be used.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/prefs/IPreferences.h"
+
+namespace engine {
+
+class MemoryPreferences final : public IPreferences {
+public:
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    void SetInt(std::string_view key, int value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    std::size_t Count() const { return values_.size(); }
+
+private:
+    using Value = std::variant<int, std::string>;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+// The file store: values across reopening, files it cannot use, and two users of one file.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqlitePreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
+
+    test::TempFolder folder;
+    std::string path = folder.File("prefs.db");
+};
+
+void Write(IPreferences& store, const test::Entry& e) {
+    if (const int* i = std::get_if<int>(&e.value))
+        store.SetInt(e.key, *i);
+    else
+        store.SetString(e.key, std::get<std::string>(e.value));
+}
+
+void ExpectHolds(const IPreferences& store, const test::Entry& e) {
+    SCOPED_TRACE(e.key.substr(0, 20));
+    ASSERT_TRUE(store.HasKey(e.key));
+    if (const int* i = std::get_if<int>(&e.value))
+        EXPECT_EQ(store.GetInt(e.key, 12345), *i);
+    else
+        EXPECT_EQ(store.GetString(e.key, "default"), std::get<std::string>(e.value));
+}
+
+TEST_F(SqlitePreferencesTest, EveryChangeIsThereAfterReopening) {
+    CaptureLogSink log;
+    auto entries = test::AwkwardEntries();
+    {
+        SqlitePreferences store(path);
+        ASSERT_TRUE(store.IsOpen());
+        store.SetString("best", "replaced below");
+        store.SetInt("zero", 99);
+        store.SetInt("gone", 1);
+        for (const auto& e : entries) Write(store, e);
+        store.DeleteKey("gone");
+        store.SetString("level", "four");  // an int key turned into text
+        for (auto& e : entries)
+            if (e.key == "level") e.value = std::string("four");
+    }
+    {
+        SqlitePreferences store(path);
+        ASSERT_TRUE(store.IsOpen());
+        for (const auto& e : entries) ExpectHolds(store, e);
+        EXPECT_EQ(store.GetInt("level", -1), -1);
+        EXPECT_FALSE(store.HasKey("gone"));
+        store.DeleteAll();
+        store.SetInt("afterClear", 1);
+    }
+    SqlitePreferences store(path);
+    for (const auto& e : entries) EXPECT_FALSE(store.HasKey(e.key));
+    EXPECT_EQ(store.GetInt("afterClear"), 1);
+    EXPECT_EQ(log.lines.size(), 0u);
+}
+
+TEST_F(SqlitePreferencesTest, CreatesMissingParentFolders) {
+    const std::string nested = folder.File("a/b/c/prefs.db");
+    {
+        SqlitePreferences store(nested);
+        ASSERT_TRUE(store.IsOpen());
+        store.SetInt("coins", 5);
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested));
+    EXPECT_EQ(SqlitePreferences(nested).GetInt("coins"), 5);
+}
+
+// Values this store never writes (edited in by hand, say) are skipped with a warning, not
+// truncated to 32 bits or turned into text.
+TEST_F(SqlitePreferencesTest, StoredValuesOfOtherKindsAreSkippedWithAWarning) {
+    { SqlitePreferences create(path); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('huge', 4294967297), ('real', 1.5), ('blob', x'00ff'), "
+                           "('fine', 12)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    CaptureLogSink log;
+    SqlitePreferences store(path);
+    EXPECT_TRUE(store.IsOpen());
+    for (const char* key : {"huge", "real", "blob"}) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+        EXPECT_TRUE(log.Has(LogLevel::Warning, std::string("ignoring key '") + key + "'")) << key;
+    }
+    EXPECT_EQ(store.GetInt("fine"), 12);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A valid store file holding one value, closed so all of it sits in the main file.
+std::string MakeStoreBytes(const std::string& path) {
+    {
+        SqlitePreferences store(path);
+        store.SetString("skin", std::string(3000, 's'));
+    }
+    std::string bytes = test::ReadBytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+std::string MakeForeignDatabaseBytes(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, amount REAL); INSERT INTO prefs VALUES ('x', 1.5);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = test::ReadBytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+struct UnusableFile {
+    const char* name;
+    std::function<std::string(const std::string& scratchPath)> bytes;
+};
+
+class UnusableFileTest : public SqlitePreferencesTest, public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusableFileTest, IsMovedAsideAndTheStoreStartsFromDefaults) {
+    const std::string original = GetParam().bytes(folder.File("scratch.db"));
+    ASSERT_FALSE(original.empty());
+    test::WriteBytes(path, original);
+    const std::string moved = path + ".corrupt-1";
+
+    CaptureLogSink log;
+    {
+        SqlitePreferences store(path);
+        EXPECT_TRUE(store.IsOpen());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        const std::string& message = log.lines.back().message;
+        EXPECT_NE(message.find("'" + path + "'"), std::string::npos) << message;
+        EXPECT_NE(message.find("'" + moved + "'"), std::string::npos) << message;
+        EXPECT_FALSE(store.HasKey("skin"));
+        EXPECT_EQ(store.GetInt("coins", 7), 7);
+        store.SetInt("coins", 8);
+    }
+    EXPECT_EQ(test::ReadBytes(moved), original);
+
+    log.Clear();
+    SqlitePreferences reopened(path);
+    EXPECT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(reopened.GetInt("coins"), 8);
+    EXPECT_EQ(log.lines.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFileTest,
+    ::testing::Values(
+        UnusableFile{"TextFile", [](const std::string&) { return std::string("volume=3\nname=Pat\n"); }},
+        UnusableFile{"RandomBytes",
+                     [](const std::string&) {
+                         std::mt19937 random(7);
+                         std::string bytes(8192, '\0');
+                         for (char& c : bytes) c = static_cast<char>(random());
+                         return bytes;
+                     }},
+        UnusableFile{"DamagedHeader",
+                     [](const std::string& scratch) {
+                         std::string bytes = MakeStoreBytes(scratch);
+                         bytes.replace(0, 16, "not a db header!");
+                         return bytes;
+                     }},
+        UnusableFile{"DamagedTablePage",
+                     [](const std::string& scratch) {
+                         std::string bytes = MakeStoreBytes(scratch);
+                         // Page 2 holds the prefs table; its header and cell pointers become garbage.
+                         bytes.replace(4096, 64, std::string(64, '\xA5'));
+                         return bytes;
+                     }},
+        UnusableFile{"OtherDatabase", MakeForeignDatabaseBytes}),
+    [](const ::testing::TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferencesTest, AMovedAsideFileIsNeverOverwritten) {
+    test::WriteBytes(path + ".corrupt-1", "first bad file");
+    test::WriteBytes(path, "second bad file");
+    CaptureLogSink log;
+    SqlitePreferences store(path);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(log.Has(LogLevel::Error, path + ".corrupt-2"));
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), "first bad file");
+    EXPECT_EQ(test::ReadBytes(path + ".corrupt-2"), "second bad file");
+}
+
+TEST_F(SqlitePreferencesTest, ASecondObjectOnTheSameFileGetsAnErrorAndKeepsToMemory) {
+    CaptureLogSink log;
+    {
+        SqlitePreferences first(path);
+        ASSERT_TRUE(first.IsOpen());
+        first.SetInt("coins", 1);
+
+        SqlitePreferences second(path);
+        EXPECT_FALSE(second.IsOpen());
+        EXPECT_EQ(log.Count(LogLevel::Error, "'" + path + "' is already in use"), 1);
+        // The game keeps running on the second one, but nothing it does reaches the file.
+        EXPECT_FALSE(second.HasKey("coins"));
+        second.SetInt("coins", 2);
+        second.DeleteAll();
+        EXPECT_EQ(second.GetInt("coins", -1), -1);
+        EXPECT_EQ(first.GetInt("coins"), 1);
+    }
+    log.Clear();
+    SqlitePreferences afterBoth(path);
+    EXPECT_TRUE(afterBoth.IsOpen());
+    EXPECT_EQ(afterBoth.GetInt("coins"), 1);
+    EXPECT_EQ(log.lines.size(), 0u);
+    EXPECT_TRUE(fs::exists(path)) << "the failed opener must not have moved the file";
+}
+
+TEST_F(SqlitePreferencesTest, ASecondProcessOnTheSameFileGetsAnError) {
+    SqlitePreferences holder(path);
+    ASSERT_TRUE(holder.IsOpen());
+    holder.SetInt("coins", 1);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        {
+            CaptureLogSink log;
+            SqlitePreferences other(path);
+            if (other.IsOpen()) code |= 1;
+            if (!log.Has(LogLevel::Error, "already in use")) code |= 2;
+            other.SetInt("coins", 2);
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the child opened the file, 2: it logged no error";
+    EXPECT_EQ(holder.GetInt("coins"), 1);
+}
+
+// A write the disk refuses (here: a file size limit, as a full disk would) is logged; the value
+// stays for this run and the file keeps what it had.
+TEST_F(SqlitePreferencesTest, ARefusedWriteIsLoggedAndTheFileStaysWhole) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        {
+            CaptureLogSink log;
+            SqlitePreferences store(path);
+            store.SetInt("coins", 1);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{1 << 16, 1 << 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const std::string big(1 << 20, 'b');
+            store.SetString("big", big);
+            if (!log.Has(LogLevel::Error, "Could not store preference 'big' in '" + path + "'")) code |= 1;
+            if (store.GetString("big") != big || store.GetInt("coins") != 1) code |= 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error was logged, 2: the run lost a value";
+
+    CaptureLogSink log;
+    SqlitePreferences store(path);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.GetInt("coins"), 1);
+    EXPECT_FALSE(store.HasKey("big"));
+    EXPECT_EQ(log.lines.size(), 0u);
+}
+
+TEST_F(SqlitePreferencesTest, AnUnreachablePathKeepsValuesInMemoryAndTouchesNothing) {
+    // The parent "folder" is a regular file, so neither the folder nor the store can be made.
+    const std::string blocker = folder.File("blocker");
+    test::WriteBytes(blocker, "keep me");
+    CaptureLogSink log;
+    SqlitePreferences store(blocker + "/prefs.db");
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(log.Has(LogLevel::Error, blocker));
+    store.SetString("skin", "blue");
+    EXPECT_EQ(store.GetString("skin"), "blue");
+    EXPECT_EQ(test::ReadBytes(blocker), "keep me");
+}
+
+}  // namespace
+}  // namespace engine
