@@ -2,6 +2,7 @@
 // Small persistent settings by key: 32-bit integers and strings, each read with a default.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,15 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    // Every stored key in key order, with its kind and value (for dumps and tools).
+    struct Entry {
+        std::string key;
+        bool isInt = false;
+        int intValue = 0;
+        std::string stringValue;
+    };
+    virtual std::vector<Entry> Entries() const = 0;
 };
 
 }  // namespace engine

@@ -41,4 +41,21 @@ void MemoryPreferences::DeleteKey(std::string_view key) {
 
 void MemoryPreferences::DeleteAll() { values_.clear(); }
 
+std::vector<IPreferences::Entry> MemoryPreferences::Entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        Entry e;
+        e.key = key;
+        if (const int* i = std::get_if<int>(&value)) {
+            e.isInt = true;
+            e.intValue = *i;
+        } else {
+            e.stringValue = std::get<std::string>(value);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 }  // namespace engine

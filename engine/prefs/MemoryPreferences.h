@@ -19,6 +19,7 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    std::vector<Entry> Entries() const override;
 
     std::size_t Count() const { return values_.size(); }
 

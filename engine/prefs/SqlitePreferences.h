@@ -33,6 +33,7 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    std::vector<Entry> Entries() const override { return values_.Entries(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 

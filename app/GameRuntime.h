@@ -1,0 +1,52 @@
+#pragma once
+// GameRuntime: the running game with everything it stands on — engine, physics, UI, preferences store,
+// log file, renderer — wired once for the window, headless runs and the scenario runner.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ProgramOptions.h"
+#include "app/scenario/ScenarioHost.h"
+
+namespace engine {
+class Engine;
+class IPreferences;
+class FileLogSink;
+class InputState;
+}  // namespace engine
+
+namespace snack {
+
+class GameRuntime : public ScenarioHost {
+public:
+    explicit GameRuntime(const ProgramOptions& options);
+    ~GameRuntime() override;
+
+    // ScenarioHost
+    bool Boot() override;
+    void StepFrame() override;
+    engine::InputState& Input() override;
+    engine::IPreferences& Prefs() override { return *prefs_; }
+    glm::ivec2 ScreenSize() const override { return size_; }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+
+    // Opens a window and plays until it closes; returns the exit status.
+    int RunWindow();
+    bool QuitRequested() const;
+    engine::Engine& Engine() { return *engine_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+private:
+    struct Systems;
+    void Resize(glm::ivec2 size);
+
+    ProgramOptions options_;
+    std::filesystem::path dataFolder_;
+    glm::ivec2 size_;
+    std::unique_ptr<engine::IPreferences> prefs_;
+    std::unique_ptr<engine::FileLogSink> logFile_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<Systems> systems_;
+};
+
+}  // namespace snack

@@ -1,0 +1,59 @@
+#include "app/Program.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/GameRuntime.h"
+#include "app/ProgramOptions.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "engine/core/Log.h"
+
+namespace snack {
+namespace {
+
+int RunScenario(const ProgramOptions& options) {
+    std::ifstream in(options.scenario);
+    if (!in) {
+        std::cerr << "cannot read scenario " << options.scenario << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const ParseResult script = ParseScenario(text.str());
+    if (!script.ok()) {
+        std::cerr << script.error << "\n";
+        return 2;
+    }
+    GameRuntime runtime(options);
+    ScenarioRunner runner(runtime, std::cout, std::cerr);
+    return runner.Run(script);
+}
+
+int RunHeadless(const ProgramOptions& options) {
+    GameRuntime runtime(options);
+    if (!runtime.Boot()) return 1;
+    const int frames = options.frames < 0 ? (options.screenshot.empty() ? 600 : 1) : options.frames;
+    for (int i = 1; i < frames && !runtime.QuitRequested(); ++i) runtime.StepFrame();
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!runtime.Screenshot(options.screenshot, error)) {
+            std::cerr << "screenshot failed: " << error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    ProgramOptions options;
+    if (auto exit = ParseProgramOptions(argc, argv, options)) return *exit;
+    if (!options.scenario.empty()) return RunScenario(options);
+    if (options.headless) return RunHeadless(options);
+    GameRuntime runtime(options);
+    return runtime.RunWindow();
+}
+
+}  // namespace snack

@@ -1,0 +1,26 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace snack {
+
+struct ProgramOptions {
+    bool headless = false;
+    int frames = -1;                 // headless: frames to run (-1: until quit; 0 with --screenshot: just the first)
+    std::string screenshot;          // write a PNG of the last frame
+    std::string scenario;            // run a scenario file headless
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;             // preferences, analytics and log files
+    std::string assets = "assets";
+    std::string fontDir;             // where the DejaVu fonts are, if not the system's
+    int width = 540;
+    int height = 960;
+};
+
+// Parses argv; on --help or a bad option prints and returns the exit status to end with.
+std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out);
+
+}  // namespace snack

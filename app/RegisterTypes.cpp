@@ -1,0 +1,7 @@
+#include "app/RegisterTypes.h"
+
+namespace snack {
+
+void RegisterAllTypes() {}
+
+}  // namespace snack

@@ -1,0 +1,29 @@
+#pragma once
+// What the scenario runner needs from the program it drives: booting, fixed frames, the input path a
+// player uses, the preferences store and pictures. The real game and test fixtures both implement it.
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine {
+class InputState;
+class IPreferences;
+}  // namespace engine
+
+namespace snack {
+
+class ScenarioHost {
+public:
+    virtual ~ScenarioHost() = default;
+    // Loads build index 0 and runs its first frame. False (with an error log) when that fails.
+    virtual bool Boot() = 0;
+    // Advances the game by one frame of 1/60 s.
+    virtual void StepFrame() = 0;
+    virtual engine::InputState& Input() = 0;
+    virtual engine::IPreferences& Prefs() = 0;
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // Renders the current frame to a PNG; false with a reason when it cannot.
+    virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+};
+
+}  // namespace snack

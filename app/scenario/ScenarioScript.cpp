@@ -1,0 +1,286 @@
+#include "app/scenario/ScenarioScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace snack {
+namespace {
+
+constexpr double kTolerance = 1e-4;
+
+std::optional<double> ParseNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Splits a line into words; a double-quoted word may hold spaces and \" or \\.
+bool Tokenize(const std::string& line, std::vector<ScenarioValue>& out, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        ScenarioValue w;
+        if (line[i] == '"') {
+            w.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    char n = line[i++];
+                    w.text += n == 'n' ? '\n' : n;
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    w.text += c;
+                }
+            }
+            if (!closed) {
+                error = "unterminated string";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w.text += line[i++];
+            w.number = ParseNumber(w.text);
+        }
+        out.push_back(std::move(w));
+    }
+    return true;
+}
+
+std::optional<CompareOp> ParseOp(const std::string& s) {
+    if (s == "==") return CompareOp::Equal;
+    if (s == "!=") return CompareOp::NotEqual;
+    if (s == "<") return CompareOp::Less;
+    if (s == "<=") return CompareOp::LessEqual;
+    if (s == ">") return CompareOp::Greater;
+    if (s == ">=") return CompareOp::GreaterEqual;
+    return std::nullopt;
+}
+
+class LineParser {
+public:
+    LineParser(std::vector<ScenarioValue> words, int line) : w_(std::move(words)), line_(line) {}
+
+    std::optional<Command> Parse(std::string& error) {
+        Command c;
+        c.line = line_;
+        const std::string& verb = w_[0].text;
+        auto need = [&](size_t n, const char* usage) {
+            if (w_.size() != n) {
+                error = std::string("expected \"") + usage + "\"";
+                return false;
+            }
+            return true;
+        };
+        auto number = [&](size_t i, float& out) {
+            if (!w_[i].number) {
+                error = "\"" + w_[i].text + "\" is not a number";
+                return false;
+            }
+            out = static_cast<float>(*w_[i].number);
+            return true;
+        };
+        if (verb == "prefs") {
+            if (!need(4, "prefs set KEY VALUE") || w_[1].text != "set") {
+                if (error.empty()) error = "expected \"prefs set KEY VALUE\"";
+                return std::nullopt;
+            }
+            c.kind = Command::Kind::PrefsSet;
+            c.path = w_[2].text;
+            c.value = w_[3];
+            return c;
+        }
+        if (verb == "boot") {
+            if (!need(1, "boot")) return std::nullopt;
+            c.kind = Command::Kind::Boot;
+            return c;
+        }
+        if (verb == "wait") {
+            if (!need(2, "wait SECONDS") || !number(1, c.seconds)) return std::nullopt;
+            if (c.seconds < 0) {
+                error = "a wait cannot be negative";
+                return std::nullopt;
+            }
+            c.kind = Command::Kind::Wait;
+            return c;
+        }
+        if (verb == "press" || verb == "tap") {
+            if (!need(3, verb == "press" ? "press X Y" : "tap X Y") || !number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            c.kind = verb == "press" ? Command::Kind::Press : Command::Kind::Tap;
+            return c;
+        }
+        if (verb == "move") {
+            if (w_.size() != 3 && w_.size() != 4) {
+                error = "expected \"move X Y [SECONDS]\"";
+                return std::nullopt;
+            }
+            if (!number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            if (w_.size() == 4 && !number(3, c.seconds)) return std::nullopt;
+            c.kind = Command::Kind::Move;
+            return c;
+        }
+        if (verb == "release") {
+            if (!need(1, "release")) return std::nullopt;
+            c.kind = Command::Kind::Release;
+            return c;
+        }
+        if (verb == "key" || verb == "click" || verb == "walkto" || verb == "screenshot") {
+            if (!need(2, (verb + " " + (verb == "key" ? "NAME" : verb == "screenshot" ? "FILE" : "PATH")).c_str()))
+                return std::nullopt;
+            c.kind = verb == "key" ? Command::Kind::Key
+                     : verb == "click" ? Command::Kind::Click
+                     : verb == "walkto" ? Command::Kind::WalkTo
+                                        : Command::Kind::Screenshot;
+            c.path = w_[1].text;
+            return c;
+        }
+        if (verb == "print") {
+            if (w_.size() == 2 && w_[1].text == "prefs") {
+                c.kind = Command::Kind::PrintPrefs;
+                return c;
+            }
+            if (w_.size() == 3 && (w_[1].text == "object" || w_[1].text == "text")) {
+                c.kind = w_[1].text == "object" ? Command::Kind::PrintObject : Command::Kind::PrintText;
+                c.path = w_[2].text;
+                return c;
+            }
+            error = "expected \"print prefs\", \"print object PATH\" or \"print text PATH\"";
+            return std::nullopt;
+        }
+        if (verb == "expect") return ParseExpect(c, error);
+        error = "unknown command \"" + verb + "\"";
+        return std::nullopt;
+    }
+
+private:
+    std::optional<Command> ParseExpect(Command& c, std::string& error) {
+        if (w_.size() < 2) {
+            error = "expected \"expect prefs|text|active|object ...\"";
+            return std::nullopt;
+        }
+        const std::string& what = w_[1].text;
+        if (what == "active") {
+            if (w_.size() != 4 || (w_[3].text != "true" && w_[3].text != "false")) {
+                error = "expected \"expect active PATH true|false\"";
+                return std::nullopt;
+            }
+            c.kind = Command::Kind::ExpectActive;
+            c.path = w_[2].text;
+            c.value = w_[3];
+            return c;
+        }
+        if (what != "prefs" && what != "text" && what != "object") {
+            error = "unknown expectation \"" + what + "\"";
+            return std::nullopt;
+        }
+        if (w_.size() != 5) {
+            error = "expected \"expect " + what + " " + (what == "prefs" ? "KEY" : "PATH") + " OP VALUE\"";
+            return std::nullopt;
+        }
+        auto op = ParseOp(w_[3].text);
+        if (!op) {
+            error = "unknown comparison \"" + w_[3].text + "\" (use == != < <= > >=)";
+            return std::nullopt;
+        }
+        c.op = *op;
+        c.value = w_[4];
+        if (what == "prefs") {
+            c.kind = Command::Kind::ExpectPrefs;
+            c.path = w_[2].text;
+        } else if (what == "text") {
+            c.kind = Command::Kind::ExpectText;
+            c.path = w_[2].text;
+        } else {
+            // PATH.FIELD: the field starts at the first '.' after the last '/'.
+            const std::string& target = w_[2].text;
+            const size_t slash = target.rfind('/');
+            const size_t dot = target.find('.', slash == std::string::npos ? 0 : slash);
+            if (dot == std::string::npos || dot == 0 || dot + 1 >= target.size()) {
+                error = "expected \"expect object PATH.FIELD OP VALUE\"";
+                return std::nullopt;
+            }
+            c.kind = Command::Kind::ExpectObject;
+            c.path = target.substr(0, dot);
+            c.field = target.substr(dot + 1);
+        }
+        return c;
+    }
+
+    std::vector<ScenarioValue> w_;
+    int line_;
+};
+
+}  // namespace
+
+const char* ToString(CompareOp op) {
+    switch (op) {
+        case CompareOp::Equal: return "==";
+        case CompareOp::NotEqual: return "!=";
+        case CompareOp::Less: return "<";
+        case CompareOp::LessEqual: return "<=";
+        case CompareOp::Greater: return ">";
+        case CompareOp::GreaterEqual: return ">=";
+    }
+    return "?";
+}
+
+ParseResult ParseScenario(const std::string& text) {
+    ParseResult result;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<ScenarioValue> words;
+        std::string error;
+        if (!Tokenize(line, words, error)) {
+            result.error = "line " + std::to_string(number) + ": " + error;
+            return result;
+        }
+        if (words.empty()) continue;
+        LineParser p(std::move(words), number);
+        auto c = p.Parse(error);
+        if (!c) {
+            result.error = "line " + std::to_string(number) + ": " + error;
+            return result;
+        }
+        result.commands.push_back(std::move(*c));
+    }
+    return result;
+}
+
+bool Compare(const ScenarioValue& actual, CompareOp op, const ScenarioValue& expected) {
+    if (actual.number && expected.number && !expected.quoted) {
+        const double a = *actual.number, b = *expected.number;
+        const bool eq = std::fabs(a - b) <= kTolerance;
+        switch (op) {
+            case CompareOp::Equal: return eq;
+            case CompareOp::NotEqual: return !eq;
+            case CompareOp::Less: return a < b && !eq;
+            case CompareOp::LessEqual: return a < b || eq;
+            case CompareOp::Greater: return a > b && !eq;
+            case CompareOp::GreaterEqual: return a > b || eq;
+        }
+    }
+    const int c = actual.text.compare(expected.text);
+    switch (op) {
+        case CompareOp::Equal: return c == 0;
+        case CompareOp::NotEqual: return c != 0;
+        case CompareOp::Less: return c < 0;
+        case CompareOp::LessEqual: return c <= 0;
+        case CompareOp::Greater: return c > 0;
+        case CompareOp::GreaterEqual: return c >= 0;
+    }
+    return false;
+}
+
+}  // namespace snack

@@ -1,0 +1,47 @@
+#pragma once
+// A scenario: one command a line, '#' starts a comment. Parsing checks every line before anything runs,
+// so a script with a typo fails at once (exit status 2) instead of halfway through a run.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace snack {
+
+enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+const char* ToString(CompareOp op);
+
+// A literal on the right of an expect: a number, a bool or a string.
+struct ScenarioValue {
+    std::string text;          // as written (quotes removed)
+    std::optional<double> number;
+    bool quoted = false;
+};
+
+struct Command {
+    enum class Kind {
+        PrefsSet, Boot, Wait, Press, Move, Release, Tap, Key, Click, WalkTo, Screenshot,
+        PrintPrefs, PrintObject, PrintText, ExpectPrefs, ExpectText, ExpectActive, ExpectObject
+    };
+    Kind kind;
+    int line = 0;
+    std::string path;     // PATH, KEY, FILE or key NAME
+    std::string field;    // FIELD of expect object ("position.x", "Animator.speed")
+    float x = 0, y = 0;   // press / move / tap, viewport 0..1
+    float seconds = 0;    // wait, move
+    CompareOp op = CompareOp::Equal;
+    ScenarioValue value;  // prefs set VALUE, expect right-hand side
+};
+
+struct ParseResult {
+    std::vector<Command> commands;
+    std::string error;  // "line N: ..." when the script does not parse
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseScenario(const std::string& text);
+
+// Compares with the runner's rules: numbers with a tolerance of 1e-4, other values as text.
+bool Compare(const ScenarioValue& actual, CompareOp op, const ScenarioValue& expected);
+
+}  // namespace snack

@@ -1,0 +1,209 @@
+#include "engine/platform/sdl2/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputState.h"
+#include "engine/input/Key.h"
+
+namespace engine {
+namespace {
+
+Key TranslateKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // Android's back key is Escape
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return Key::None;
+    }
+}
+
+}  // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Uint64 lastCounter = 0;
+    Uint64 frameStart = 0;
+    // Touch ids are 64-bit and arbitrary; the engine wants small finger numbers.
+    SDL_FingerID fingers[10] = {};
+    bool fingerUsed[10] = {};
+
+    int FingerSlot(SDL_FingerID id, bool allocate) {
+        for (int i = 0; i < 10; ++i)
+            if (fingerUsed[i] && fingers[i] == id) return i;
+        if (!allocate) return -1;
+        for (int i = 0; i < 10; ++i)
+            if (!fingerUsed[i]) {
+                fingerUsed[i] = true;
+                fingers[i] = id;
+                return i;
+            }
+        return -1;
+    }
+
+    // Window coordinates (origin top-left) to drawable pixels (origin bottom-left).
+    glm::vec2 ToPixels(float wx, float wy) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        const float sx = static_cast<float>(dw) / static_cast<float>(ww);
+        const float sy = static_cast<float>(dh) / static_cast<float>(wh);
+        return {wx * sx, static_cast<float>(dh) - wy * sy};
+    }
+};
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+
+SdlWindow::~SdlWindow() {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->window || impl_->context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::IsOpen() const { return impl_->window != nullptr; }
+
+bool SdlWindow::Open(const WindowConfig& config) {
+    // Touches must not also arrive as mouse clicks, or every tap would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // OpenGL ES 3.0 first (phones, Mesa's EGL); a 3.3 core context where ES is not offered.
+    const struct {
+        int profile, major, minor;
+    } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
+    for (const auto& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         config.width, config.height, flags);
+        if (!impl_->window) continue;
+        impl_->context = SDL_GL_CreateContext(impl_->window);
+        if (impl_->context) break;
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+    }
+    if (!impl_->window || !impl_->context) {
+        Log::Error(std::string("Cannot open a window with an OpenGL context: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    // Vsync where offered; the frame pacing below holds the rate where it is not.
+    SDL_GL_SetSwapInterval(1);
+    impl_->lastCounter = SDL_GetPerformanceCounter();
+    impl_->frameStart = impl_->lastCounter;
+    return true;
+}
+
+bool SdlWindow::PumpEvents(InputState& input) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                const glm::vec2 p = impl_->ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                input.PushMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                const glm::vec2 p = impl_->ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                input.PushMouseMove(p.x, p.y);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int slot = impl_->FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                const glm::ivec2 size = DrawableSize();
+                const float x = e.tfinger.x * static_cast<float>(size.x);
+                const float y = (1.0f - e.tfinger.y) * static_cast<float>(size.y);
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                input.PushTouch(slot, phase, x, y);
+                if (e.type == SDL_FINGERUP) impl_->fingerUsed[slot] = false;
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const Key k = TranslateKey(e.key.keysym.sym);
+                if (k != Key::None) input.PushKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Reset();
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+
+glm::ivec2 SdlWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+float SdlWindow::MeasureDelta(int fps) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double dt = static_cast<double>(now - impl_->lastCounter) / freq;
+    impl_->lastCounter = now;
+    impl_->frameStart = now;
+    if (dt <= 0.0) dt = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+    // A long stall (a dragged window, a breakpoint) must not become one huge step.
+    if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;
+    return static_cast<float>(dt);
+}
+
+void SdlWindow::PaceTo(int fps) {
+    if (fps <= 0) return;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double target = 1.0 / fps;
+    for (;;) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - impl_->frameStart) / freq;
+        const double left = target - spent;
+        if (left <= 0.0) return;
+        if (left > 0.002)
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        else
+            return;  // close enough: spinning would only burn a core
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+// The scenario runner on a fixture scene: every command, failures with "line N: ", parse errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario/ScenarioHost.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "engine/core/Describe.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/prefs/MemoryPreferences.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts presses that land inside its UI rectangle.
+class TapCounter : public Component {
+    ENGINE_COMPONENT(TapCounter)
+public:
+    int taps = 0;
+    static void Describe(Fields& f) { f.Field("taps", &TapCounter::taps); }
+    void Update() override {
+        if (!Input::PointerDown()) return;
+        auto* rt = static_cast<RectTransform*>(transform());
+        if (rt->WorldRect().Contains(Input::PointerPosition())) ++taps;
+    }
+};
+ENGINE_DEFINE_TYPE(TapCounter)
+
+// A virtual stick: while the pointer is held, walk toward where it was dragged.
+class Walker : public Component {
+    ENGINE_COMPONENT(Walker)
+public:
+    float speed = 2.0f;
+    std::string lastKey;
+    static void Describe(Fields& f) {
+        f.Field("speed", &Walker::speed);
+        f.Field("lastKey", &Walker::lastKey);
+    }
+    void Update() override {
+        if (Input::GetKeyDown(Key::V)) lastKey = "V";
+        if (Input::PointerDown()) start_ = Input::PointerPosition();
+        if (!Input::PointerHeld()) return;
+        glm::vec2 d = Input::PointerPosition() - start_;
+        if (glm::length(d) < 1.0f) return;
+        d = glm::normalize(d);
+        transform()->SetPosition(transform()->position() + glm::vec3(d.x, 0, d.y) * speed * Time::deltaTime());
+    }
+
+private:
+    glm::vec2 start_{0.0f};
+};
+ENGINE_DEFINE_TYPE(Walker)
+
+class Label : public Component {
+    ENGINE_COMPONENT(Label)
+public:
+    std::string text;
+    static void Describe(Fields& f) { f.Field("text", &Label::text); }
+};
+ENGINE_DEFINE_TYPE(Label)
+
+
+class FixtureHost : public snack::ScenarioHost {
+public:
+    bool Boot() override {
+        TypeRegistry::Get<TapCounter>();
+        TypeRegistry::Get<Walker>();
+        TypeRegistry::Get<Label>();
+        engine_ = std::make_unique<Engine>();
+        engine_->ReplaceActiveScene(ReadSceneText(R"({"objects": [
+          {"name": "Canvas", "rect": {"pivot": [0, 0], "sizeDelta": [540, 960]}, "children": [
+            {"name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+              {"name": "Button", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100],
+                "anchoredPosition": [0, 200]}, "components": [{"type": "TapCounter"}, {"type": "Label", "text": "Go <b>now</b>"}]},
+              {"name": "Hidden", "active": false, "rect": {}}]}]},
+          {"name": "Player", "tag": "Player", "components": [{"type": "Walker"}]},
+          {"name": "Shops", "children": [{"name": "Orange", "transform": {"position": [1.5, 0, 2]}}]}]})",
+                                                  "fixture.json"));
+        StepFrame();
+        return true;
+    }
+    void StepFrame() override { engine_->Frame(1.0f / 60); }
+    InputState& Input() override { return engine_ ? engine_->Input() : pending_; }
+    IPreferences& Prefs() override { return prefs_; }
+    glm::ivec2 ScreenSize() const override { return {540, 960}; }
+    bool Screenshot(const std::filesystem::path&, std::string& error) override {
+        error = "no renderer in this fixture";
+        return false;
+    }
+
+private:
+    MemoryPreferences prefs_;
+    InputState pending_;
+    std::unique_ptr<Engine> engine_;
+};
+
+struct RunResult {
+    int status;
+    std::string out, err;
+};
+
+RunResult RunScript(const std::string& script) {
+    FixtureHost host;
+    std::ostringstream out, err;
+    snack::ScenarioRunner runner(host, out, err);
+    const int status = runner.RunText(script);
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(ScenarioRunner, CommandsDriveTheFixtureAndExpectationsPass) {
+    const RunResult r = RunScript(R"(# every command once
+prefs set PlayerMoney 25
+prefs set Name "Snack Fan"
+boot
+expect prefs PlayerMoney == 25
+expect prefs Name == "Snack Fan"
+expect active Panel/Button true
+expect active Panel/Hidden false
+expect active Panel/Nowhere false
+click Panel/Button
+expect object Panel/Button.TapCounter.taps == 1
+tap 0.5 0.7083
+expect object Panel/Button.TapCounter.taps == 2
+tap 0.1 0.1
+expect object Panel/Button.TapCounter.taps == 2
+expect text Panel/Button == "Go <b>now</b>"
+key V
+expect object Player.Walker.lastKey == "V"
+walkto Shops/Orange
+expect object Player.position.x > 1.3
+expect object Player.position.z > 1.8
+press 0.5 0.5
+move 0.6 0.5 0.5
+release
+wait 0.25
+expect object Player.position.x > 1.6
+print prefs
+print object Player
+print text Panel/Button
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"({"prefs":{"Name":"Snack Fan","PlayerMoney":25}})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("name":"Player")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("value":"Go <b>now</b>")"), std::string::npos);
+}
+
+TEST(ScenarioRunner, FailuresExitOneWithTheLineWhatWasExpectedAndWhatWasFound) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"boot\nexpect prefs Missing == 3\n", "line 2: expected prefs Missing == 3, found no value"},
+        {"prefs set A 4\nboot\n\nexpect prefs A > 5\n", "line 4: expected prefs A > 5, found 4"},
+        {"boot\nexpect text Panel/Button == \"Stop\"\n", "line 2: expected text of Panel/Button == \"Stop\", found \"Go <b>now</b>\""},
+        {"boot\nexpect active Panel/Button false\n", "line 2: expected Panel/Button to be not active, found active"},
+        {"boot\nexpect object Player.position.y >= 1\n", "line 2: expected Player.position.y >= 1, found 0"},
+        {"boot\nclick Panel/Hidden\n", "line 2: click Panel/Hidden: the object is not active"},
+        {"boot\nclick Panel/Ghost\n", "line 2: click Panel/Ghost: no such object"},
+        {"boot\nwalkto Shops/Nowhere\n", "line 2: walkto Shops/Nowhere: no such object"},
+        {"wait 1\n", "line 1: the game is not running yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = RunScript(c.script);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(ScenarioRunner, AScriptThatDoesNotParseExitsTwoBeforeRunningAnything) {
+    for (const char* script : {"boot\nfly 1 2\n", "boot\nexpect prefs A ~ 3\n", "tap 0.5\n", "wait soon\n",
+                               "expect text X == \"open\n", "expect object Player == 1\n", "prefs get A\n"}) {
+        SCOPED_TRACE(script);
+        const RunResult r = RunScript(script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("line ", 0), 0u) << r.err;
+    }
+}
