@@ -259,13 +259,9 @@ bool ScenarioRunner::WalkTo(const Command& c) {
             host_.StepFrame();
             return true;
         }
-        // Drag the way a finger would: toward where the target is on screen from the character.
-        glm::vec2 dir = glm::normalize(flat);
-        if (engine::Camera* cam = engine::Camera::main()) {
-            const glm::vec3 sp = cam->WorldToScreenPoint(p), st = cam->WorldToScreenPoint(t);
-            const glm::vec2 d{st.x - sp.x, st.y - sp.y};
-            if (glm::length(d) > 1e-3f) dir = glm::normalize(d);
-        }
+        // A finger held down and pushed the way the character should go: the game's stick reads a drag
+        // to the right as +x and a drag up the screen as +z.
+        const glm::vec2 dir = glm::normalize(flat);
         pointer_ = anchor + dir * reach;
         Finger().MoveTo(pointer_.x, pointer_.y);
         host_.StepFrame();

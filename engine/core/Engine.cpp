@@ -199,6 +199,7 @@ void Engine::Frame(float dt) {
     time_ += dt;
     deltaTime_ = dt;
     routines_->BeginFrame(time_, frameCount_ + 1);  // 1-based: waits begun before the first frame end in it
+    tweens_->BeginFrame();  // tweens made from here on first move in the next frame
 
     // 1. A scene load asked for in the previous frame.
     scenes_->ApplyPendingLoad();
