@@ -1,0 +1,87 @@
+#include "engine/scene3d/MeshRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "engine/core/Describe.h"
+#include "engine/core/Log.h"
+#include "engine/scene3d/Material.h"
+#include "engine/scene3d/detail/ActiveList.h"
+
+namespace engine {
+
+ENGINE_DEFINE_TYPE(MeshRenderer)
+
+namespace {
+// Never destroyed: components may outlive static destruction order.
+detail::ActiveList<MeshRenderer>& List() {
+    static auto* list = new detail::ActiveList<MeshRenderer>();
+    return *list;
+}
+constexpr std::array<std::string_view, 8> kMeshNames = {"cube",  "sphere", "cylinder", "capsule",
+                                                        "plane", "torus",  "cone",     "quad"};
+}  // namespace
+
+void MeshRenderer::Describe(Fields& f) {
+    f.Field("mesh", &MeshRenderer::mesh);
+    f.Field("materials", &MeshRenderer::materials);
+    f.Field("color", &MeshRenderer::color);
+    f.Field("lit", &MeshRenderer::lit);
+    f.Field("castShadow", &MeshRenderer::castShadow);
+    f.Field("shadowRadius", &MeshRenderer::shadowRadius);
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::Active() { return List().Items(); }
+
+bool MeshRenderer::IsKnownMesh(std::string_view name) {
+    return std::find(kMeshNames.begin(), kMeshNames.end(), name) != kMeshNames.end();
+}
+
+glm::vec4 MeshRenderer::DrawColor() const {
+    const Material* m = material();
+    return m ? m->SurfaceColor() : color;
+}
+
+bool MeshRenderer::DrawLit() const {
+    const Material* m = material();
+    return m ? m->lit : lit;
+}
+
+Material* MeshRenderer::UniqueMaterial() {
+    if (materials.empty() || !materials.front()) {
+        auto own = std::make_shared<Material>();
+        own->color = color;
+        own->lit = lit;
+        if (materials.empty()) materials.push_back(std::move(own));
+        else materials.front() = std::move(own);
+        return materials.front().get();
+    }
+    // A material loaded from a file is shared by everything that names it; copies carry no path.
+    if (!materials.front()->ResourcePath().empty()) {
+        auto own = std::make_shared<Material>(*materials.front());
+        own->SetResourcePath({});
+        materials.front() = std::move(own);
+    }
+    return materials.front().get();
+}
+
+void MeshRenderer::Awake() {
+    std::string lower = mesh;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (IsKnownMesh(lower)) {
+        mesh = std::move(lower);
+    } else {
+        Log::Error("MeshRenderer: unknown mesh \"" + mesh +
+                       "\" (cube, sphere, cylinder, capsule, plane, torus, cone or quad); nothing is drawn",
+                   this);
+    }
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (!materials[i]) Log::Warning("MeshRenderer: material " + std::to_string(i) + " is empty", this);
+}
+
+void MeshRenderer::OnEnable() { List().Add(this); }
+void MeshRenderer::OnDisable() { List().Remove(this); }
+MeshRenderer::~MeshRenderer() { List().Remove(this); }
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// A busy 3D scene runs its frames without allocating once warmed up: a walking rigged character, a
+// constraint following it, a trail behind it, a particle system at capacity, and an animator asked
+// every frame for a name it does not declare. Counts global operator new calls made by this thread
+// while counting is switched on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Describe.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/ParticleSystem.h"
+#include "engine/scene3d/TrailRenderer.h"
+#include "tests/engine/scene3d/Scene3dFixture.h"
+
+namespace {
+thread_local bool g_counting = false;
+thread_local long g_allocations = 0;
+}  // namespace
+
+// GCC takes the malloc/free pairing below for a new/free mismatch once it inlines these.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+using namespace engine;
+using scene3d_test::kFrame;
+using scene3d_test::Scene3dTest;
+
+namespace {
+
+// Walks the character forward and asks its animator about a name it never declared.
+class Walker : public Component {
+    ENGINE_COMPONENT(Walker)
+public:
+    void Update() override {
+        transform()->Translate({0.05f, 0.0f, 0.2f}, true);
+        auto* a = GetComponent<Animator>();
+        a->SetBool("Walk", true);
+        a->SetFloat("Blend", 0.5f);
+        (void)a->GetBool("NotDeclared");
+    }
+};
+ENGINE_DEFINE_TYPE(Walker)
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Player", "tag": "Player", "components": [
+      {"type": "Animator", "parameters": [{"name": "Walk", "type": "Bool"}, {"name": "Blend", "type": "Float"}]},
+      {"type": "ProceduralRig"}, {"type": "Walker"},
+      {"type": "TrailRenderer", "time": 0.5, "minVertexDistance": 0.05, "maxPoints": 16},
+      {"type": "ParticleSystem", "rateOverTime": 500, "maxParticles": 64, "startLifetime": 0.3}],
+   "children": [{"name": "Body"}, {"name": "Head"}, {"name": "ArmL"}, {"name": "ArmR"},
+                {"name": "LegL"}, {"name": "LegR"}]},
+  {"name": "CameraRig", "components": [{"type": "PositionConstraint",
+      "sources": [{"source": {"ref": "Player"}}], "translationOffset": [0, 6, -7]}],
+   "children": [{"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}]}]})";
+
+class Scene3dAllocationTest : public Scene3dTest {
+protected:
+    Scene3dAllocationTest() { TypeRegistry::Get<Walker>(); }
+};
+
+}  // namespace
+
+TEST_F(Scene3dAllocationTest, SteadyStateFramesDoNotAllocate) {
+    CaptureLogSink log;
+    LoadScene(kScene);
+    Frames(60);
+    ASSERT_EQ(Object("Player")->GetComponent<ParticleSystem>()->particleCount(), 64);
+    ASSERT_EQ(Object("Player")->GetComponent<TrailRenderer>()->PointCount(), 16);
+    ASSERT_EQ(log.Count(LogLevel::Warning, "NotDeclared"), 1);
+
+    // The counter sees allocations at all.
+    g_allocations = 0;
+    g_counting = true;
+    int* volatile probe = new int(1);  // volatile: the compiler may not elide this pair
+    delete probe;
+    g_counting = false;
+    ASSERT_EQ(g_allocations, 1);
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 120; ++i) {
+        engine.Frame(kFrame);
+        (void)Camera::main()->WorldToScreenPoint(Object("Player")->transform()->position());
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "NotDeclared"), 1);
+}
