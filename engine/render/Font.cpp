@@ -1,0 +1,225 @@
+#include "engine/render/Font.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/Utf8.h"
+
+namespace engine {
+namespace {
+
+constexpr uint32_t kFirstAscii = 32, kLastAscii = 126;
+constexpr int kAsciiCount = kLastAscii - kFirstAscii + 1;
+
+std::atomic<uint32_t> nextFontId{1};
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bool ok = size > 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+bool FileExists(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    float unitsToBake = 0.0f;  // font units to atlas pixels
+    float unitsPerEm = 1.0f;
+    int ascent = 0, descent = 0, lineGap = 0;
+
+    std::vector<uint8_t> atlas;
+    int penX = 1, penY = 1, rowHeight = 0;  // shelf packer
+    bool full = false;
+    uint32_t version = 1;
+
+    std::array<FontGlyph, kAsciiCount> ascii{};
+    std::unordered_map<uint32_t, FontGlyph> others;
+    FontGlyph blank{};
+    std::array<int16_t, kAsciiCount * kAsciiCount> asciiKern{};  // font units
+
+    FontGlyph Bake(uint32_t codepoint);
+    const FontGlyph& Get(uint32_t codepoint);
+    float KernUnits(uint32_t a, uint32_t b) const {
+        if (a >= kFirstAscii && a <= kLastAscii && b >= kFirstAscii && b <= kLastAscii)
+            return asciiKern[(a - kFirstAscii) * kAsciiCount + (b - kFirstAscii)];
+        return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
+    }
+};
+
+FontGlyph Font::Impl::Bake(uint32_t codepoint) {
+    FontGlyph g;
+    const int cp = static_cast<int>(codepoint);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * unitsToBake;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&info, unitsToBake, cp, kPadding, 128,
+                                               kDistancePerPixel * 255.0f, &w, &h, &xoff, &yoff);
+    if (!sdf) return g;  // a blank glyph (space)
+    if (penX + w + 1 > kAtlasSize) {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+    }
+    if (penY + h + 1 > kAtlasSize) {
+        stbtt_FreeSDF(sdf, nullptr);
+        if (!full) Log::Warning("Font: glyph atlas is full; further new characters show as blanks");
+        full = true;
+        return g;
+    }
+    // The bitmap's rows run top-down; the atlas's run bottom-up like a texture's v.
+    for (int r = 0; r < h; ++r) {
+        const uint8_t* src = sdf + static_cast<size_t>(r) * w;
+        uint8_t* dst = &atlas[static_cast<size_t>(penY + h - 1 - r) * kAtlasSize + penX];
+        std::copy(src, src + w, dst);
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    const float s = static_cast<float>(kAtlasSize);
+    g.x0 = static_cast<float>(xoff);
+    g.x1 = static_cast<float>(xoff + w);
+    g.y1 = static_cast<float>(-yoff);
+    g.y0 = static_cast<float>(-(yoff + h));
+    g.u0 = static_cast<float>(penX) / s;
+    g.u1 = static_cast<float>(penX + w) / s;
+    g.v0 = static_cast<float>(penY) / s;
+    g.v1 = static_cast<float>(penY + h) / s;
+    g.visible = true;
+    penX += w + 1;
+    rowHeight = std::max(rowHeight, h);
+    ++version;
+    return g;
+}
+
+const FontGlyph& Font::Impl::Get(uint32_t codepoint) {
+    if (codepoint >= kFirstAscii && codepoint <= kLastAscii) return ascii[codepoint - kFirstAscii];
+    if (auto it = others.find(codepoint); it != others.end()) return it->second;
+    if (codepoint == '\t') return ascii[0];
+    if (codepoint < kFirstAscii || (codepoint >= 0x7F && codepoint < 0xA0)) return blank;  // control characters
+    if (stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) == 0) return ascii['?' - kFirstAscii];
+    return others.emplace(codepoint, Bake(codepoint)).first->second;
+}
+
+Font::Font() : impl_(std::make_unique<Impl>()), id_(nextFontId++) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::LoadFile(const std::string& path) {
+    std::unique_ptr<Font> font(new Font());
+    Impl& m = *font->impl_;
+    if (!ReadFile(path, m.data)) {
+        Log::Error("Font: cannot read '" + path + "'");
+        return nullptr;
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(m.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&m.info, m.data.data(), offset)) {
+        Log::Error("Font: '" + path + "' is not a TrueType font");
+        return nullptr;
+    }
+    font->path_ = path;
+    m.unitsToBake = stbtt_ScaleForMappingEmToPixels(&m.info, kBakeSize);
+    m.unitsPerEm = kBakeSize / m.unitsToBake;
+    stbtt_GetFontVMetrics(&m.info, &m.ascent, &m.descent, &m.lineGap);
+    m.atlas.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    for (uint32_t c = kFirstAscii; c <= kLastAscii; ++c) m.ascii[c - kFirstAscii] = m.Bake(c);
+    for (uint32_t a = kFirstAscii; a <= kLastAscii; ++a)
+        for (uint32_t b = kFirstAscii; b <= kLastAscii; ++b)
+            m.asciiKern[(a - kFirstAscii) * kAsciiCount + (b - kFirstAscii)] = static_cast<int16_t>(
+                stbtt_GetCodepointKernAdvance(&m.info, static_cast<int>(a), static_cast<int>(b)));
+    return font;
+}
+
+std::string Font::FindDefaultFile(FontWeight weight) {
+    const char* file = weight == FontWeight::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("SNACK_FONT_DIR"); env && *env) dirs.emplace_back(env);
+    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                          "/usr/local/share/fonts", "/usr/share/fonts/truetype"})
+        dirs.emplace_back(d);
+    for (const std::string& dir : dirs) {
+        std::string path = dir + "/" + file;
+        if (FileExists(path)) return path;
+    }
+    return {};
+}
+
+std::unique_ptr<Font> Font::LoadDefault(FontWeight weight) {
+    const std::string path = FindDefaultFile(weight);
+    if (path.empty()) {
+        Log::Error(std::string("Font: DejaVu Sans") + (weight == FontWeight::Bold ? " Bold" : "") +
+                   " not found; install fonts-dejavu-core or set SNACK_FONT_DIR");
+        return nullptr;
+    }
+    return LoadFile(path);
+}
+
+const Font* Font::Shared(FontWeight weight) {
+    static const std::unique_ptr<Font> bold = LoadDefault(FontWeight::Bold);
+    if (weight == FontWeight::Bold) return bold.get();
+    static const std::unique_ptr<Font> regular = LoadDefault(FontWeight::Regular);
+    return regular.get();
+}
+
+float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * size / impl_->unitsPerEm; }
+float Font::Descent(float size) const { return static_cast<float>(impl_->descent) * size / impl_->unitsPerEm; }
+float Font::LineHeight(float size) const {
+    const Impl& m = *impl_;
+    return static_cast<float>(m.ascent - m.descent + m.lineGap) * size / m.unitsPerEm;
+}
+
+const FontGlyph& Font::Glyph(uint32_t codepoint) const { return impl_->Get(codepoint); }
+
+float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+    return impl_->KernUnits(left, right) * size / impl_->unitsPerEm;
+}
+
+glm::vec2 Font::MeasureText(std::string_view utf8, float size) const {
+    const float scale = size / kBakeSize;
+    float width = 0.0f, line = 0.0f;
+    int lines = 1;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = detail::DecodeUtf8(utf8, i);
+        if (cp == '\n') {
+            width = std::max(width, line);
+            line = 0.0f;
+            prev = 0;
+            ++lines;
+            continue;
+        }
+        if (prev) line += Kerning(prev, cp, size);
+        line += Glyph(cp).advance * scale;
+        prev = cp;
+    }
+    width = std::max(width, line);
+    return {width, static_cast<float>(lines) * LineHeight(size)};
+}
+
+const uint8_t* Font::AtlasPixels() const { return impl_->atlas.data(); }
+uint32_t Font::AtlasVersion() const { return impl_->version; }
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/PngWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool CheckSize(int width, int height, size_t bytes) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("PngWriter: image size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
+        return false;
+    }
+    const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes < need) {
+        Log::Error("PngWriter: " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
+                   std::to_string(need) + " bytes of RGBA, got " + std::to_string(bytes));
+        return false;
+    }
+    return true;
+}
+
+// Rows in PNG order (top first), alpha forced to 255 when asked.
+std::vector<uint8_t> Prepare(int width, int height, std::span<const uint8_t> rgba, PngWriter::RowOrder order,
+                             bool opaque) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> out(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int src = order == PngWriter::RowOrder::BottomUp ? height - 1 - y : y;
+        std::copy_n(rgba.data() + row * static_cast<size_t>(src), row, out.data() + row * static_cast<size_t>(y));
+    }
+    if (opaque)
+        for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return out;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<uint8_t> PngWriter::Encode(int width, int height, std::span<const uint8_t> rgba, RowOrder order,
+                                       bool opaque) {
+    std::vector<uint8_t> png;
+    if (!CheckSize(width, height, rgba.size())) return png;
+    const std::vector<uint8_t> rows = Prepare(width, height, rgba, order, opaque);
+    if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rows.data(), width * 4)) {
+        Log::Error("PngWriter: encoding failed");
+        png.clear();
+    }
+    return png;
+}
+
+bool PngWriter::Write(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
+                      RowOrder order, bool opaque) {
+    const std::vector<uint8_t> png = Encode(width, height, rgba, order, opaque);
+    if (png.empty()) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        Log::Error("PngWriter: cannot open '" + path + "' for writing");
+        return false;
+    }
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) {
+        Log::Error("PngWriter: writing '" + path + "' failed");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

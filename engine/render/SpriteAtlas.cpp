@@ -1,0 +1,291 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/render/detail/ShapeCanvas.h"
+
+namespace engine {
+namespace {
+
+using detail::ShapeCanvas;
+using detail::SdBox;
+using detail::SdCircle;
+using detail::SdEllipse;
+using detail::SdPolygon;
+using detail::SdSegment;
+using detail::Subtract;
+using glm::vec2;
+using glm::vec4;
+
+constexpr float kPi = glm::pi<float>();
+const vec4 kWhite(1.0f);
+
+vec4 Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
+
+// Vertical light-to-dark shading, so flat icons read as slightly rounded.
+auto Shade(vec4 top, vec4 bottom) {
+    return [=](vec2 p) { return glm::mix(bottom, top, std::clamp(p.y * 0.5f + 0.5f, 0.0f, 1.0f)); };
+}
+
+void PaintStar(ShapeCanvas& c, vec2 centre, float outer, float inner, const vec4& color) {
+    vec2 pts[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+        const float r = (i % 2 == 0) ? outer : inner;
+        pts[i] = centre + vec2(std::cos(a), std::sin(a)) * r;
+    }
+    c.Fill([&](vec2 p) {
+        return SdPolygon(p, {pts[0], pts[1], pts[2], pts[3], pts[4], pts[5], pts[6], pts[7], pts[8], pts[9]});
+    }, color);
+}
+
+void PaintMask(ShapeCanvas& c, SpriteShape shape) {
+    switch (shape) {
+        case SpriteShape::Rect:
+            c.Fill([](vec2 p) { return SdBox(p, {0, 0}, {1.2f, 1.2f}); }, kWhite);
+            break;
+        case SpriteShape::RoundedRect:
+            c.Fill([](vec2 p) { return SdBox(p, {0, 0}, {0.94f, 0.94f}, 0.35f); }, kWhite);
+            break;
+        case SpriteShape::Circle:
+            c.Fill([](vec2 p) { return SdCircle(p, {0, 0}, 0.94f); }, kWhite);
+            break;
+        case SpriteShape::Ring:
+            c.Fill([](vec2 p) { return std::abs(glm::length(p) - 0.8f) - 0.14f; }, kWhite);
+            break;
+        case SpriteShape::SoftCircle:
+            c.FillShaded([](vec2 p) { return SdCircle(p, {0, 0}, 0.96f); },
+                         [](vec2 p) {
+                             const float t = std::clamp(1.0f - glm::dot(p, p) / (0.96f * 0.96f), 0.0f, 1.0f);
+                             return vec4(1.0f, 1.0f, 1.0f, t * t);
+                         });
+            break;
+        case SpriteShape::Dot:
+            c.Fill([](vec2 p) { return SdCircle(p, {0, 0}, 0.45f); }, kWhite);
+            break;
+        case SpriteShape::Check:
+            c.Fill([](vec2 p) {
+                return std::min(SdSegment(p, {-0.62f, 0.04f}, {-0.2f, -0.4f}, 0.15f),
+                                SdSegment(p, {-0.2f, -0.4f}, {0.66f, 0.52f}, 0.15f));
+            }, kWhite);
+            break;
+        case SpriteShape::Cross:
+            c.Fill([](vec2 p) {
+                return std::min(SdSegment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.16f),
+                                SdSegment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.16f));
+            }, kWhite);
+            break;
+        case SpriteShape::Plus:
+            c.Fill([](vec2 p) {
+                return std::min(SdSegment(p, {-0.72f, 0}, {0.72f, 0}, 0.16f), SdSegment(p, {0, -0.72f}, {0, 0.72f}, 0.16f));
+            }, kWhite);
+            break;
+        case SpriteShape::Arrow:
+            c.Fill([](vec2 p) {
+                const float shaft = SdBox(p, {-0.33f, 0}, {0.45f, 0.17f}, 0.05f);
+                const float head = SdPolygon(p, {{0.0f, 0.66f}, {0.88f, 0.0f}, {0.0f, -0.66f}}) - 0.04f;
+                return std::min(shaft, head);
+            }, kWhite);
+            break;
+        case SpriteShape::Star:
+            PaintStar(c, {0, -0.04f}, 0.96f, 0.42f, kWhite);
+            break;
+        case SpriteShape::Lock:
+            c.Fill([](vec2 p) {
+                const vec2 q = p - vec2(0, 0.22f);
+                const float shackle = q.y > 0.0f ? std::abs(glm::length(q) - 0.4f) - 0.11f
+                                                 : std::max(std::abs(std::abs(q.x) - 0.4f) - 0.11f, -(q.y + 0.3f));
+                const float body = SdBox(p, {0, -0.36f}, {0.66f, 0.52f}, 0.14f);
+                const float hole =
+                    std::min(SdCircle(p, {0, -0.26f}, 0.14f), SdBox(p, {0, -0.5f}, {0.06f, 0.2f}, 0.04f));
+                return std::min(shackle, Subtract(body, hole));
+            }, kWhite);
+            break;
+        case SpriteShape::Gear:
+            c.Fill([](vec2 p) {
+                const float r = glm::length(p);
+                const float a = std::atan2(p.y, p.x);
+                const float tooth = std::clamp(std::cos(a * 8.0f) * 3.0f, -1.0f, 1.0f) * 0.5f + 0.5f;
+                const float rim = (r - (0.7f + 0.22f * tooth)) * 0.8f;
+                return Subtract(rim, SdCircle(p, {0, 0}, 0.3f));
+            }, kWhite);
+            break;
+        case SpriteShape::Shirt:
+            c.Fill([](vec2 p) {
+                return SdPolygon(p, {{-0.34f, 0.8f}, {-0.14f, 0.8f}, {-0.08f, 0.68f}, {0.0f, 0.65f}, {0.08f, 0.68f},
+                                     {0.14f, 0.8f}, {0.34f, 0.8f}, {0.92f, 0.44f}, {0.72f, 0.08f}, {0.5f, 0.2f},
+                                     {0.5f, -0.86f}, {-0.5f, -0.86f}, {-0.5f, 0.2f}, {-0.72f, 0.08f},
+                                     {-0.92f, 0.44f}}) - 0.04f;
+            }, kWhite);
+            break;
+        default:
+            break;
+    }
+}
+
+void PaintCoin(ShapeCanvas& c) {
+    c.Fill([](vec2 p) { return SdCircle(p, {0, 0}, 0.94f); }, Rgb(0.78f, 0.5f, 0.04f));
+    c.FillShaded([](vec2 p) { return SdCircle(p, {0, 0}, 0.78f); },
+                 Shade(Rgb(1.0f, 0.86f, 0.3f), Rgb(0.98f, 0.7f, 0.1f)));
+    c.Fill([](vec2 p) { return std::abs(glm::length(p) - 0.6f) - 0.045f; }, Rgb(0.86f, 0.58f, 0.06f));
+    PaintStar(c, {0, -0.02f}, 0.42f, 0.19f, Rgb(0.9f, 0.62f, 0.08f));
+    c.Fill([](vec2 p) { return SdEllipse(p, {-0.34f, 0.4f}, {0.22f, 0.1f}, 0.75f); }, Rgb(1, 1, 1, 0.45f));
+}
+
+const std::initializer_list<vec2> kBoltShape = {{0.2f, 0.86f}, {-0.48f, -0.08f}, {-0.03f, -0.08f},
+                                                {-0.22f, -0.86f}, {0.52f, 0.14f},  {0.06f, 0.14f},
+                                                {0.37f, 0.86f}};
+
+void PaintBolt(ShapeCanvas& c) {
+    c.Fill([](vec2 p) { return SdPolygon(p, kBoltShape) - 0.05f; }, Rgb(0.86f, 0.42f, 0.0f));
+    c.FillShaded([](vec2 p) { return SdPolygon(p, kBoltShape) + 0.04f; },
+                 Shade(Rgb(1.0f, 0.95f, 0.35f), Rgb(1.0f, 0.78f, 0.05f)));
+}
+
+void PaintOrange(ShapeCanvas& c) {
+    const vec2 centre(0, -0.1f);
+    c.Fill([&](vec2 p) { return SdCircle(p, centre, 0.8f); }, Rgb(0.88f, 0.38f, 0.0f));
+    c.FillShaded([&](vec2 p) { return SdCircle(p, centre, 0.73f); },
+                 [&](vec2 p) {
+                     const float t = std::clamp(glm::length(p - vec2(-0.3f, 0.2f)) / 1.1f, 0.0f, 1.0f);
+                     return glm::mix(Rgb(1.0f, 0.7f, 0.2f), Rgb(0.98f, 0.5f, 0.02f), t);
+                 });
+    c.Fill([](vec2 p) { return SdEllipse(p, {-0.32f, 0.2f}, {0.16f, 0.09f}, 0.7f); }, Rgb(1, 1, 1, 0.5f));
+    c.Fill([](vec2 p) { return SdSegment(p, {0.0f, 0.62f}, {0.04f, 0.84f}, 0.055f); }, Rgb(0.45f, 0.26f, 0.1f));
+    c.Fill([](vec2 p) { return SdEllipse(p, {0.3f, 0.8f}, {0.28f, 0.12f}, 0.4f); }, Rgb(0.22f, 0.62f, 0.16f));
+    c.Fill([](vec2 p) { return SdEllipse(p, {0.3f, 0.8f}, {0.22f, 0.07f}, 0.4f); }, Rgb(0.36f, 0.8f, 0.24f));
+}
+
+void PaintMeat(ShapeCanvas& c) {
+    const vec4 boneEdge = Rgb(0.72f, 0.66f, 0.56f), bone = Rgb(0.98f, 0.95f, 0.86f);
+    auto boneShape = [](vec2 p, float grow) {
+        return std::min({SdSegment(p, {0.05f, -0.05f}, {0.5f, -0.5f}, 0.11f + grow),
+                         SdCircle(p, {0.45f, -0.69f}, 0.16f + grow), SdCircle(p, {0.69f, -0.45f}, 0.16f + grow)});
+    };
+    c.Fill([&](vec2 p) { return boneShape(p, 0.05f); }, boneEdge);
+    c.Fill([&](vec2 p) { return boneShape(p, 0.0f); }, bone);
+    const vec2 centre(-0.22f, 0.22f);
+    c.Fill([&](vec2 p) { return SdEllipse(p, centre, {0.7f, 0.56f}, kPi * 0.25f); }, Rgb(0.5f, 0.2f, 0.07f));
+    c.FillShaded([&](vec2 p) { return SdEllipse(p, centre, {0.63f, 0.49f}, kPi * 0.25f); },
+                 Shade(Rgb(0.86f, 0.45f, 0.2f), Rgb(0.66f, 0.28f, 0.1f)));
+    c.Fill([](vec2 p) { return SdEllipse(p, {-0.4f, 0.42f}, {0.24f, 0.1f}, kPi * 0.25f); }, Rgb(1.0f, 0.72f, 0.48f, 0.7f));
+}
+
+void PaintMilk(ShapeCanvas& c) {
+    const vec4 edge = Rgb(0.62f, 0.68f, 0.78f);
+    auto body = [](vec2 p, float grow) { return SdBox(p, {0, -0.3f}, vec2(0.5f, 0.6f) + grow, 0.04f); };
+    auto gable = [](vec2 p, float grow) {
+        return SdPolygon(p, {{-0.5f, 0.3f}, {0.5f, 0.3f}, {0.3f, 0.74f}, {-0.3f, 0.74f}}) - grow;
+    };
+    c.Fill([&](vec2 p) { return std::min(body(p, 0.05f), gable(p, 0.05f)); }, edge);
+    c.Fill([](vec2 p) { return SdBox(p, {0, 0.82f}, {0.32f, 0.1f}, 0.03f); }, Rgb(0.12f, 0.34f, 0.78f));
+    c.FillShaded([&](vec2 p) { return body(p, 0.0f); },
+                 [](vec2 p) { return p.x > 0.18f ? Rgb(0.86f, 0.89f, 0.94f) : Rgb(0.99f, 0.99f, 1.0f); });
+    c.Fill([&](vec2 p) { return gable(p, 0.0f); }, Rgb(0.22f, 0.52f, 0.96f));
+    c.Fill([](vec2 p) { return SdBox(p, {0, -0.3f}, {0.5f, 0.17f}); }, Rgb(0.3f, 0.6f, 1.0f));
+    c.Fill([](vec2 p) { return SdEllipse(p, {0, -0.3f}, {0.2f, 0.1f}); }, kWhite);
+}
+
+void PaintChips(ShapeCanvas& c) {
+    const vec4 stickEdge = Rgb(0.86f, 0.56f, 0.06f), stick = Rgb(1.0f, 0.86f, 0.28f);
+    struct Stick {
+        vec2 a, b;
+    };
+    const Stick sticks[] = {{{-0.4f, 0.0f}, {-0.48f, 0.64f}}, {{-0.2f, 0.0f}, {-0.22f, 0.8f}},
+                            {{0.02f, 0.0f}, {0.04f, 0.74f}},  {{0.22f, 0.0f}, {0.27f, 0.82f}},
+                            {{0.4f, 0.0f}, {0.5f, 0.62f}},    {{-0.08f, 0.0f}, {-0.1f, 0.58f}}};
+    for (const Stick& s : sticks) {
+        c.Fill([&](vec2 p) { return SdSegment(p, s.a, s.b, 0.1f); }, stickEdge);
+        c.Fill([&](vec2 p) { return SdSegment(p, s.a, s.b, 0.065f); }, stick);
+    }
+    auto box = [](vec2 p, float grow) {
+        const float trapezoid = SdPolygon(p, {{-0.64f, 0.3f}, {0.64f, 0.3f}, {0.46f, -0.86f}, {-0.46f, -0.86f}});
+        // The box's top dips in the middle, like a scoop.
+        return Subtract(trapezoid, SdCircle(p, {0, 1.05f}, 0.86f)) - grow;
+    };
+    c.Fill([&](vec2 p) { return box(p, 0.05f); }, Rgb(0.62f, 0.06f, 0.05f));
+    c.FillShaded([&](vec2 p) { return box(p, 0.0f); }, Shade(Rgb(0.98f, 0.26f, 0.2f), Rgb(0.84f, 0.12f, 0.1f)));
+    c.Fill([](vec2 p) { return SdCircle(p, {0, -0.36f}, 0.2f); }, stick);
+}
+
+void PaintDoughnut(ShapeCanvas& c) {
+    c.Fill([](vec2 p) { return std::abs(glm::length(p) - 0.56f) - 0.39f; }, Rgb(0.7f, 0.42f, 0.18f));
+    c.FillShaded([](vec2 p) { return std::abs(glm::length(p) - 0.56f) - 0.34f; },
+                 Shade(Rgb(0.95f, 0.7f, 0.4f), Rgb(0.84f, 0.56f, 0.28f)));
+    c.Fill([](vec2 p) {
+        const float a = std::atan2(p.y, p.x);
+        return std::abs(glm::length(p) - 0.56f) - (0.25f + 0.035f * std::sin(a * 7.0f));
+    }, Rgb(1.0f, 0.46f, 0.72f));
+    const vec4 colors[] = {kWhite, Rgb(1.0f, 0.9f, 0.2f), Rgb(0.3f, 0.7f, 1.0f), Rgb(0.4f, 0.85f, 0.35f)};
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * (2.0f * kPi / 12.0f) + 0.3f;
+        const float r = (i % 2 == 0) ? 0.5f : 0.64f;
+        const vec2 centre = vec2(std::cos(a), std::sin(a)) * r;
+        const float turn = a * 1.7f;
+        const vec2 half = vec2(std::cos(turn), std::sin(turn)) * 0.06f;
+        c.Fill([&](vec2 p) { return SdSegment(p, centre - half, centre + half, 0.028f); }, colors[i % 4]);
+    }
+    c.Fill([](vec2 p) { return SdEllipse(p, {-0.42f, 0.42f}, {0.16f, 0.06f}, kPi * 0.75f); }, Rgb(1, 1, 1, 0.55f));
+}
+
+void Paint(ShapeCanvas& c, SpriteShape shape) {
+    switch (shape) {
+        case SpriteShape::Coin: PaintCoin(c); break;
+        case SpriteShape::Bolt: PaintBolt(c); break;
+        case SpriteShape::Orange: PaintOrange(c); break;
+        case SpriteShape::Meat: PaintMeat(c); break;
+        case SpriteShape::Milk: PaintMilk(c); break;
+        case SpriteShape::Chips: PaintChips(c); break;
+        case SpriteShape::Doughnut: PaintDoughnut(c); break;
+        default: PaintMask(c, shape); break;
+    }
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+SpriteAtlas SpriteAtlas::Build() {
+    SpriteAtlas atlas;
+    const int rows = (kSpriteShapeCount + kColumns - 1) / kColumns;
+    atlas.width_ = kColumns * kCellSize;
+    atlas.height_ = 1;
+    while (atlas.height_ < rows * kCellSize) atlas.height_ *= 2;
+    atlas.pixels_.assign(static_cast<size_t>(atlas.width_) * atlas.height_ * 4, 0);
+    for (int s = 1; s < kSpriteShapeCount; ++s) {
+        ShapeCanvas canvas(kCellSize);
+        Paint(canvas, static_cast<SpriteShape>(s));
+        const int ox = (s % kColumns) * kCellSize, oy = (s / kColumns) * kCellSize;
+        for (int y = 0; y < kCellSize; ++y) {
+            uint8_t* row = &atlas.pixels_[(static_cast<size_t>(oy + y) * atlas.width_ + ox) * 4];
+            for (int x = 0; x < kCellSize; ++x) {
+                const glm::vec4& p = canvas.At(x, y);
+                for (int k = 0; k < 4; ++k) row[x * 4 + k] = ToByte(p[k]);
+            }
+        }
+    }
+    return atlas;
+}
+
+const SpriteAtlas& SpriteAtlas::Get() {
+    static const SpriteAtlas atlas = Build();
+    return atlas;
+}
+
+Rect SpriteAtlas::CellUV(SpriteShape shape) const {
+    const int s = static_cast<int>(shape);
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float x = static_cast<float>((s % kColumns) * kCellSize), y = static_cast<float>((s / kColumns) * kCellSize);
+    const float cell = static_cast<float>(kCellSize);
+    return {(x + 0.5f) / w, (y + 0.5f) / h, (cell - 1.0f) / w, (cell - 1.0f) / h};
+}
+
+const uint8_t* SpriteAtlas::CellPixel(SpriteShape shape, int x, int y) const {
+    const int s = static_cast<int>(shape);
+    const int px = (s % kColumns) * kCellSize + x, py = (s / kColumns) * kCellSize + y;
+    return &pixels_[(static_cast<size_t>(py) * width_ + px) * 4];
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The generated picture of every sprite shape: one square cell per shape in an RGBA8 texture with
+// premultiplied alpha. Row 0 is the bottom row (a texture's v = 0), matching the renderer's y-up 2D space.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/SpriteShape.h"
+
+namespace engine {
+
+class SpriteAtlas {
+public:
+    static constexpr int kCellSize = 128;
+    static constexpr int kColumns = 8;
+    // Mip levels past this one would let neighbouring cells bleed into each other.
+    static constexpr int kMaxMipLevel = 4;
+
+    // Built on first use and kept for the run (deterministic: same bytes every time).
+    static const SpriteAtlas& Get();
+    static SpriteAtlas Build();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // The shape's cell in texture coordinates (0..1), inset by half a texel.
+    Rect CellUV(SpriteShape shape) const;
+    // Pixel of a shape's cell, premultiplied RGBA; (0, 0) is the cell's bottom-left.
+    const uint8_t* CellPixel(SpriteShape shape, int x, int y) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

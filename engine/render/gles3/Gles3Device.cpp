@@ -1,0 +1,592 @@
+#include "engine/render/gles3/Gles3Device.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/gles3/Gles3Shaders.h"
+
+// Contents: program building, the device class (resources, per-pass drawing), readback, the factory.
+namespace engine {
+namespace {
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+GLuint Compile(GLenum type, const std::string& header, const char* body, const char* name) {
+    const GLuint shader = glCreateShader(type);
+    const char* parts[2] = {header.c_str(), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error(std::string("Gles3Device: shader '") + name + "' does not compile: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const std::string& header, const char* vs, const char* fs, const char* name) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, header, vs, name);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, name);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::Error(std::string("Gles3Device: program '") + name + "' does not link: " + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// A stream buffer that grows to the largest frame seen and is orphaned before each refill.
+struct StreamBuffer {
+    GLuint id = 0;
+    size_t capacity = 0;
+
+    void Upload(GLenum target, const void* data, size_t bytes) {
+        glBindBuffer(target, id);
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+};
+
+class Gles3Device final : public RenderDevice {
+public:
+    ~Gles3Device() override;
+    bool Init();
+
+    std::string_view BackendName() const override { return es_ ? "gles3" : "gl33"; }
+    bool ReadPixels(std::span<uint8_t> rgba) override;
+    void WaitIdle() override { glFinish(); }
+
+protected:
+    bool UploadMesh(MeshId id, const MeshData& mesh) override;
+    void ReleaseMesh(MeshId id) override;
+    void Execute(const RenderFrame& frame) override;
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct FontTexture {
+        uint32_t fontId = 0;
+        uint32_t version = 0;
+        GLuint texture = 0;
+    };
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProj, color, lit, lightDir, lightColor, ambient, cameraPos, fog, fogColor;
+    };
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint invViewProj, cameraPos, top, horizon;
+    };
+    struct Quad3DProgram {
+        GLuint id = 0;
+        GLint viewProj, cameraPos, fog, fogColor, additive;
+    };
+    struct Quad2DProgram {
+        GLuint id = 0;
+        GLint canvas, pxScale;
+    };
+
+    void EnsureQuadIndices(size_t quads);
+    void BindFont(const Font* font);
+    void DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s);
+    void DrawQuadBatches(std::span<const QuadBatch3D> batches);
+
+    bool es_ = true;
+    MeshProgram mesh_;
+    SkyProgram sky_;
+    Quad3DProgram quad3D_;
+    Quad2DProgram quad2D_;
+
+    std::vector<GpuMesh> gpuMeshes_;
+    StreamBuffer instances_, verts3D_, verts2D_;
+    GLuint quadIndices_ = 0;
+    size_t quadIndexCapacity_ = 0;
+    std::vector<uint32_t> indexScratch_;
+    GLuint vao3D_ = 0, vao2D_ = 0, vaoSky_ = 0;
+    GLuint spriteTexture_ = 0, blankTexture_ = 0;
+    std::vector<FontTexture> fonts_;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+    int resolveW_ = 0, resolveH_ = 0;
+    int frameW_ = 0, frameH_ = 0;
+};
+
+Gles3Device::~Gles3Device() {
+    for (GpuMesh& m : gpuMeshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    for (FontTexture& f : fonts_) glDeleteTextures(1, &f.texture);
+    const GLuint buffers[] = {instances_.id, verts3D_.id, verts2D_.id, quadIndices_};
+    glDeleteBuffers(4, buffers);
+    const GLuint vaos[] = {vao3D_, vao2D_, vaoSky_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint textures[] = {spriteTexture_, blankTexture_};
+    glDeleteTextures(2, textures);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    for (GLuint p : {mesh_.id, sky_.id, quad3D_.id, quad2D_.id})
+        if (p) glDeleteProgram(p);
+}
+
+bool Gles3Device::Init() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        Log::Error("Gles3Device: no GL context is current on this thread");
+        return false;
+    }
+    es_ = std::strncmp(version, "OpenGL ES", 9) == 0;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    const bool recentEnough = es_ ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
+    if (!recentEnough) {
+        Log::Error(std::string("Gles3Device: needs GL ES 3.0 or GL 3.3 core, the context is ") + version);
+        return false;
+    }
+    const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                   : "#version 330 core\n";
+
+    mesh_.id = Link(header, gles3::kMeshVertex, gles3::kMeshFragment, "mesh");
+    sky_.id = Link(header, gles3::kSkyVertex, gles3::kSkyFragment, "sky");
+    quad3D_.id = Link(header, gles3::kQuad3DVertex, gles3::kQuad3DFragment, "quad3d");
+    quad2D_.id = Link(header, gles3::kQuad2DVertex, gles3::kQuad2DFragment, "quad2d");
+    if (!mesh_.id || !sky_.id || !quad3D_.id || !quad2D_.id) return false;
+
+    auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    mesh_.viewProj = loc(mesh_.id, "u_viewProj");
+    mesh_.color = loc(mesh_.id, "u_color");
+    mesh_.lit = loc(mesh_.id, "u_lit");
+    mesh_.lightDir = loc(mesh_.id, "u_lightDir");
+    mesh_.lightColor = loc(mesh_.id, "u_lightColor");
+    mesh_.ambient = loc(mesh_.id, "u_ambient");
+    mesh_.cameraPos = loc(mesh_.id, "u_cameraPos");
+    mesh_.fog = loc(mesh_.id, "u_fog");
+    mesh_.fogColor = loc(mesh_.id, "u_fogColor");
+    sky_.invViewProj = loc(sky_.id, "u_invViewProj");
+    sky_.cameraPos = loc(sky_.id, "u_cameraPos");
+    sky_.top = loc(sky_.id, "u_top");
+    sky_.horizon = loc(sky_.id, "u_horizon");
+    quad3D_.viewProj = loc(quad3D_.id, "u_viewProj");
+    quad3D_.cameraPos = loc(quad3D_.id, "u_cameraPos");
+    quad3D_.fog = loc(quad3D_.id, "u_fog");
+    quad3D_.fogColor = loc(quad3D_.id, "u_fogColor");
+    quad3D_.additive = loc(quad3D_.id, "u_additive");
+    quad2D_.canvas = loc(quad2D_.id, "u_canvas");
+    quad2D_.pxScale = loc(quad2D_.id, "u_pxScale");
+    for (GLuint p : {quad3D_.id, quad2D_.id}) {
+        glUseProgram(p);
+        glUniform1i(loc(p, "u_sprites"), 0);
+        glUniform1i(loc(p, "u_font"), 1);
+    }
+    glUseProgram(0);
+
+    GLuint buffers[4];
+    glGenBuffers(4, buffers);
+    instances_.id = buffers[0];
+    verts3D_.id = buffers[1];
+    verts2D_.id = buffers[2];
+    quadIndices_ = buffers[3];
+    GLuint vaos[3];
+    glGenVertexArrays(3, vaos);
+    vao3D_ = vaos[0];
+    vao2D_ = vaos[1];
+    vaoSky_ = vaos[2];
+
+    // Quad vertex layouts; the shared quad index buffer is part of both vertex arrays.
+    glBindVertexArray(vao3D_);
+    glBindBuffer(GL_ARRAY_BUFFER, verts3D_.id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    constexpr GLsizei s3 = sizeof(QuadVertex3D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s3, Offset(offsetof(QuadVertex3D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, mode)));
+
+    glBindVertexArray(vao2D_);
+    glBindBuffer(GL_ARRAY_BUFFER, verts2D_.id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    constexpr GLsizei s2 = sizeof(QuadVertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s2, Offset(offsetof(QuadVertex2D, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, shape)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, fill)));
+    glBindVertexArray(0);
+    EnsureQuadIndices(1024);
+
+    // Textures: the sprite atlas (premultiplied, mipmapped) and a blank stand-in for "no font".
+    const SpriteAtlas& atlas = SpriteAtlas::Get();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGenTextures(1, &spriteTexture_);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Width(), atlas.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMaxMipLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const uint8_t blank = 0;
+    glGenTextures(1, &blankTexture_);
+    glBindTexture(GL_TEXTURE_2D, blankTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Gles3Device: GL error " + std::to_string(err) + " while setting up");
+        return false;
+    }
+    return true;
+}
+
+void Gles3Device::EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    size_t capacity = std::max<size_t>(quadIndexCapacity_ * 2, 1024);
+    while (capacity < quads) capacity *= 2;
+    indexScratch_.resize(capacity * 6);
+    for (size_t q = 0; q < capacity; ++q) {
+        const auto v = static_cast<uint32_t>(q * 4);
+        uint32_t* i = &indexScratch_[q * 6];
+        i[0] = v;
+        i[1] = v + 1;
+        i[2] = v + 2;
+        i[3] = v;
+        i[4] = v + 2;
+        i[5] = v + 3;
+    }
+    // The element binding belongs to the vertex array, so bind it through one that uses this buffer.
+    glBindVertexArray(vao2D_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)),
+                 indexScratch_.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    quadIndexCapacity_ = capacity;
+}
+
+bool Gles3Device::UploadMesh(MeshId id, const MeshData& mesh) {
+    if (gpuMeshes_.size() <= id) gpuMeshes_.resize(id + 1);
+    GpuMesh& g = gpuMeshes_[id];
+    // Interleaved position, normal, uv.
+    std::vector<float> vertices;
+    vertices.reserve(mesh.positions.size() * 8);
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3& n = mesh.normals[i];
+        const glm::vec2 uv = mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i];
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    // Instance attributes (model matrix columns, colour); their pointers are set per batch.
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Gles3Device: GL error " + std::to_string(err) + " uploading mesh '" + mesh.name + "'");
+        ReleaseMesh(id);
+        return false;
+    }
+    return true;
+}
+
+void Gles3Device::ReleaseMesh(MeshId id) {
+    if (id >= gpuMeshes_.size()) return;
+    GpuMesh& g = gpuMeshes_[id];
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    g = GpuMesh{};
+}
+
+void Gles3Device::BindFont(const Font* font) {
+    glActiveTexture(GL_TEXTURE1);
+    if (!font) {
+        glBindTexture(GL_TEXTURE_2D, blankTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        return;
+    }
+    auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontTexture& f) { return f.fontId == font->Id(); });
+    if (it == fonts_.end()) {
+        FontTexture f;
+        f.fontId = font->Id();
+        glGenTextures(1, &f.texture);
+        glBindTexture(GL_TEXTURE_2D, f.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        fonts_.push_back(f);
+        it = fonts_.end() - 1;
+    }
+    glBindTexture(GL_TEXTURE_2D, it->texture);
+    if (it->version != font->AtlasVersion()) {
+        // New glyphs were baked since the last upload.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font->AtlasPixels());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        it->version = font->AtlasVersion();
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Gles3Device::DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s) {
+    glUseProgram(mesh_.id);
+    glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
+    glUniform3fv(mesh_.lightDir, 1, &s.lightDir[0]);
+    glUniform3fv(mesh_.lightColor, 1, &s.lightColor[0]);
+    glUniform3fv(mesh_.ambient, 1, &s.ambient[0]);
+    glUniform3fv(mesh_.cameraPos, 1, &s.cameraPos[0]);
+    const float fogRange = s.fogEnd - s.fogStart;
+    glUniform3f(mesh_.fog, s.fogStart, fogRange > 0.0f ? 1.0f / fogRange : 0.0f, s.fog ? 1.0f : 0.0f);
+    glUniform3fv(mesh_.fogColor, 1, &s.fogColor[0]);
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    for (const MeshBatch& b : batches) {
+        const GpuMesh& g = gpuMeshes_[b.mesh];
+        glUniform4fv(mesh_.color, 1, &b.color[0]);
+        glUniform1f(mesh_.lit, b.lit ? 1.0f : 0.0f);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
+        const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + c * sizeof(glm::vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+    }
+}
+
+void Gles3Device::DrawQuadBatches(std::span<const QuadBatch3D> batches) {
+    for (const QuadBatch3D& b : batches) {
+        const bool additive = b.blend == BlendMode::Additive;
+        glBlendFunc(GL_ONE, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(quad3D_.additive, additive ? 1.0f : 0.0f);
+        BindFont(b.font);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+    }
+}
+
+void Gles3Device::Execute(const RenderFrame& frame) {
+    const FrameSettings& s = *frame.settings;
+    frameW_ = s.width;
+    frameH_ = s.height;
+    EnsureQuadIndices(std::max(frame.vertices3D.size(), frame.vertices2D.size()) / 4);
+    instances_.Upload(GL_ARRAY_BUFFER, frame.instances.data(), frame.instances.size_bytes());
+    verts3D_.Upload(GL_ARRAY_BUFFER, frame.vertices3D.data(), frame.vertices3D.size_bytes());
+    verts2D_.Upload(GL_ARRAY_BUFFER, frame.vertices2D.data(), frame.vertices2D.size_bytes());
+
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, s.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+
+    // Opaque meshes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(s.frontFaceClockwise ? GL_CW : GL_CCW);
+    glDisable(GL_BLEND);
+    DrawMeshBatches(frame.opaqueBatches, s);
+
+    // Sky where nothing was drawn: the far plane passes only against the cleared depth.
+    if (s.sky) {
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky_.id);
+        glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
+        glUniform3fv(sky_.cameraPos, 1, &s.cameraPos[0]);
+        glUniform3fv(sky_.top, 1, &s.skyTop[0]);
+        glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
+        glBindVertexArray(vaoSky_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+    }
+
+    // Blended 3D: shadows on the ground, transparent meshes, then effects. Premultiplied alpha throughout.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const float fogRange = s.fogEnd - s.fogStart;
+    auto useQuadProgram = [&] {
+        glDisable(GL_CULL_FACE);
+        glUseProgram(quad3D_.id);
+        glUniformMatrix4fv(quad3D_.viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
+        glUniform3fv(quad3D_.cameraPos, 1, &s.cameraPos[0]);
+        glUniform3f(quad3D_.fog, s.fogStart, fogRange > 0.0f ? 1.0f / fogRange : 0.0f, s.fog ? 1.0f : 0.0f);
+        glUniform3fv(quad3D_.fogColor, 1, &s.fogColor[0]);
+        glBindVertexArray(vao3D_);
+    };
+    if (!frame.shadowBatches.empty()) {
+        useQuadProgram();
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        DrawQuadBatches(frame.shadowBatches);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (!frame.transparentBatches.empty()) {
+        glEnable(GL_CULL_FACE);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMeshBatches(frame.transparentBatches, s);
+    }
+    if (!frame.effectBatches.empty()) {
+        useQuadProgram();
+        DrawQuadBatches(frame.effectBatches);
+    }
+
+    // 2D layers over everything, in submission order.
+    if (!frame.batches2D.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(quad2D_.id);
+        glBindVertexArray(vao2D_);
+        for (const QuadBatch2D& b : frame.batches2D) {
+            if (b.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glUniform2f(quad2D_.canvas, b.canvasSize.x, b.canvasSize.y);
+            glUniform1f(quad2D_.pxScale, static_cast<float>(s.width) / b.canvasSize.x);
+            BindFont(b.font);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                           Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+bool Gles3Device::ReadPixels(std::span<uint8_t> rgba) {
+    const size_t need = static_cast<size_t>(frameW_) * frameH_ * 4;
+    if (frameW_ <= 0 || frameH_ <= 0) {
+        Log::Error("Gles3Device: ReadPixels before any frame was drawn");
+        return false;
+    }
+    if (rgba.size() < need) {
+        Log::Error("Gles3Device: ReadPixels needs " + std::to_string(need) + " bytes, got " +
+                   std::to_string(rgba.size()));
+        return false;
+    }
+    GLint drawFbo = 0, readFbo = 0, samples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) {
+        // A multisampled target is resolved into a plain one first.
+        if (!resolveFbo_ || resolveW_ != frameW_ || resolveH_ != frameH_) {
+            if (!resolveFbo_) glGenFramebuffers(1, &resolveFbo_);
+            if (!resolveColor_) glGenRenderbuffers(1, &resolveColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameW_, frameH_);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+            resolveW_ = frameW_;
+            resolveH_ = frameH_;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Gles3Device: GL error " + std::to_string(err) + " reading pixels");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateGles3Device() {
+    auto device = std::make_unique<Gles3Device>();
+    if (!device->Init()) return nullptr;
+    return device;
+}
+
+}  // namespace engine

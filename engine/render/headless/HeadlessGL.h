@@ -1,0 +1,50 @@
+#pragma once
+// A GL context with no window and no display server: EGL on Mesa's surfaceless platform, drawing into
+// a framebuffer object of a chosen size (colour RGBA8 + 24-bit depth). Used by tests, benchmarks and
+// screenshots. Output is deterministic: the same draws give the same bytes.
+#include <string>
+
+namespace engine {
+
+class HeadlessGL {
+public:
+    enum class Api { GLES3, GL33Core };
+    struct Options {
+        Api api = Api::GLES3;
+        int samples = 0;  // 0, or 4 for multisampling (the device resolves it on ReadPixels)
+    };
+
+    HeadlessGL() = default;
+    ~HeadlessGL();
+    HeadlessGL(const HeadlessGL&) = delete;
+    HeadlessGL& operator=(const HeadlessGL&) = delete;
+
+    // Makes the context, leaves it current with the framebuffer bound. False, with an error log that
+    // says which step failed, when there is no usable EGL or GL.
+    bool Create(int width, int height, const Options& options);
+    bool Create(int width, int height) { return Create(width, height, Options{}); }
+    // Gives the framebuffer a new size (contents are lost) and binds it.
+    bool Resize(int width, int height);
+    // Makes the context current on this thread and binds the framebuffer.
+    bool MakeCurrent();
+    void Destroy();
+
+    bool IsReady() const { return context_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    unsigned int Framebuffer() const { return fbo_; }
+    // GL_RENDERER and GL_VERSION, for logs.
+    std::string Describe() const;
+
+private:
+    bool CreateFramebuffer();
+    void DeleteFramebuffer();
+
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    Options options_;
+    int width_ = 0, height_ = 0;
+    unsigned int fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/detail/Utf8.h"
+
+namespace engine {
+namespace {
+
+class FontTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bold_ = Font::LoadDefault(FontWeight::Bold).release();
+        regular_ = Font::LoadDefault(FontWeight::Regular).release();
+    }
+    static void TearDownTestSuite() {
+        delete bold_;
+        delete regular_;
+    }
+    void SetUp() override {
+        ASSERT_NE(bold_, nullptr) << "DejaVu Sans Bold is needed (fonts-dejavu-core)";
+        ASSERT_NE(regular_, nullptr);
+    }
+    static Font* bold_;
+    static Font* regular_;
+};
+Font* FontTest::bold_ = nullptr;
+Font* FontTest::regular_ = nullptr;
+
+TEST(FontLoadTest, MissingOrBrokenFilesFailWithAReason) {
+    CaptureLogSink logs;
+    EXPECT_EQ(Font::LoadFile("no/such/font.ttf"), nullptr);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "no/such/font.ttf"));
+
+    const auto path = std::filesystem::temp_directory_path() / "render_test_not_a_font.ttf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a font file at all", f);
+    std::fclose(f);
+    EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "not a TrueType font"));
+    std::filesystem::remove(path);
+}
+
+TEST_F(FontTest, MeasuringScalesWithSizeAndFollowsTheGlyphs) {
+    const glm::vec2 small = bold_->MeasureText("Snack Sprint", 36.0f);
+    const glm::vec2 big = bold_->MeasureText("Snack Sprint", 72.0f);
+    EXPECT_NEAR(big.x, small.x * 2.0f, 1e-3f);
+    EXPECT_NEAR(big.y, small.y * 2.0f, 1e-3f);
+    EXPECT_GT(bold_->MeasureText("WWW", 36).x, bold_->MeasureText("iii", 36).x * 2.0f);
+    EXPECT_GT(bold_->MeasureText("abc", 36).x, regular_->MeasureText("abc", 36).x) << "bold is wider";
+    EXPECT_EQ(bold_->MeasureText("", 36).x, 0.0f);
+    EXPECT_NEAR(bold_->MeasureText("", 36).y, bold_->LineHeight(36), 1e-4f);
+    EXPECT_NEAR(bold_->MeasureText("a\nb\nc", 36).y, 3.0f * bold_->LineHeight(36), 1e-4f);
+    EXPECT_GT(bold_->Ascent(36), 0.0f);
+    EXPECT_LT(bold_->Descent(36), 0.0f);
+}
+
+TEST_F(FontTest, KerningPullsPairsTogether) {
+    EXPECT_LT(bold_->Kerning('A', 'V', 48.0f), 0.0f);
+    const float pair = bold_->MeasureText("AV", 48).x;
+    const float apart = bold_->MeasureText("A", 48).x + bold_->MeasureText("V", 48).x;
+    EXPECT_LT(pair, apart);
+}
+
+TEST_F(FontTest, GlyphsAreBakedOnDemandAndMissingOnesShowAsQuestionMarks) {
+    const uint32_t before = bold_->AtlasVersion();
+    const FontGlyph& e = bold_->Glyph(0xE9);  // é
+    EXPECT_TRUE(e.visible);
+    EXPECT_GT(bold_->AtlasVersion(), before);
+    const uint32_t after = bold_->AtlasVersion();
+    EXPECT_EQ(&bold_->Glyph(0xE9), &e);
+    EXPECT_EQ(bold_->AtlasVersion(), after) << "baked once";
+    EXPECT_EQ(&bold_->Glyph(0x10FFFD), &bold_->Glyph('?'));
+    EXPECT_FALSE(bold_->Glyph(' ').visible);
+    EXPECT_GT(bold_->Glyph(' ').advance, 0.0f);
+    EXPECT_EQ(bold_->Glyph('\r').advance, 0.0f);
+
+    // The glyph's atlas cell holds the inside of the letter (distance above the edge value).
+    const FontGlyph& m = bold_->Glyph('M');
+    int inside = 0;
+    for (int y = static_cast<int>(m.v0 * Font::kAtlasSize); y < static_cast<int>(m.v1 * Font::kAtlasSize); ++y)
+        for (int x = static_cast<int>(m.u0 * Font::kAtlasSize); x < static_cast<int>(m.u1 * Font::kAtlasSize); ++x)
+            inside += bold_->AtlasPixels()[y * Font::kAtlasSize + x] > 140;
+    EXPECT_GT(inside, 200);
+}
+
+TEST(Utf8Test, DecodesValidTextAndReplacesBrokenBytes) {
+    struct Case {
+        const char* text;
+        std::vector<uint32_t> expect;
+    };
+    const Case cases[] = {
+        {"Az", {'A', 'z'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x8D\x8A", {0x1F34A}},
+        {"\xFF" "a", {0xFFFD, 'a'}},
+        {"\xC3", {0xFFFD}},                  // cut short
+        {"\xE2\x82" "a", {0xFFFD, 0xFFFD, 'a'}},
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},       // overlong
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
+        {"\x80", {0xFFFD}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> got;
+        const std::string_view s(c.text);
+        for (size_t i = 0; i < s.size();) got.push_back(detail::DecodeUtf8(s, i));
+        EXPECT_EQ(got, c.expect) << c.text;
+    }
+}
+
+class TextLayoutTest : public FontTest {
+protected:
+    TextLayout layout;
+    // Bounds of the laid glyph quads.
+    static Rect Bounds(const TextLayout& l) {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const LaidGlyph& g : l.Glyphs()) {
+            lo = glm::min(lo, g.quad.min());
+            hi = glm::max(hi, g.quad.max());
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+};
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheBox) {
+    const TextRun run{"Level 12"};
+    const Rect box{100, 200, 600, 300};
+    TextStyle style;
+    style.size = 40;
+    TextLayout reference;
+    reference.Build(*bold_, {&run, 1}, style, box);  // left, top
+    const Rect ref = Bounds(reference);
+    const glm::vec2 size = reference.Size();
+    EXPECT_NEAR(size.x, bold_->MeasureText("Level 12", 40).x, 1e-3f);
+    EXPECT_LE(ref.max().y, box.max().y + 1.0f) << "top alignment keeps the glyphs under the top edge";
+
+    const float fx[] = {0.0f, 0.5f, 1.0f};
+    const float fy[] = {0.0f, 0.5f, 1.0f};
+    for (int h = 0; h < 3; ++h) {
+        for (int v = 0; v < 3; ++v) {
+            style.align = static_cast<TextAlign>(h);
+            style.verticalAlign = static_cast<TextVAlign>(v);
+            layout.Build(*bold_, {&run, 1}, style, box);
+            const Rect b = Bounds(layout);
+            SCOPED_TRACE(testing::Message() << "align " << h << " valign " << v);
+            EXPECT_NEAR(b.x - ref.x, (box.width - size.x) * fx[h], 1e-3f);
+            EXPECT_NEAR(ref.y - b.y, (box.height - size.y) * fy[v], 1e-3f);
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesToFitTheWidth) {
+    TextStyle style;
+    style.size = 30;
+    style.wrap = true;
+    const char* text = "tap to start tap to start tap";
+    const float width = bold_->MeasureText("tap to start", 30).x + 1.0f;
+    const TextRun run{text};
+    layout.Build(*bold_, {&run, 1}, style, {0, 0, width, 500});
+    EXPECT_EQ(layout.LineCount(), 3);
+    EXPECT_LE(layout.Size().x, width);
+    EXPECT_NEAR(layout.Size().x, width - 1.0f, 1e-3f) << "the first line is exactly 'tap to start'";
+    EXPECT_NEAR(MeasureText(*bold_, text, style, width).y, layout.Size().y, 1e-4f);
+
+    // A word longer than the box stays whole on its own line.
+    const TextRun longWord{"supercalifragilistic ok"};
+    layout.Build(*bold_, {&longWord, 1}, style, {0, 0, 50, 100});
+    EXPECT_EQ(layout.LineCount(), 2);
+    // Without wrapping only newlines break.
+    style.wrap = false;
+    layout.Build(*bold_, {&run, 1}, style, {0, 0, width, 500});
+    EXPECT_EQ(layout.LineCount(), 1);
+}
+
+TEST_F(TextLayoutTest, LinesSpacesAndRunsAddUpAsExpected) {
+    TextStyle style;
+    style.size = 36;
+    const float line = bold_->LineHeight(36);
+    const float glyphHeight = bold_->Ascent(36) - bold_->Descent(36);
+    EXPECT_NEAR(MeasureText(*bold_, "a\nb\nc", style).y, 2.0f * line + glyphHeight, 1e-3f);
+    EXPECT_NEAR(MeasureText(*bold_, "ab   ", style).x, MeasureText(*bold_, "ab", style).x, 1e-4f)
+        << "trailing spaces take no width";
+    style.lineSpacing = 1.5f;
+    EXPECT_NEAR(MeasureText(*bold_, "a\nb", style).y, 1.5f * line + glyphHeight, 1e-3f);
+
+    // Colours follow the runs; an inline sprite takes about one em between them.
+    style.lineSpacing = 1.0f;
+    const glm::vec4 red(1, 0, 0, 1), gold(1, 0.8f, 0, 1);
+    const TextRun runs[] = {{"x", red}, {{}, gold, SpriteShape::Coin, 1.0f}, {"y"}};
+    layout.Build(*bold_, runs, style, {0, 0, 0, 0});
+    ASSERT_EQ(layout.Glyphs().size(), 3u);
+    EXPECT_EQ(layout.Glyphs()[0].color, red);
+    EXPECT_EQ(layout.Glyphs()[1].sprite, SpriteShape::Coin);
+    EXPECT_EQ(layout.Glyphs()[1].color, gold);
+    EXPECT_EQ(layout.Glyphs()[2].sprite, SpriteShape::None);
+    EXPECT_LT(layout.Glyphs()[0].quad.x, layout.Glyphs()[1].quad.x);
+    EXPECT_LT(layout.Glyphs()[1].quad.max().x, layout.Glyphs()[2].quad.max().x);
+    const float withSprite = layout.Size().x;
+    EXPECT_NEAR(withSprite - MeasureText(*bold_, "xy", style).x, 36.0f * 1.08f, 2.0f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,369 @@
+// Pictures drawn through EGL with no display: pixels where they should be, byte-identical reruns,
+// PNG output, both GL flavours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include "AllocationCounter.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/gles3/Gles3Device.h"
+#include "engine/render/headless/HeadlessGL.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 180, kH = 320;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    // (x, y) with y up from the bottom row, as the renderer draws.
+    glm::ivec4 At(int x, int y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+Image Read(RenderDevice& device, int w, int h) {
+    Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    EXPECT_TRUE(device.ReadPixels(img.rgba));
+    return img;
+}
+
+glm::mat4 LeftHandedCamera(glm::vec3 eye, glm::vec3 target, float aspect, glm::mat4* proj) {
+    *proj = glm::perspectiveLH(glm::radians(50.0f), aspect, 0.3f, 100.0f);
+    return glm::lookAtLH(eye, target, glm::vec3(0, 1, 0));
+}
+
+// The reference picture: sky, a red lit cube in the middle, a blue panel at the top with white text.
+void DrawFixture(RenderDevice& d, const Font& font, int w, int h) {
+    d.BeginFrame(w, h, {0, 0, 0, 1});
+    glm::mat4 proj;
+    // Nearly level, so the top of the frame looks above the horizon.
+    const glm::vec3 eye(0, 0.8f, -4.0f);
+    d.SetCamera(LeftHandedCamera(eye, glm::vec3(0), static_cast<float>(w) / h, &proj), proj, eye);
+    d.SetLight({-0.3f, -1.0f, 0.45f}, {0.62f, 0.6f, 0.56f}, {0.45f, 0.48f, 0.54f});
+    d.SetSky({0.25f, 0.55f, 0.95f}, {0.75f, 0.88f, 1.0f});
+    d.SetFog({0.75f, 0.88f, 1.0f}, 30.0f, 80.0f);
+    const glm::mat4 cube = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
+    d.DrawMeshInstances(d.GetMesh("cube"), {0.9f, 0.12f, 0.1f, 1.0f}, true, {&cube, 1});
+    d.Begin2D(static_cast<float>(w), static_cast<float>(h));
+    const Rect panel{w * 0.1f, h * 0.8f, w * 0.8f, h * 0.15f};
+    d.DrawSprite(panel, SpriteShape::RoundedRect, {0.15f, 0.35f, 0.95f, 1.0f});
+    TextStyle style;
+    style.size = h * 0.08f;
+    style.align = TextAlign::Center;
+    style.verticalAlign = TextVAlign::Middle;
+    d.DrawText(font, panel, "SNACK", glm::vec4(1.0f), style);
+    d.EndFrame();
+}
+
+class HeadlessRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gl_ = new HeadlessGL();
+        if (!gl_->Create(kW, kH)) return;
+        device_ = CreateGles3Device().release();
+        font_ = Font::LoadDefault(FontWeight::Bold).release();
+    }
+    static void TearDownTestSuite() {
+        delete font_;
+        if (gl_->IsReady()) gl_->MakeCurrent();
+        delete device_;
+        delete gl_;
+        font_ = nullptr;
+        device_ = nullptr;
+        gl_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(gl_->IsReady()) << "no headless GL context";
+        ASSERT_NE(device_, nullptr);
+        ASSERT_NE(font_, nullptr);
+        ASSERT_TRUE(gl_->MakeCurrent());
+    }
+    static HeadlessGL* gl_;
+    static RenderDevice* device_;
+    static Font* font_;
+};
+HeadlessGL* HeadlessRenderTest::gl_ = nullptr;
+RenderDevice* HeadlessRenderTest::device_ = nullptr;
+Font* HeadlessRenderTest::font_ = nullptr;
+
+void ExpectFixturePixels(const Image& img) {
+    const int w = img.w, h = img.h;
+    const glm::ivec4 centre = img.At(w / 2, h / 2);
+    EXPECT_GT(centre.r, 110) << "the cube is red";
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+    EXPECT_EQ(centre.a, 255);
+    const glm::ivec4 panel = img.At(static_cast<int>(w * 0.13f), static_cast<int>(h * 0.875f));
+    EXPECT_GT(panel.b, 200) << "the panel is blue";
+    EXPECT_LT(panel.r, 70);
+    int white = 0;
+    for (int y = static_cast<int>(h * 0.8f); y < static_cast<int>(h * 0.95f); ++y)
+        for (int x = static_cast<int>(w * 0.1f); x < static_cast<int>(w * 0.9f); ++x) {
+            const glm::ivec4 p = img.At(x, y);
+            white += p.r > 220 && p.g > 220 && p.b > 220;
+        }
+    EXPECT_GT(white, 150) << "white text on the panel";
+    const glm::ivec4 sky = img.At(2, h - 2);
+    EXPECT_GT(sky.b, sky.r) << "a blue sky behind";
+    EXPECT_GT(sky.b, 200);
+    const glm::ivec4 low = img.At(2, 2);
+    EXPECT_GT(low.r + low.g + low.b, sky.r + sky.g + sky.b) << "lighter towards the horizon";
+}
+
+TEST_F(HeadlessRenderTest, FixtureShowsCubePanelTextAndSky) {
+    DrawFixture(*device_, *font_, kW, kH);
+    ExpectFixturePixels(Read(*device_, kW, kH));
+    EXPECT_EQ(device_->Stats().meshBatches, 1);
+    EXPECT_EQ(device_->Stats().batches2D, 1);
+    EXPECT_EQ(device_->Stats().drawCalls, 3) << "cube, sky, and the whole canvas in one batch";
+}
+
+TEST_F(HeadlessRenderTest, SameDrawsGiveTheSameBytes) {
+    DrawFixture(*device_, *font_, kW, kH);
+    const Image first = Read(*device_, kW, kH);
+    // Something else in between must leave no trace.
+    device_->BeginFrame(kW, kH, {1, 1, 0, 1});
+    device_->Begin2D(kW, kH);
+    device_->DrawSprite({0, 0, 90, 90}, SpriteShape::Star, glm::vec4(1));
+    device_->EndFrame();
+    DrawFixture(*device_, *font_, kW, kH);
+    const Image second = Read(*device_, kW, kH);
+    EXPECT_TRUE(first.rgba == second.rgba);
+}
+
+TEST_F(HeadlessRenderTest, PngHasTheTopRowFirst) {
+    DrawFixture(*device_, *font_, kW, kH);
+    const Image img = Read(*device_, kW, kH);
+    const auto dir = std::filesystem::temp_directory_path() / "snack_render_test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "fixture.png").string();
+    ASSERT_TRUE(PngWriter::Write(path, kW, kH, img.rgba));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    size_t mismatches = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                mismatches += png[(static_cast<size_t>(y) * w + x) * 4 + k] != img.At(x, h - 1 - y)[k];
+    EXPECT_EQ(mismatches, 0u);
+    stbi_image_free(png);
+    EXPECT_EQ(PngWriter::Encode(kW, kH, img.rgba), PngWriter::Encode(kW, kH, img.rgba));
+    std::filesystem::remove_all(dir);
+
+    CaptureLogSink logs;
+    EXPECT_FALSE(PngWriter::Write(path, kW, kH, std::span<const uint8_t>(img.rgba).first(100)));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "needs"));
+    EXPECT_FALSE(PngWriter::Write((dir / "missing" / "x.png").string(), kW, kH, img.rgba));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "cannot open"));
+}
+
+TEST_F(HeadlessRenderTest, BackFacesAreCulledUnderEitherHandedness) {
+    // A quad faces -z. Seen from -z it shows; from +z it is culled, with left- and right-handed cameras.
+    struct Case {
+        const char* what;
+        bool leftHanded;
+        float eyeZ;
+        bool visible;
+    };
+    const Case cases[] = {{"LH front", true, -3, true}, {"LH back", true, 3, false},
+                          {"RH front", false, -3, true}, {"RH back", false, 3, false}};
+    const MeshId quad = device_->GetMesh("quad");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 eye(0, 0, c.eyeZ);
+        const float aspect = static_cast<float>(kW) / kH;
+        const glm::mat4 view = c.leftHanded ? glm::lookAtLH(eye, glm::vec3(0), glm::vec3(0, 1, 0))
+                                            : glm::lookAtRH(eye, glm::vec3(0), glm::vec3(0, 1, 0));
+        const glm::mat4 proj = c.leftHanded ? glm::perspectiveLH(glm::radians(50.0f), aspect, 0.1f, 50.0f)
+                                            : glm::perspectiveRH(glm::radians(50.0f), aspect, 0.1f, 50.0f);
+        device_->BeginFrame(kW, kH, {0, 0, 0, 1});
+        device_->SetCamera(view, proj, eye);
+        const glm::mat4 m(1.0f);
+        device_->DrawMeshInstances(quad, {0, 1, 0, 1}, false, {&m, 1});
+        device_->EndFrame();
+        const glm::ivec4 p = Read(*device_, kW, kH).At(kW / 2, kH / 2);
+        EXPECT_EQ(p.g, c.visible ? 255 : 0);
+    }
+}
+
+TEST_F(HeadlessRenderTest, FillsClipsAndShapesLandOnTheRightPixels) {
+    device_->BeginFrame(kW, kH, {0, 0, 0, 1});
+    device_->Begin2D(kW, kH);
+    SpriteDraw bar;
+    bar.rect = {10, 10, 100, 20};
+    bar.fill = {FillMethod::Horizontal, 0.5f, 0, true};
+    device_->DrawSprite(bar);
+    SpriteDraw dial;
+    dial.rect = {20, 100, 80, 80};
+    dial.shape = SpriteShape::Circle;
+    dial.fill = {FillMethod::Radial360, 0.25f, 2, true};  // from the top, clockwise: the top-right quarter
+    device_->DrawSprite(dial);
+    device_->PushClip({120, 200, 30, 30});
+    device_->DrawSprite({100, 180, 80, 80}, SpriteShape::Rect, glm::vec4(1));
+    device_->PopClip();
+    SpriteDraw ring;
+    ring.rect = {110, 40, 60, 60};
+    ring.shape = SpriteShape::Ring;
+    ring.border = 6;
+    device_->DrawSprite(ring);
+    device_->EndFrame();
+    const Image img = Read(*device_, kW, kH);
+    EXPECT_EQ(img.At(20, 20).r, 255) << "filled half of the bar";
+    EXPECT_EQ(img.At(80, 20).r, 0) << "empty half of the bar";
+    EXPECT_EQ(img.At(75, 155).r, 255) << "top-right quarter of the dial";
+    EXPECT_EQ(img.At(45, 155).r, 0) << "top-left quarter stays empty";
+    EXPECT_EQ(img.At(75, 125).r, 0) << "bottom-right quarter stays empty";
+    EXPECT_EQ(img.At(135, 215).r, 255) << "inside the clip";
+    EXPECT_EQ(img.At(110, 215).r, 0) << "outside the clip";
+    EXPECT_EQ(img.At(140, 70).r, 0) << "the ring is hollow";
+    EXPECT_EQ(img.At(113, 70).r, 255) << "the ring's band";
+    EXPECT_EQ(img.At(111, 41).r, 0) << "the ring's bounding corner stays empty";
+}
+
+TEST_F(HeadlessRenderTest, FogShadowsAndGlowsChangeTheScene) {
+    auto draw = [&](bool far, bool shadow, bool glow) {
+        device_->BeginFrame(kW, kH, {0, 0, 0, 1});
+        glm::mat4 proj;
+        const glm::vec3 eye(0, 3, -6);
+        device_->SetCamera(LeftHandedCamera(eye, glm::vec3(0), static_cast<float>(kW) / kH, &proj), proj, eye);
+        device_->SetFog({0.5f, 0.7f, 1.0f}, 5.0f, 10.0f);
+        const glm::mat4 ground = glm::translate(glm::mat4(1.0f), glm::vec3(0, far ? -40 : 0, far ? 60 : 0));
+        device_->DrawMeshInstances(device_->GetMesh("plane"), glm::vec4(0.8f, 0.8f, 0.8f, 1), false, {&ground, 1});
+        if (shadow) device_->DrawShadowBlob({0, 0, 0}, 1.0f, 0.5f);
+        if (glow) {
+            const Quad3D q = Quad3D::Billboard({0, 1, -1}, {1, 0, 0}, {0, 1, 0}, {2, 2}, 0, {1, 0.5f, 0, 1});
+            device_->DrawQuads3D({&q, 1}, SpriteShape::SoftCircle, BlendMode::Additive);
+        }
+        device_->EndFrame();
+        return Read(*device_, kW, kH);
+    };
+    // Where the camera looks at the ground's centre.
+    const glm::ivec4 plain = draw(false, false, false).At(kW / 2, kH / 2);
+    const glm::ivec4 shaded = draw(false, true, false).At(kW / 2, kH / 2);
+    const glm::ivec4 glowing = draw(false, false, true).At(kW / 2, kH / 2);
+    EXPECT_LT(shaded.r, plain.r - 40) << "the blob darkens the ground";
+    EXPECT_GT(glowing.r, plain.r) << "additive glow brightens";
+    // Far away the ground takes the fog's colour.
+    const Image farImg = draw(true, false, false);
+    glm::ivec4 fogged(0);
+    for (int y = 0; y < kH && fogged.a == 0; ++y) {
+        const glm::ivec4 p = farImg.At(kW / 2, y);
+        if (p.r + p.g + p.b > 0) fogged = p;
+    }
+    EXPECT_NEAR(fogged.r, 128, 2);
+    EXPECT_NEAR(fogged.g, 179, 2);
+    EXPECT_NEAR(fogged.b, 255, 2);
+}
+
+TEST_F(HeadlessRenderTest, OutlinedTextHasADarkRimAroundLightGlyphs) {
+    TextStyle style;
+    style.size = 48;
+    style.align = TextAlign::Center;
+    style.verticalAlign = TextVAlign::Middle;
+    style.outlineWidth = 4;
+    style.outlineColor = {0, 0, 0, 1};
+    device_->BeginFrame(kW, kH, {0.5f, 0.5f, 0.5f, 1});
+    device_->Begin2D(kW, kH);
+    device_->DrawText(*font_, {0, 0, kW, kH}, "+25", {1, 0.9f, 0.1f, 1}, style);
+    device_->EndFrame();
+    const Image img = Read(*device_, kW, kH);
+    int yellow = 0, dark = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec4 p = img.At(x, y);
+            yellow += p.r > 240 && p.g > 210 && p.b < 60;
+            dark += p.r < 20 && p.g < 20 && p.b < 20;
+        }
+    EXPECT_GT(yellow, 300);
+    EXPECT_GT(dark, 300);
+}
+
+TEST_F(HeadlessRenderTest, ReadPixelsRefusesASmallBuffer) {
+    DrawFixture(*device_, *font_, kW, kH);
+    CaptureLogSink logs;
+    std::vector<uint8_t> tiny(16);
+    EXPECT_FALSE(device_->ReadPixels(tiny));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "ReadPixels needs"));
+}
+
+TEST_F(HeadlessRenderTest, ASteadyFrameAllocatesNothing) {
+    for (int i = 0; i < 3; ++i) DrawFixture(*device_, *font_, kW, kH);
+    render_test::StartCountingAllocations();
+    for (int i = 0; i < 3; ++i) DrawFixture(*device_, *font_, kW, kH);
+    device_->WaitIdle();
+    EXPECT_EQ(render_test::StopCountingAllocations(), 0);
+}
+
+// Other contexts: each makes its own and leaves the shared one current again.
+class HeadlessContextTest : public ::testing::Test {
+protected:
+    static Image RenderFixture(const HeadlessGL::Options& options, std::string_view expectBackend) {
+        HeadlessGL gl;
+        EXPECT_TRUE(gl.Create(kW, kH, options));
+        if (!gl.IsReady()) return {};
+        auto device = CreateGles3Device();
+        EXPECT_NE(device, nullptr);
+        auto font = Font::LoadDefault(FontWeight::Bold);
+        if (!device || !font) return {};
+        EXPECT_EQ(device->BackendName(), expectBackend);
+        DrawFixture(*device, *font, kW, kH);
+        Image img = Read(*device, kW, kH);
+        device.reset();
+        return img;
+    }
+};
+
+TEST_F(HeadlessContextTest, DesktopCoreContextDrawsTheSameScene) {
+    const Image img = RenderFixture({HeadlessGL::Api::GL33Core, 0}, "gl33");
+    ASSERT_EQ(img.rgba.size(), static_cast<size_t>(kW) * kH * 4);
+    ExpectFixturePixels(img);
+}
+
+TEST_F(HeadlessContextTest, MultisamplingStaysDeterministic) {
+    const Image a = RenderFixture({HeadlessGL::Api::GLES3, 4}, "gles3");
+    const Image b = RenderFixture({HeadlessGL::Api::GLES3, 4}, "gles3");
+    ASSERT_FALSE(a.rgba.empty());
+    ExpectFixturePixels(a);
+    EXPECT_TRUE(a.rgba == b.rgba);
+    // Edges are smoothed: some pixels lie between the cube's red and its surroundings.
+    const Image plain = RenderFixture({HeadlessGL::Api::GLES3, 0}, "gles3");
+    EXPECT_FALSE(a.rgba == plain.rgba);
+}
+
+TEST_F(HeadlessContextTest, BadRequestsFailWithAReason) {
+    CaptureLogSink logs;
+    HeadlessGL gl;
+    EXPECT_FALSE(gl.Create(0, 100));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "0x100"));
+    EXPECT_FALSE(gl.Create(64, 64, {HeadlessGL::Api::GLES3, 2}));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "samples"));
+    EXPECT_FALSE(gl.Resize(10, 10));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "Resize before Create"));
+    EXPECT_FALSE(gl.IsReady());
+
+    ASSERT_TRUE(gl.Create(32, 32));
+    EXPECT_TRUE(gl.Resize(64, 48));
+    EXPECT_EQ(gl.Width(), 64);
+    EXPECT_NE(gl.Describe(), "no context");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteShape.h"
+
+namespace engine {
+namespace {
+
+TEST(SpriteShapeTest, EveryShapeHasAUniqueNameThatParsesBack) {
+    std::set<std::string_view> seen;
+    for (int i = 0; i < kSpriteShapeCount; ++i) {
+        const auto shape = static_cast<SpriteShape>(i);
+        const std::string_view name = SpriteShapeName(shape);
+        EXPECT_TRUE(seen.insert(name).second) << name;
+        SpriteShape parsed = SpriteShape::Count;
+        EXPECT_TRUE(TryParseSpriteShape(name, parsed)) << name;
+        EXPECT_EQ(parsed, shape) << name;
+    }
+}
+
+TEST(SpriteShapeTest, NamesMatchLooselyAndUnknownOnesWarn) {
+    const std::pair<const char*, SpriteShape> cases[] = {
+        {"coin", SpriteShape::Coin},          {"Coin", SpriteShape::Coin},
+        {"RoundedRect", SpriteShape::RoundedRect}, {"rounded_rect", SpriteShape::RoundedRect},
+        {"SOFT_CIRCLE", SpriteShape::SoftCircle},  {"doughnut", SpriteShape::Doughnut},
+    };
+    CaptureLogSink logs;
+    for (const auto& [name, shape] : cases) EXPECT_EQ(SpriteShapeFromName(name), shape) << name;
+    EXPECT_TRUE(logs.lines.empty());
+    EXPECT_EQ(SpriteShapeFromName("coins"), SpriteShape::None);
+    EXPECT_EQ(SpriteShapeFromName(""), SpriteShape::None);
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "unknown sprite"), 2);
+}
+
+class SpriteAtlasTest : public ::testing::Test {
+protected:
+    const SpriteAtlas& atlas = SpriteAtlas::Get();
+    static constexpr int kCell = SpriteAtlas::kCellSize;
+
+    // Pixel at a point of the cell in unit coordinates (-1..1, y up).
+    const uint8_t* At(SpriteShape s, float x, float y) const {
+        const int px = std::clamp(static_cast<int>((x * 0.5f + 0.5f) * kCell), 0, kCell - 1);
+        const int py = std::clamp(static_cast<int>((y * 0.5f + 0.5f) * kCell), 0, kCell - 1);
+        return atlas.CellPixel(s, px, py);
+    }
+    // Mean straight colour of the clearly covered pixels, and how many there are.
+    glm::vec3 MeanColor(SpriteShape s, int* covered = nullptr) const {
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                const uint8_t* p = atlas.CellPixel(s, x, y);
+                if (p[3] < 200) continue;
+                sum += glm::vec3(p[0], p[1], p[2]) / static_cast<float>(p[3]);
+                ++n;
+            }
+        if (covered) *covered = n;
+        return n ? sum / static_cast<float>(n) : sum;
+    }
+};
+
+TEST_F(SpriteAtlasTest, IsDeterministicAndPremultiplied) {
+    const SpriteAtlas again = SpriteAtlas::Build();
+    EXPECT_EQ(again.Pixels(), atlas.Pixels());
+    const auto& px = atlas.Pixels();
+    size_t violations = 0;
+    for (size_t i = 0; i < px.size(); i += 4)
+        for (int k = 0; k < 3; ++k) violations += px[i + k] > px[i + 3];
+    EXPECT_EQ(violations, 0u);
+}
+
+TEST_F(SpriteAtlasTest, EveryShapeStaysInsideItsCellAndCoversSomething) {
+    for (int i = 1; i < kSpriteShapeCount; ++i) {
+        const auto s = static_cast<SpriteShape>(i);
+        SCOPED_TRACE(std::string(SpriteShapeName(s)));
+        int covered = 0;
+        MeanColor(s, &covered);
+        EXPECT_GT(covered, kCell * kCell / 25);
+        if (s == SpriteShape::Rect) continue;  // fills its whole cell by design
+        // A transparent margin keeps mip levels from bleeding into the neighbours.
+        int edge = 0;
+        for (int k = 0; k < kCell; ++k)
+            for (int m : {0, 1, kCell - 2, kCell - 1})
+                edge += atlas.CellPixel(s, k, m)[3] + atlas.CellPixel(s, m, k)[3];
+        EXPECT_EQ(edge, 0);
+    }
+}
+
+TEST_F(SpriteAtlasTest, MaskShapesAreWhiteAndIconsCarryTheirColours) {
+    for (int i = 1; i < kSpriteShapeCount; ++i) {
+        const auto s = static_cast<SpriteShape>(i);
+        if (IsIconShape(s)) continue;
+        const glm::vec3 c = MeanColor(s);
+        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.99f) << SpriteShapeName(s);
+    }
+    struct IconCase {
+        SpriteShape shape;
+        bool (*looks)(glm::vec3);
+        const char* expected;
+    };
+    const IconCase icons[] = {
+        {SpriteShape::Coin, [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.35f; }, "gold"},
+        {SpriteShape::Bolt, [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.3f; }, "yellow"},
+        {SpriteShape::Orange, [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.35f && c.g < 0.7f && c.b < 0.25f; }, "orange"},
+        {SpriteShape::Meat, [](glm::vec3 c) { return c.r > c.g && c.g > c.b && c.r < 0.9f; }, "brown"},
+        {SpriteShape::Milk, [](glm::vec3 c) { return c.b > 0.8f && c.b >= c.r; }, "white and blue"},
+        {SpriteShape::Chips, [](glm::vec3 c) { return c.r > 0.8f && c.b < 0.3f; }, "red and yellow"},
+        {SpriteShape::Doughnut, [](glm::vec3 c) { return c.r > 0.8f && c.b > c.g * 0.8f; }, "pink"},
+    };
+    for (const IconCase& ic : icons) {
+        const glm::vec3 c = MeanColor(ic.shape);
+        EXPECT_TRUE(ic.looks(c)) << SpriteShapeName(ic.shape) << " should look " << ic.expected << ", mean "
+                                 << c.r << " " << c.g << " " << c.b;
+    }
+}
+
+TEST_F(SpriteAtlasTest, HolesAndSolidsWhereTheShapesHaveThem) {
+    struct Probe {
+        SpriteShape shape;
+        float x, y;
+        bool opaque;
+    };
+    const Probe probes[] = {
+        {SpriteShape::Circle, 0, 0, true},     {SpriteShape::Circle, 0.97f, 0.97f, false},
+        {SpriteShape::Ring, 0, 0, false},      {SpriteShape::Ring, 0.8f, 0, true},
+        {SpriteShape::Doughnut, 0, 0, false},  {SpriteShape::Doughnut, 0, 0.56f, true},
+        {SpriteShape::Lock, 0, -0.26f, false}, {SpriteShape::Lock, 0.4f, -0.6f, true},
+        {SpriteShape::Gear, 0, 0, false},      {SpriteShape::Gear, 0.5f, 0, true},
+        {SpriteShape::Star, 0, 0, true},       {SpriteShape::Star, 0.7f, -0.1f, false},
+        {SpriteShape::Dot, 0, 0, true},        {SpriteShape::Dot, 0.7f, 0, false},
+        {SpriteShape::SoftCircle, 0, 0, true}, {SpriteShape::Coin, 0, 0, true},
+    };
+    for (const Probe& p : probes) {
+        const uint8_t a = At(p.shape, p.x, p.y)[3];
+        if (p.opaque) EXPECT_GT(a, 230) << SpriteShapeName(p.shape) << " at " << p.x << "," << p.y;
+        else EXPECT_LT(a, 25) << SpriteShapeName(p.shape) << " at " << p.x << "," << p.y;
+    }
+    // The soft circle fades out towards its rim.
+    EXPECT_LT(At(SpriteShape::SoftCircle, 0.7f, 0)[3], At(SpriteShape::SoftCircle, 0.3f, 0)[3]);
+}
+
+TEST_F(SpriteAtlasTest, CellUVsAreDistinctAndInsideTheTexture) {
+    std::set<std::pair<float, float>> corners;
+    for (int i = 1; i < kSpriteShapeCount; ++i) {
+        const Rect uv = atlas.CellUV(static_cast<SpriteShape>(i));
+        EXPECT_GE(uv.x, 0.0f);
+        EXPECT_GE(uv.y, 0.0f);
+        EXPECT_LE(uv.x + uv.width, 1.0f);
+        EXPECT_LE(uv.y + uv.height, 1.0f);
+        EXPECT_TRUE(corners.insert({uv.x, uv.y}).second);
+    }
+}
+
+}  // namespace
+}  // namespace engine
