@@ -39,11 +39,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     startBatch_.reserve(256);
 }
 
-Engine::~Engine() {
-    // Everything live goes the normal way (OnDisable, OnDestroy), then templates and caches.
+void Engine::DestroyAllObjects() {
     for (ObjectContainer* c : {scene_.get(), persistent_.get()})
         for (const auto& root : c->Roots()) Destroy(root.get());
     FlushDestroyed();
+}
+
+Engine::~Engine() {
+    // Everything live goes the normal way (OnDisable, OnDestroy), then templates and caches.
+    DestroyAllObjects();
     tweens_->Clear();
     routines_->Clear();
     scene_.reset();

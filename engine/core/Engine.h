@@ -46,6 +46,9 @@ public:
     static Engine* TryGet();
 
     void Frame(float dt);
+    // Destroys every live object the normal way (OnDisable, OnDestroy). The destructor does it too; call it
+    // first when systems that objects talk to (physics) must outlive the objects but not the engine.
+    void DestroyAllObjects();
 
     // Containers of live objects: the active scene and the objects that survive scene loads.
     ObjectContainer& ActiveScene() { return *scene_; }
