@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -26,37 +27,38 @@ public:
     template <class T>
     void RemoveListener(T* object, void (T::*method)(Args...)) {
         for (auto& l : listeners_)
-            if (l.alive && l.object == object && l.methodSize == sizeof(method) &&
-                std::memcmp(l.method, &method, sizeof(method)) == 0) {
-                Kill(l);
+            if (l->alive && l->object == object && l->methodSize == sizeof(method) &&
+                std::memcmp(l->method, &method, sizeof(method)) == 0) {
+                Kill(*l);
                 return;
             }
     }
     void RemoveListener(ListenerId id) {
         for (auto& l : listeners_)
-            if (l.alive && l.id == id) {
-                Kill(l);
+            if (l->alive && l->id == id) {
+                Kill(*l);
                 return;
             }
     }
     void RemoveAllListeners() {
-        for (auto& l : listeners_) Kill(l);
+        for (auto& l : listeners_) Kill(*l);
     }
 
     void Invoke(Args... args) {
         ++depth_;
         const size_t n = listeners_.size();  // added during this invoke: called next time
         for (size_t i = 0; i < n; ++i) {
-            if (!listeners_[i].alive) continue;
-            Fn fn = listeners_[i].fn;  // the vector may grow while fn runs
-            fn(args...);
+            // Listeners live in their own allocations and are freed only after the outermost invoke, so
+            // this one stays valid even if the list grows or it removes itself while running.
+            Listener* l = listeners_[i].get();
+            if (l->alive) l->fn(args...);
         }
         if (--depth_ == 0 && dead_ > 0) Compact();
     }
 
     int ListenerCount() const {
         int n = 0;
-        for (const auto& l : listeners_) n += l.alive ? 1 : 0;
+        for (const auto& l : listeners_) n += l->alive ? 1 : 0;
         return n;
     }
 
@@ -71,8 +73,8 @@ private:
     };
 
     ListenerId Add(Fn fn, const void* object, const void* method, size_t methodSize) {
-        Listener l{++lastId_, std::move(fn), object, {}, methodSize, true};
-        if (method) std::memcpy(l.method, method, methodSize < sizeof(l.method) ? methodSize : sizeof(l.method));
+        auto l = std::make_unique<Listener>(Listener{++lastId_, std::move(fn), object, {}, methodSize, true});
+        if (method) std::memcpy(l->method, method, methodSize < sizeof(l->method) ? methodSize : sizeof(l->method));
         listeners_.push_back(std::move(l));
         return lastId_;
     }
@@ -83,11 +85,11 @@ private:
         if (depth_ == 0) Compact();
     }
     void Compact() {
-        std::erase_if(listeners_, [](const Listener& l) { return !l.alive; });
+        std::erase_if(listeners_, [](const std::unique_ptr<Listener>& l) { return !l->alive; });
         dead_ = 0;
     }
 
-    std::vector<Listener> listeners_;
+    std::vector<std::unique_ptr<Listener>> listeners_;
     ListenerId lastId_ = 0;
     int depth_ = 0;
     size_t dead_ = 0;

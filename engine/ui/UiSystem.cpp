@@ -1,0 +1,13 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+void UiSystem::RebuildLayout() {
+    for (Canvas* c : Canvas::ActiveCanvases()) c->ApplyScreen();
+    LayoutGroup::RebuildAll();
+}
+
+}  // namespace engine
