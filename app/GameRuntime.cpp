@@ -8,14 +8,22 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/sdk/SdkSettings.h"
 
 namespace snack {
 
-// Subsystems the frame drives; grows with the engine's modules.
-struct GameRuntime::Systems {};
+// Subsystems the frame drives, made with the engine and gone before it.
+struct GameRuntime::Systems {
+    explicit Systems(engine::Engine& e) : physics(e) { e.AddSystem(&ui); }
+    engine::PhysicsWorld physics;
+    engine::UiSystem ui;
+};
 
 GameRuntime::GameRuntime(const ProgramOptions& options)
     : options_(options), size_(options.width, options.height) {
@@ -24,6 +32,7 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     logFile_ = std::make_unique<engine::FileLogSink>((dataFolder_ / "game.log").string());
+    SdkSettings::dataFolder = dataFolder_.string();  // analytics events go next to the saved progress
     engine::Log::AddSink(logFile_.get());
     prefs_ = std::make_unique<engine::SqlitePreferences>((dataFolder_ / "prefs.db").string());
     engine::Preferences::SetCurrent(prefs_.get());
@@ -31,6 +40,8 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
 }
 
 GameRuntime::~GameRuntime() {
+    if (engine_) engine_->DestroyAllObjects();  // colliders leave the physics world before it goes
+    if (engine_ && systems_) engine_->RemoveSystem(&systems_->ui);
     systems_.reset();
     engine_.reset();
     engine::Preferences::SetCurrent(nullptr);
@@ -40,7 +51,7 @@ GameRuntime::~GameRuntime() {
 bool GameRuntime::Boot() {
     if (engine_) return true;
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
-    systems_ = std::make_unique<Systems>();
+    systems_ = std::make_unique<Systems>(*engine_);
     engine::Random::Seed(options_.seed);
     Resize(size_);
     if (!engine_->Scenes().LoadBuildList()) return false;
@@ -52,6 +63,7 @@ bool GameRuntime::Boot() {
 void GameRuntime::Resize(glm::ivec2 size) {
     size_ = size;
     engine::Camera::SetScreenSize(size.x, size.y);
+    engine::Canvas::SetScreenSize(size.x, size.y);
 }
 
 void GameRuntime::StepFrame() {

@@ -1,0 +1,51 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/feeding/BuyPanel.h"
+#include "game/feeding/BuyTrigger.h"
+#include "game/feeding/ClickAnima.h"
+#include "game/feeding/ClickNumAnima.h"
+#include "game/feeding/FollowAnima.h"
+#include "game/feeding/FoodInfo.h"
+#include "game/feeding/FoodObj.h"
+#include "game/feeding/GameInfo.h"
+#include "game/feeding/PlayerControl.h"
+#include "game/feeding/SpeedShow.h"
+#include "game/sdk/SDKInit.h"
+#include "game/sdk/SdkConfig.h"
+#include "game/state/GameEvent.h"
+#include "game/state/GameManager.h"
+#include "game/screens/LevelItem.h"
+#include "game/screens/LevelProgressBar.h"
+#include "game/screens/PanelCloser.h"
+#include "game/screens/PulseScale.h"
+#include "game/screens/ViewBeginPanel.h"
+#include "game/screens/ViewGamingPanel.h"
+
+void RegisterGameTypes() {
+    using engine::TypeRegistry;
+    // state
+    TypeRegistry::Get<GameManager>();
+    TypeRegistry::Get<GameEvent>();
+    // feeding
+    TypeRegistry::Get<GameInfo>();
+    TypeRegistry::Get<FoodObj>();
+    TypeRegistry::Get<PlayerControl>();
+    TypeRegistry::Get<FollowAnima>();
+    TypeRegistry::Get<FoodInfo>();
+    TypeRegistry::Get<BuyPanel>();
+    TypeRegistry::Get<BuyTrigger>();
+    TypeRegistry::Get<ClickNumAnima>();
+    TypeRegistry::Get<ClickAnima>();
+    TypeRegistry::Get<SpeedShow>();
+    // sdk
+    TypeRegistry::Get<SDKInit>();
+    TypeRegistry::Get<SdkConfig>();
+    // screens
+    TypeRegistry::Get<LevelItem>();
+    TypeRegistry::Get<LevelProgressBar>();
+    TypeRegistry::Get<PanelCloser>();
+    TypeRegistry::Get<PulseScale>();
+    TypeRegistry::Get<ViewBeginPanel>();
+    TypeRegistry::Get<ViewGamingPanel>();
+}

@@ -1,0 +1,124 @@
+#include "game/feeding/GameInfo.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Describe.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/MathUtil.h"
+#include "game/state/GameData.h"
+
+ENGINE_DEFINE_TYPE(GameInfo)
+
+void GameInfo::Describe(engine::Fields& f) {
+    DescribeSingleton(f);
+    f.Field("setting", &GameInfo::setting);
+    f.Field("speedShow", &GameInfo::speedShow);
+    f.Field("canvas", &GameInfo::canvas);
+    f.Field("powerToSpeedValue", &GameInfo::powerToSpeedValue);
+    f.Field("powerToAnimaSpeedValue", &GameInfo::powerToAnimaSpeedValue);
+    f.Field("maxRunAnimaSpeed", &GameInfo::maxRunAnimaSpeed);
+    f.Field("runTime", &GameInfo::runTime);
+    f.Field("clickAnima", &GameInfo::clickAnima);
+    f.Field("clickNumAnimaPool", &GameInfo::clickNumAnimaPool);
+    f.Field("creatMoneyPool", &GameInfo::creatMoneyPool);
+    f.Field("gamingNpcPool", &GameInfo::gamingNpcPool);
+    f.Field("startDistanceCheck", &GameInfo::startDistanceCheck);
+    f.Field("npcs", &GameInfo::npcs);
+    f.Field("creatNpc", &GameInfo::creatNpc);
+    f.Field("clickNumAnima", &GameInfo::clickNumAnima);
+    f.Field("creatMoney", &GameInfo::creatMoney);
+    f.Field("creatMoneyDistance", &GameInfo::creatMoneyDistance);
+    f.Field("creatMoneyNum", &GameInfo::creatMoneyNum);
+}
+
+void GameInfo::AddCurGetMoney(int amount) { curGetMoney_ = engine::SaturatingAdd(curGetMoney_, amount); }
+
+void GameInfo::Start() {
+    for (size_t i = 0; i < setting.size(); ++i) {
+        std::string why;
+        if (!setting[i].HasAllTiers(&why))
+            engine::Log::Error("GameInfo: food record " + std::to_string(i) + " is incomplete: " + why, this);
+    }
+    // Until the first purchase ever, every scene start seeds the prices afresh from the settings.
+    if (GameData::HaveBuyFood() == 0) CostInfoInit();
+    allFoods_ = engine::Resources::LoadAll("Prefabs/Food");
+}
+
+FoodInfoSetting GameInfo::GetCurInfo(FoodTag tag) const {
+    for (const auto& record : setting)
+        if (record.tag == tag) return record;
+    return FoodInfoSetting{};
+}
+
+void GameInfo::CostInfoInit() {
+    for (const auto& record : setting) {
+        if (!IsFoodTag(record.tag)) continue;
+        const size_t tiers = std::min(record.firstBuyCost.size(), static_cast<size_t>(FoodInfoSetting::kTierCount));
+        for (size_t tier = 0; tier < tiers; ++tier)
+            GameData::SetFoodCost(record.tag, static_cast<int>(tier), record.firstBuyCost[tier]);
+    }
+}
+
+void GameInfo::AddCost(FoodTag tag, int index) {
+    if (!IsFoodTag(tag) || index < 0 || index >= FoodInfoSetting::kTierCount) return;
+    const int price = GameData::FoodCost(tag, index);
+    const FoodInfoSetting info = GetCurInfo(tag);
+    if (static_cast<size_t>(index) >= info.addValue.size()) {
+        engine::Log::Error("GameInfo: no growth factor for " + std::string(FoodTagName(tag)) + " tier " +
+                               std::to_string(index + 1) + "; the price stays " + std::to_string(price),
+                           this);
+        return;
+    }
+    // The product is taken in 32-bit float on purpose: 1.3 x 15 is then exactly 19.5 and rounds to 20.
+    const float product = info.addValue[static_cast<size_t>(index)] * static_cast<float>(price);
+    GameData::SetFoodCost(tag, index, engine::RoundHalfEvenSaturated(static_cast<double>(product)));
+}
+
+std::vector<int> GameInfo::GetCurTagCost(FoodTag tag) const {
+    if (!IsFoodTag(tag)) return {};
+    return {GameData::FoodCost(tag, 0), GameData::FoodCost(tag, 1), GameData::FoodCost(tag, 2)};
+}
+
+std::string GameInfo::DistanceString() const { return DistanceString(runDistance_); }
+
+namespace {
+
+// The general numeric format with 7 significant digits: fixed notation for exponents -5 < e < 7, else
+// scientific ("1.5E+07"); "." as the decimal point whatever the locale.
+std::string FormatGeneral7(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0f) return "0";  // negative zero too
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::general, 7);
+    std::string text(buffer, result.ptr);
+    for (char& c : text)
+        if (c == 'e') c = 'E';
+    return text;
+}
+
+}  // namespace
+
+std::string GameInfo::DistanceString(float distance) {
+    float value = distance;
+    const char* unit = "m";
+    if (distance >= 1000000.0f) {
+        value = distance / 1000000.0f;
+        unit = "Mm";
+    } else if (distance >= 1000.0f) {
+        value = distance / 1000.0f;
+        unit = "Km";
+    }
+    const std::string text = FormatGeneral7(value);
+    // Three characters, one more for each "." among them when the text is longer; cut, never rounded.
+    size_t limit = std::min<size_t>(3, text.size());
+    std::string shown;
+    for (size_t i = 0; i < limit && i < text.size(); ++i) {
+        shown += text[i];
+        if (text[i] == '.' && text.size() > 3) ++limit;
+    }
+    return shown + unit;
+}

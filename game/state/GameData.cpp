@@ -1,0 +1,119 @@
+#include "game/state/GameData.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
+#include "engine/prefs/Preferences.h"
+
+namespace {
+
+engine::IPreferences& Store() { return engine::Preferences::Current(); }
+
+int GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+
+}  // namespace
+
+// An int property stored under a key with a default.
+#define GAMEDATA_INT(Name, Key, Default)                             \
+    int GameData::Name() { return GetInt(Key, Default); }            \
+    void GameData::Set##Name(int value) { SetInt(Key, value); }
+
+GAMEDATA_INT(CurGameLevel, "GameLevel", 0)
+GAMEDATA_INT(PlayerClickCount, "PlayerClickCount", 0)
+GAMEDATA_INT(HaveBuyFood, "HaveBuyFood", 0)
+GAMEDATA_INT(PlayerMoney, "PlayerMoney", 10)
+GAMEDATA_INT(PlayerRunPowerDate, "PlayerRunPowerDate", 0)
+GAMEDATA_INT(PrizeProgressValue, "PrizeProgressValue", 0)
+GAMEDATA_INT(PlayerPower, "PlayerPower", 1)
+GAMEDATA_INT(CurSelectSkinIndex, "CurSelectSkinIndex", 0)
+GAMEDATA_INT(Orange1, "Orange1", 0)
+GAMEDATA_INT(Orange2, "Orange2", 0)
+GAMEDATA_INT(Orange3, "Orange3", 0)
+GAMEDATA_INT(Meat1, "Meat1", 0)
+GAMEDATA_INT(Meat2, "Meat2", 0)
+GAMEDATA_INT(Meat3, "Meat3", 0)
+GAMEDATA_INT(Milk1, "Milk1", 0)
+GAMEDATA_INT(Milk2, "Milk2", 0)
+GAMEDATA_INT(Milk3, "Milk3", 0)
+GAMEDATA_INT(Chip1, "Chip1", 0)
+GAMEDATA_INT(Chip2, "Chip2", 0)
+GAMEDATA_INT(Chip3, "Chip3", 0)
+GAMEDATA_INT(Doughnut1, "Doughnut1", 0)
+GAMEDATA_INT(Doughnut2, "Doughnut2", 0)
+GAMEDATA_INT(Doughnut3, "Doughnut3", 0)
+
+#undef GAMEDATA_INT
+
+std::string GameData::CurFoods() { return Store().GetString("CurFoods", ""); }
+void GameData::SetCurFoods(std::string_view value) { Store().SetString("CurFoods", value); }
+
+bool GameData::VibrateIsOn() { return GetInt("VibrateIsOn", 1) == 1; }
+void GameData::SetVibrateIsOn(bool on) { SetInt("VibrateIsOn", on ? 1 : 0); }
+bool GameData::SoundIsOn() { return GetInt("SoundIsOn", 1) == 1; }
+void GameData::SetSoundIsOn(bool on) { SetInt("SoundIsOn", on ? 1 : 0); }
+
+std::string GameData::FoodCostKey(FoodTag tag, int tier) {
+    if (!IsFoodTag(tag) || tier < 0 || tier > 2) return {};
+    return std::string(FoodTagName(tag)) + std::to_string(tier + 1);
+}
+
+int GameData::FoodCost(FoodTag tag, int tier) {
+    const std::string key = FoodCostKey(tag, tier);
+    if (key.empty()) {
+        engine::Log::Error("GameData: no price key for food " + std::to_string(static_cast<int>(tag)) + " tier " +
+                           std::to_string(tier));
+        return 0;
+    }
+    return GetInt(key, 0);
+}
+
+void GameData::SetFoodCost(FoodTag tag, int tier, int value) {
+    const std::string key = FoodCostKey(tag, tier);
+    if (key.empty()) {
+        engine::Log::Error("GameData: no price key for food " + std::to_string(static_cast<int>(tag)) + " tier " +
+                           std::to_string(tier));
+        return;
+    }
+    SetInt(key, value);
+}
+
+void GameData::UnlockSkin(int index) { SetInt("Skin" + std::to_string(index), 1); }
+
+bool GameData::IsUnlock(int index) {
+    if (index == 0) return true;
+    return GetInt("Skin" + std::to_string(index), 0) == 1;
+}
+
+void GameData::AddPlayerMoney(int amount) { SetPlayerMoney(engine::SaturatingAdd(PlayerMoney(), amount)); }
+
+void GameData::AddPlayerClickCount(int amount) {
+    SetPlayerClickCount(engine::SaturatingAdd(PlayerClickCount(), amount));
+}
+
+void GameData::AppendCurFood(int addPower) { SetCurFoods(CurFoods() + std::to_string(addPower) + "."); }
+
+std::vector<int> GameData::CurFoodValues() { return ParseCurFoods(CurFoods()); }
+
+std::vector<int> GameData::ParseCurFoods(std::string_view text) {
+    std::vector<int> values;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find('.', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (piece.empty()) continue;
+        // from_chars takes an optional "-" and digits only: no "+", spaces or digit grouping.
+        int value = 0;
+        const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value, 10);
+        if (ec != std::errc() || ptr != piece.data() + piece.size()) {
+            engine::Log::Warning("GameData: skipped a \"CurFoods\" piece that is not a decimal integer: \"" +
+                                 std::string(piece) + "\"");
+            continue;
+        }
+        values.push_back(value);
+    }
+    return values;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// GameData: the game's whole save, read from and written to the preferences store on every access.
+// Nothing is cached here, so two readers always see the latest write. Every key below, with its
+// default, is the save format: changing a name or a default breaks existing saves.
+//
+//   key                  kind    default   property
+//   "GameLevel"          int     0         CurGameLevel
+//   "PlayerClickCount"   int     0         PlayerClickCount
+//   "HaveBuyFood"        int     0         HaveBuyFood (non-zero once any food was bought)
+//   "CurFoods"           string  ""        CurFoods ("3.3.12.": one power value and a "." per piece)
+//   "PlayerMoney"        int     10        PlayerMoney
+//   "PlayerRunPowerDate" int     0         PlayerRunPowerDate
+//   "PrizeProgressValue" int     0         PrizeProgressValue
+//   "PlayerPower"        int     1         PlayerPower
+//   "Orange1".."Doughnut3" int   0         Orange1 .. Doughnut3 (price of each food's tier)
+//   "CurSelectSkinIndex" int     0         CurSelectSkinIndex
+//   "VibrateIsOn"        int     1         VibrateIsOn (on exactly when the stored value is 1)
+//   "SoundIsOn"          int     1         SoundIsOn (the same)
+//   "Skin<N>"            int     0         UnlockSkin / IsUnlock (skin 0 always counts as unlocked)
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/feeding/FoodTag.h"
+
+class GameData {
+public:
+    GameData() = delete;
+
+    // Levels per stage of the begin panel's level bar.
+    static inline int MaxGameLevel = 5;
+
+    static int CurGameLevel();
+    static void SetCurGameLevel(int value);
+    static int PlayerClickCount();
+    static void SetPlayerClickCount(int value);
+    static int HaveBuyFood();
+    static void SetHaveBuyFood(int value);
+    static std::string CurFoods();
+    static void SetCurFoods(std::string_view value);
+    static int PlayerMoney();
+    static void SetPlayerMoney(int value);
+    static int PlayerRunPowerDate();
+    static void SetPlayerRunPowerDate(int value);
+    static int PrizeProgressValue();
+    static void SetPrizeProgressValue(int value);
+    static int PlayerPower();
+    static void SetPlayerPower(int value);
+    static int CurSelectSkinIndex();
+    static void SetCurSelectSkinIndex(int value);
+    static bool VibrateIsOn();
+    static void SetVibrateIsOn(bool on);
+    static bool SoundIsOn();
+    static void SetSoundIsOn(bool on);
+
+    // Prices, one key per food and tier.
+    static int Orange1();
+    static void SetOrange1(int value);
+    static int Orange2();
+    static void SetOrange2(int value);
+    static int Orange3();
+    static void SetOrange3(int value);
+    static int Meat1();
+    static void SetMeat1(int value);
+    static int Meat2();
+    static void SetMeat2(int value);
+    static int Meat3();
+    static void SetMeat3(int value);
+    static int Milk1();
+    static void SetMilk1(int value);
+    static int Milk2();
+    static void SetMilk2(int value);
+    static int Milk3();
+    static void SetMilk3(int value);
+    static int Chip1();
+    static void SetChip1(int value);
+    static int Chip2();
+    static void SetChip2(int value);
+    static int Chip3();
+    static void SetChip3(int value);
+    static int Doughnut1();
+    static void SetDoughnut1(int value);
+    static int Doughnut2();
+    static void SetDoughnut2(int value);
+    static int Doughnut3();
+    static void SetDoughnut3(int value);
+
+    // The same price keys by food and tier index (0 is tier 1). The key is the food's name followed by
+    // tier + 1 ("Meat2"); empty for a tag or tier outside the fifteen.
+    static std::string FoodCostKey(FoodTag tag, int tier);
+    // 0, with an error log, for a pair outside the fifteen.
+    static int FoodCost(FoodTag tag, int tier);
+    // Refused, with an error log, for a pair outside the fifteen.
+    static void SetFoodCost(FoodTag tag, int tier, int value);
+
+    static void UnlockSkin(int index);
+    static bool IsUnlock(int index);
+
+    // Sums that stop at the 32-bit limits instead of wrapping round.
+    static void AddPlayerMoney(int amount);
+    static void AddPlayerClickCount(int amount);
+
+    // "CurFoods": appends one piece's power value and its ".".
+    static void AppendCurFood(int addPower);
+    // The stored pieces' power values, oldest first.
+    static std::vector<int> CurFoodValues();
+    // Splits a "CurFoods" text at every "."; empty pieces are skipped, and so is (with a warning) any
+    // piece that is not a decimal 32-bit integer.
+    static std::vector<int> ParseCurFoods(std::string_view text);
+};
