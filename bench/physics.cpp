@@ -1,0 +1,133 @@
+// One physics step of a busy field: 200 static boxes, 50 dynamic bodies raining through 20 triggers, and
+// a kinematic sweeper; heap allocations per step in steady state (ours through operator new, Bullet's
+// through its own allocator hook), which should both be zero.
+// Drops are thrown up again before they could fall asleep: Bullet's broadphase moves a proxy between
+// its two trees when a body sleeps or wakes, which allocates a node; that is an event, not step work.
+#include <benchmark/benchmark.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/support/AllocCounter.h"
+#include "engine/core/Describe.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+std::atomic<long long> gBulletAllocations{0};
+void* CountedBulletAlloc(size_t size) {
+    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+// Before any Bullet object exists, so every Bullet allocation goes through the counter.
+const bool kBulletHooked = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
+    return true;
+}();
+
+class TriggerCounter : public engine::Component {
+    ENGINE_COMPONENT(TriggerCounter)
+public:
+    long long enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter(engine::Collider*) override { ++enters; }
+    void OnTriggerStay(engine::Collider*) override { ++stays; }
+    void OnTriggerExit(engine::Collider*) override { ++exits; }
+};
+ENGINE_DEFINE_TYPE(TriggerCounter)
+
+struct Field {
+    engine::Engine engine;
+    engine::PhysicsWorld physics{engine};
+    std::vector<engine::Rigidbody*> drops;
+    std::vector<int> age;  // steps since the drop was last thrown
+    std::vector<TriggerCounter*> counters;
+    engine::GameObject* sweeper = nullptr;
+    float sweepTime = 0;
+
+    Field() {
+        using engine::GameObject;
+        engine::RegisterPhysicsTypes();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<engine::BoxCollider>()->SetSize({80, 1, 80});
+        for (int i = 0; i < 199; ++i) {  // with the ground, 200 static colliders
+            GameObject* o = GameObject::Create("Block");
+            o->transform()->SetPosition({(i % 20) * 3.0f - 30.0f, 0.5f, (i / 20) * 3.0f - 15.0f});
+            o->AddComponent<engine::BoxCollider>();
+        }
+        for (int i = 0; i < 20; ++i) {
+            GameObject* o = GameObject::Create("Zone");
+            o->transform()->SetPosition({(i % 5) * 12.0f - 24.0f, 4.0f, (i / 5) * 8.0f - 12.0f});
+            auto* box = o->AddComponent<engine::BoxCollider>();
+            box->SetSize({6, 2, 6});
+            box->SetIsTrigger(true);
+            counters.push_back(o->AddComponent<TriggerCounter>());
+        }
+        for (int i = 0; i < 50; ++i) {
+            GameObject* o = GameObject::Create("Drop");
+            if (i % 2)
+                o->AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
+            else
+                o->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.7f));
+            drops.push_back(o->AddComponent<engine::Rigidbody>());
+            age.push_back(i * 2);  // staggered
+            Respawn(i);
+        }
+        sweeper = GameObject::Create("Sweeper");
+        sweeper->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 20});
+        sweeper->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    }
+
+    void Respawn(int i) {
+        engine::Rigidbody* rb = drops[static_cast<size_t>(i)];
+        const float x = static_cast<float>((i * 37) % 60) - 30.0f;
+        const float z = static_cast<float>((i * 23) % 30) - 15.0f;
+        rb->transform()->SetPosition({x, 8.0f + static_cast<float>(i % 7), z});
+        rb->SetVelocity({0, -2, 0});
+    }
+
+    // The game around the step: every drop is thrown again after 2 s; the sweeper moves by code.
+    void Step() {
+        for (size_t i = 0; i < drops.size(); ++i)
+            if (++age[i] >= 100) {
+                age[i] = 0;
+                Respawn(static_cast<int>(i));
+            }
+        sweepTime += 0.02f;
+        sweeper->transform()->SetPosition({std::sin(sweepTime) * 25.0f, 0.5f, 0});
+        physics.FixedStep(0.02f);
+    }
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+    (void)kBulletHooked;
+    Field field;
+    for (int i = 0; i < 3000; ++i) field.Step();  // settle: pair caches, pools and lists reach their size
+    const long long ours = bench_support::Allocations();
+    const long long bullet = gBulletAllocations.load();
+    for (auto _ : state) field.Step();
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(bench_support::Allocations() - ours) / steps;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(gBulletAllocations.load() - bullet) / steps;
+    long long events = 0;
+    for (const TriggerCounter* c : field.counters) events += c->enters + c->exits;
+    state.counters["trigger_pairs"] = field.physics.TriggerPairCount();
+    state.counters["enter_exit_total"] = static_cast<double>(events);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

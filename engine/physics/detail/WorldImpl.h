@@ -1,0 +1,191 @@
+#pragma once
+// Inside PhysicsWorld: the Bullet world, and the records that tie colliders and rigid bodies to it.
+//
+// Every collider has its own convex shape, sized with its object's scale, and a placement (pose) at
+// its centre. A solid collider attached to a rigid body is a child of that body's compound shape; any
+// other collider (a trigger, or a static solid) is a collision object of its own. Triggers never pair
+// with anything inside Bullet (an empty filter mask): their overlaps are found by WorldTriggers.cpp
+// with exact shape tests against the broadphase's candidates, swept along the step's motion.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/SteadyDynamicsWorld.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+
+namespace detail {
+
+struct BodyRecord;
+
+// Tags in btCollisionObject::userIndex saying what userPointer points at.
+enum : int { kColliderTag = 1, kBodyTag = 2 };
+
+// Broadphase groups and masks.
+enum : int {
+    kGroupDynamic = 1,
+    kGroupStatic = 2,
+    kGroupMovedByCode = 4,
+    kGroupTrigger = 16,
+};
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    Transform* transform = nullptr;
+    GameObject* parent = nullptr;  // the object's parent when last placed; a change may change the body
+    BodyRecord* body = nullptr;    // attached rigid body, nullptr when static
+    std::unique_ptr<btConvexShape> shape;
+    glm::vec3 shapeScale{1.0f};    // the object's scale the shape was built for
+    bool trigger = false;          // as placed
+    bool standalone = false;       // `object` is in the world (a trigger, or a static solid)
+    btCollisionObject object;
+    int childIndex = -1;           // in the body's compound, for solids of a body
+    btTransform localToBody = btTransform::getIdentity();
+    btTransform pose = btTransform::getIdentity();      // now
+    btTransform prevPose = btTransform::getIdentity();  // at the end of the previous step
+    bool moved = false;            // listed in WorldImpl::moved_
+    uint32_t syncedVersion = 0;    // transform version last handed to the simulation
+    uint64_t firstStep = 0;        // the first step it takes part in: placed there, not swept there
+    size_t index = 0;              // in WorldImpl::colliders_
+    int triggerIndex = -1;         // in WorldImpl::triggers_
+};
+
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+    // With one solid collider the Bullet body is that collider's shape, placed at the collider (so
+    // Bullet's continuous detection, which needs a convex shape, applies); with several it is a compound
+    // placed at the object. `offset` is the Bullet body's placement relative to the object.
+    btCompoundShape compound{false};
+    std::unique_ptr<btRigidBody> body;
+    btTransform offset = btTransform::getIdentity();
+    btTransform stepStart = btTransform::getIdentity();  // Bullet placement before the step
+    std::vector<ColliderRecord*> solids;    // the shape's parts, in order
+    std::vector<ColliderRecord*> triggers;  // trigger colliders that follow this body
+    bool inWorld = false;
+    bool movedByCode = false;  // as placed: kinematic or every axis frozen
+    uint32_t syncedVersion = 0;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    glm::vec3 movePosition{0.0f};
+    glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    size_t index = 0;  // in WorldImpl::bodies_
+};
+
+// An overlapping collider pair, ordered by handle so each pair has one form.
+struct TriggerPair {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    static uint64_t Key(const Ref<Collider>& r) { return (uint64_t(r.RawIndex()) << 32) | r.RawGeneration(); }
+    static TriggerPair Of(const Ref<Collider>& x, const Ref<Collider>& y) {
+        return Key(x) < Key(y) ? TriggerPair{x, y} : TriggerPair{y, x};
+    }
+    bool Involves(const Ref<Collider>& r) const { return a == r || b == r; }
+    bool operator<(const TriggerPair& o) const {
+        const uint64_t ka = Key(a), ko = Key(o.a);
+        return ka != ko ? ka < ko : Key(b) < Key(o.b);
+    }
+    bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+class WorldImpl {
+public:
+    WorldImpl(Engine& engine, PhysicsWorld& owner);
+    ~WorldImpl();
+
+    // Membership (WorldPlacement.cpp).
+    void AddCollider(Collider* c);
+    // Ends its trigger pairs at once (OnTriggerExit), unless quiet (a collider being freed).
+    void RemoveCollider(Collider* c, bool quiet = false);
+    void ColliderChanged(Collider* c);
+    void AddBody(Rigidbody* rb);
+    // Its colliders go to an outer body or become static; quiet (a body being freed) makes them static
+    // without looking at the hierarchy, which may be half torn down.
+    void RemoveBody(Rigidbody* rb, bool quiet = false);
+    void BodyChanged(Rigidbody* rb);
+
+    // The step (WorldStep.cpp).
+    void Step(float dt);
+    void SetGravity(const glm::vec3& g);
+    glm::vec3 Gravity() const { return gravity_; }
+
+    size_t BodyCount() const { return bodies_.size(); }
+    size_t ColliderCount() const { return colliders_.size(); }
+    size_t TriggerPairCount() const { return pairs_.size(); }
+
+private:
+    // Placement.
+    BodyRecord* FindBody(const ColliderRecord& r) const;
+    void BuildShape(ColliderRecord& r);
+    void Place(ColliderRecord& r, bool rebuildBody = true, bool findBody = true);
+    void Unplace(ColliderRecord& r, bool rebuildBody = true);
+    void Refresh(ColliderRecord& r);
+    void RebuildBody(BodyRecord& b);
+    void ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasInWorld);
+    btTransform LocalToBody(const BodyRecord& b, const ColliderRecord& r) const;
+    void SetPose(ColliderRecord& r, const btTransform& pose);  // marks it moved, unless it is new
+    void MarkMoved(ColliderRecord& r);
+    void WakeBodiesNear(const btVector3& min, const btVector3& max);
+
+    // Step phases.
+    void SyncMovedByCode();
+    void WriteBackDynamic();
+    void ClampCompoundMotion(BodyRecord& b);
+    void FindTriggerPairs();
+    void Query(ColliderRecord& r);
+    void TestPair(ColliderRecord& q, ColliderRecord& o);
+    void DispatchTriggerEvents();
+
+    // Trigger callbacks.
+    enum class Event { Enter, Stay, Exit };
+    void Send(Event e, const TriggerPair& p);
+    void Notify(Collider* self, Event e, Collider* other);
+    void NotifyObject(GameObject* o, Event e, Collider* other);
+    bool Current(const TriggerPair& p) const;
+    void EndPairsOf(const Ref<Collider>& ref);
+
+    void CollectCandidates(const btVector3& min, const btVector3& max);
+
+    Engine& engine_;
+    PhysicsWorld& owner_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    uint64_t stepCount_ = 0;  // steps begun
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<SteadyDynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<ColliderRecord*> triggers_;
+    std::vector<ColliderRecord*> moved_;  // placements that changed since the previous step's end
+
+    // Trigger pairs: pairs_ holds the last finished step's set (sorted), found_ this step's while it
+    // is being built; the event lists are reused every step.
+    std::vector<TriggerPair> pairs_;
+    std::vector<TriggerPair> found_;
+    std::vector<TriggerPair> exits_;
+    std::vector<TriggerPair> enters_;
+    std::vector<TriggerPair> stays_;
+    std::vector<const btCollisionObject*> candidates_;
+    btNodeStack queryStack_;
+};
+
+}  // namespace detail
+}  // namespace engine
