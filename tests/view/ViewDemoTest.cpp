@@ -1,0 +1,88 @@
+// The demo scene: panels opened, stacked and closed through UIManager, headless, by clicking their buttons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectContainer.h"
+#include "engine/core/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "view/UIManager.h"
+#include "view/VL_Controller.h"
+#include "view/ViewTypes.h"
+#include "view/demo/ViewDemo.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::filesystem::path AssetsRoot() {
+    const char* env = std::getenv("SNACK_ASSETS");
+    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
+}
+
+class ViewDemoTest : public ::testing::Test {
+protected:
+    ViewDemoTest() : engine(engine::EngineConfig{.assetsRoot = AssetsRoot().string()}) {
+        RegisterViewTypes();
+        engine::RegisterUiTypes();
+        RegisterViewDemoTypes();
+        UIManager::Shutdown();
+        engine.AddSystem(&ui);
+    }
+    ~ViewDemoTest() override {
+        engine.RemoveSystem(&ui);
+        UIManager::Shutdown();
+    }
+    void Step() { engine.Frame(1.0f / 60.0f); }
+    void Click(const std::string& panel, const char* button) {
+        VL_AbstractView* view = UIManager::Instance()->GetView<VL_AbstractView>(panel);
+        ASSERT_NE(view, nullptr) << panel;
+        view->gameObject()->FindChild(button)->GetComponent<engine::Button>()->Click();
+        Step();
+    }
+    Lines Panels() const {
+        Lines out;
+        for (const auto& c : engine::GameObject::Find("Canvas")->children()) out.push_back(c->name());
+        return out;
+    }
+    std::string Title(const std::string& panel) const {
+        VL_AbstractView* view = UIManager::Instance()->GetView<VL_AbstractView>(panel);
+        return view->gameObject()->FindChild("Title")->GetComponent<engine::Text>()->text();
+    }
+
+    engine::CaptureLogSink logs;
+    engine::Engine engine;
+    engine::UiSystem ui;
+};
+
+TEST_F(ViewDemoTest, PanelsStackAndCloseThroughTheUIManager) {
+    const auto file = AssetsRoot() / "Scenes/ViewDemo.json";
+    engine.ReplaceActiveScene(engine::ReadSceneFile(file, "Scenes/ViewDemo.json"));
+    Step();
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    EXPECT_EQ(Panels(), (Lines{"DemoPanelA"}));
+    EXPECT_EQ(Title("DemoPanelA"), "DemoPanelA #1");
+
+    Click("DemoPanelA", "NextBtn");  // B over A
+    EXPECT_EQ(Panels(), (Lines{"DemoPanelA", "DemoPanelB"}));
+    Click("DemoPanelB", "NextBtn");  // A again: reused and put back on top
+    EXPECT_EQ(Panels(), (Lines{"DemoPanelB", "DemoPanelA"}));
+    EXPECT_EQ(Title("DemoPanelA"), "DemoPanelA #2");
+
+    Click("DemoPanelA", "CloseBtn");  // destroyed on close, as every panel of this configuration
+    EXPECT_EQ(Panels(), (Lines{"DemoPanelB"}));
+    Click("DemoPanelB", "CloseBtn");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_TRUE(UIManager::Instance()->ViewPool().empty());
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 0);
+}
+
+}  // namespace

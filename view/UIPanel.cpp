@@ -1,0 +1,5 @@
+#include "view/UIPanel.h"
+
+std::vector<std::string> UIPanel::GetAllPanelTable() {
+    return {BeginPanel, GamingPanel, GameCompletePanel, GameFailPanel, StorePanel, PrizePanel};
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A small demo of the framework (assets/Scenes/ViewDemo.json): a boot component that makes the UI
+// controller on the "Canvas" root through UIManager and opens the first panel, and a panel module whose
+// buttons stack the next panel over it and close it again. Panels are found by name under UIPrefabs/.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "view/VL_AbstractModule.h"
+
+namespace engine {
+class Text;
+}
+
+// Declares the demo's types to the engine (in addition to RegisterViewTypes).
+void RegisterViewDemoTypes();
+
+class ViewDemoBoot : public engine::Component {
+    ENGINE_COMPONENT(ViewDemoBoot)
+public:
+    static void Describe(engine::Fields& f);
+    void Start() override;
+
+    std::string firstPanel = "DemoPanelA";
+};
+
+class ViewDemoPanel : public VL_AbstractModule {
+    VL_MODULE(ViewDemoPanel)
+public:
+    static void Describe(engine::Fields& f);
+    static void Bind(VL_BindTable<ViewDemoPanel>& t);
+
+    void OnOpenView(const VL_ViewParams& parameters) override;
+    void OnClickNext();
+    void OnClickClose();
+
+    int Opens() const { return opens_; }
+
+    std::string nextPanel;  // opened over this panel by NextBtn
+
+private:
+    engine::Ref<engine::Text> mTitle;
+    int opens_ = 0;
+};
