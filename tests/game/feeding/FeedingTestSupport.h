@@ -63,6 +63,25 @@ inline const char* kSettingJson = R"([
      "foodObj": ["Prefabs/Food/Milk1", "Prefabs/Food/Milk2", "Prefabs/Food/Milk3"]}
 ])";
 
+// A buy panel root with three tier buttons (icon, power, price and a button each) and a close control.
+inline std::string BuyPanelJson() {
+    std::string tiers;
+    for (int tier = 1; tier <= 3; ++tier) {
+        const std::string name = "Tier" + std::to_string(tier);
+        const std::string path = "BuyPanel/" + name + "/";
+        if (!tiers.empty()) tiers += ",";
+        tiers += R"({"name": ")" + name + R"(", "rect": {}, "components": [{"type": "BuyTrigger",
+                "foodIcon": {"ref": ")" + path + R"(Icon"}, "addNum": {"ref": ")" + path + R"(Add"},
+                "buyCost": {"ref": ")" + path + R"(Cost"}}],
+            "children": [{"name": "Icon", "rect": {}, "components": [{"type": "Image"}]},
+                         {"name": "Add", "rect": {}, "components": [{"type": "Text"}]},
+                         {"name": "Cost", "rect": {}, "components": [{"type": "Text"}]},
+                         {"name": "Button", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]}]})";
+    }
+    return R"({"name": "BuyPanel", "rect": {}, "components": [{"type": "BuyPanel"}], "children": [)" + tiers +
+           R"(, {"name": "Close", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]}]})";
+}
+
 class FeedingTest : public ::testing::Test {
 protected:
     FeedingTest() {

@@ -1,0 +1,32 @@
+#pragma once
+// BuyPanel: the buy panel inside the gaming panel. OpenPanel fills its tier buttons (BuyTrigger, one per
+// tier, the first children of one parent in tier order) for a food; closing it (any deactivation) gives
+// the character its movement back.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/feeding/FoodTag.h"
+
+class BuyTrigger;
+class GameInfo;
+class PlayerControl;
+
+class BuyPanel : public engine::Component {
+    ENGINE_COMPONENT(BuyPanel)
+public:
+    static void Describe(engine::Fields& f);
+
+    std::vector<engine::Ref<BuyTrigger>> triggers;  // the active tier buttons below, in hierarchy order
+    engine::Ref<GameInfo> gameInfo;
+    engine::Ref<PlayerControl> player;
+
+    void Awake() override;
+    void OnDisable() override;
+
+    // Shows every tier's icon, power and current price for the food.
+    void OpenPanel(FoodTag tag);
+
+private:
+    void CollectTriggers();
+};

@@ -1,0 +1,75 @@
+#include "game/feeding/BuyTrigger.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/core/Describe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/feeding/GameInfo.h"
+#include "game/feeding/PlayerControl.h"
+#include "game/state/GameData.h"
+#include "game/state/GameEvent.h"
+
+ENGINE_DEFINE_TYPE(BuyTrigger)
+
+void BuyTrigger::Describe(engine::Fields& f) {
+    f.Field("foodIcon", &BuyTrigger::foodIcon);
+    f.Field("addNum", &BuyTrigger::addNum);
+    f.Field("buyCost", &BuyTrigger::buyCost);
+}
+
+void BuyTrigger::Awake() {
+    player = PlayerControl::Instance();
+    gameInfo = GameInfo::Instance();
+    gameEvent = GameEvent::Instance();
+    btnBuy = GetComponentInChildren<engine::Button>(true);
+    if (engine::Button* button = btnBuy.Get())
+        button->onClick.AddListener(this, &BuyTrigger::BuyFood);
+    else
+        engine::Log::Error("BuyTrigger: no Button on the trigger or below it to buy with", this);
+}
+
+void BuyTrigger::RefreshTriggerInfo(const std::string& icon, int add, int cost, FoodTag tag) {
+    if (engine::Image* image = foodIcon.Get()) image->sprite = icon;
+    if (engine::Text* text = addNum.Get()) text->SetText(std::to_string(add));
+    if (engine::Text* text = buyCost.Get()) text->SetText(std::to_string(cost));
+    curTag = tag;
+}
+
+void BuyTrigger::BuyFood() {
+    GameInfo* info = gameInfo.Get();
+    PlayerControl* p = player.Get();
+    if (!info || !p) {
+        engine::Log::Error("BuyTrigger: the scene lacks GameInfo or PlayerControl; nothing bought", this);
+        return;
+    }
+    const int t = gameObject()->GetSiblingIndex();
+    const FoodInfoSetting setting = info->GetCurInfo(curTag);
+    const std::vector<int> costs = info->GetCurTagCost(curTag);
+    const auto tier = static_cast<size_t>(t);
+    if (t < 0 || t >= FoodInfoSetting::kTierCount || tier >= costs.size() || tier >= setting.addPower.size() ||
+        tier >= setting.foodObj.size()) {
+        engine::Log::Error("BuyTrigger: button \"" + gameObject()->name() + "\" at place " + std::to_string(t) +
+                               " names no tier of " + std::string(FoodTagName(curTag)),
+                           this);
+        return;
+    }
+    const int price = costs[tier];
+    const int money = GameData::PlayerMoney();
+    if (money < price) return;  // refused without a word
+
+    const int64_t left = static_cast<int64_t>(money) - price;  // a negative price must not wrap the money
+    GameData::SetPlayerMoney(static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX)));
+    const int power = setting.addPower[tier];
+    GameData::AppendCurFood(power);
+    p->CreatFood(setting.foodObj[tier], power);
+    if (GameEvent* events = gameEvent.Get()) events->OnMoneyChange.Invoke();
+    if (GameData::HaveBuyFood() == 0) GameData::SetHaveBuyFood(1);
+    info->AddCost(curTag, t);
+    if (engine::Text* text = buyCost.Get()) text->SetText(std::to_string(info->GetCurTagCost(curTag)[tier]));
+}

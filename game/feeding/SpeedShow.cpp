@@ -1,0 +1,35 @@
+#include "game/feeding/SpeedShow.h"
+
+#include <string>
+
+#include "engine/core/Describe.h"
+#include "engine/core/Log.h"
+#include "engine/scene3d/PositionConstraint.h"
+#include "engine/ui/WorldText.h"
+
+ENGINE_DEFINE_TYPE(SpeedShow)
+
+void SpeedShow::Describe(engine::Fields&) {}
+
+engine::PositionConstraint* SpeedShow::tar() const { return tar_.Get(); }
+
+void SpeedShow::SetTar(engine::PositionConstraint* constraint) { tar_ = constraint; }
+
+void SpeedShow::Awake() {
+    speedNum = GetComponentInChildren<engine::WorldText>(true);
+    tar_ = GetComponent<engine::PositionConstraint>();
+    if (!speedNum) engine::Log::Error("SpeedShow: the label has no WorldText to show the power on", this);
+    if (!tar_) engine::Log::Error("SpeedShow: the label has no PositionConstraint to follow its runner", this);
+}
+
+void SpeedShow::RefreshSpeedNum(int speed) {
+    if (engine::WorldText* text = speedNum.Get()) text->SetText("<sprite=0>" + std::to_string(speed));
+}
+
+void SpeedShow::Follow(engine::GameObject* anchor) {
+    engine::PositionConstraint* constraint = tar_.Get();
+    if (!constraint) return;  // reported on creation
+    if (constraint->sources.empty()) constraint->sources.emplace_back();
+    constraint->sources[0].source = anchor;
+    constraint->sources[0].weight = 1.0f;
+}

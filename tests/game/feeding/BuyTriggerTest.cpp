@@ -1,0 +1,112 @@
+// Buying a tier: money, the saved pieces, the piece on the character, the price growth and the refusal
+// when the money is short.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/feeding/BuyPanel.h"
+#include "game/feeding/BuyTrigger.h"
+#include "game/state/GameData.h"
+#include "tests/game/feeding/FeedingTestSupport.h"
+
+using feeding_test::FeedingTest;
+
+namespace {
+
+struct Counter {
+    int count = 0;
+    void Hit() { ++count; }
+};
+
+std::vector<int> AllPrices() {
+    std::vector<int> prices;
+    for (int tag = 0; tag < kFoodTagCount; ++tag)
+        for (int tier = 0; tier < 3; ++tier) prices.push_back(GameData::FoodCost(static_cast<FoodTag>(tag), tier));
+    return prices;
+}
+
+class BuyTriggerTest : public FeedingTest {
+protected:
+    void SetUp() override {
+        LoadScene(feeding_test::BuyPanelJson());
+        Frames(1);  // the prices are seeded
+        Events()->OnMoneyChange.AddListener(&moneyChanges, &Counter::Hit);
+    }
+    void Buy(int tier) {
+        Object("BuyPanel/Tier" + std::to_string(tier) + "/Button")->GetComponent<engine::Button>()->Click();
+    }
+    std::string CostText(int tier) { return Object("BuyPanel/Tier" + std::to_string(tier) + "/Cost")->GetComponent<engine::Text>()->text(); }
+    BuyPanel* Panel() { return Object("BuyPanel")->GetComponent<BuyPanel>(); }
+    int PieceCount() { return static_cast<int>(Pieces(0).size() + Pieces(1).size() + Pieces(2).size()); }
+
+    Counter moneyChanges;
+};
+
+}  // namespace
+
+TEST_F(BuyTriggerTest, APurchaseNeedsTheWholePriceAndOtherwiseChangesNothing) {
+    struct Row {
+        int money, price;
+        bool bought;
+        int moneyAfter, priceAfter;
+    };
+    const Row rows[] = {
+        {10, 10, true, 0, 15},
+        {9, 10, false, 9, 10},
+        {INT_MAX, -5, true, INT_MAX, -8},  // a negative price is bad data; it must not wrap the money
+    };
+    for (const Row& r : rows) {
+        GameData::SetPlayerMoney(r.money);
+        GameData::SetOrange1(r.price);
+        GameData::SetCurFoods("");
+        GameData::SetHaveBuyFood(0);
+        Panel()->OpenPanel(FoodTag::Orange);
+        const int pieces = PieceCount();
+        const int changes = moneyChanges.count;
+        const int power = Player()->CurPower();
+
+        Buy(1);
+        EXPECT_EQ(GameData::PlayerMoney(), r.moneyAfter) << r.money << " at " << r.price;
+        EXPECT_EQ(GameData::Orange1(), r.priceAfter);
+        EXPECT_EQ(CostText(1), std::to_string(r.priceAfter));
+        EXPECT_EQ(GameData::CurFoods(), r.bought ? "3." : "");
+        EXPECT_EQ(PieceCount(), pieces + (r.bought ? 1 : 0));
+        EXPECT_EQ(moneyChanges.count, changes + (r.bought ? 1 : 0));
+        EXPECT_EQ(GameData::HaveBuyFood(), r.bought ? 1 : 0);
+        EXPECT_EQ(Player()->CurPower(), power) << "pieces count only through the countdown taps";
+    }
+}
+
+TEST_F(BuyTriggerTest, BuyingATierRecordsItsPowerAndGrowsOnlyThatTiersPrice) {
+    GameData::SetPlayerMoney(100);
+    GameData::SetCurFoods("3.");
+    Panel()->OpenPanel(FoodTag::Milk);
+    std::vector<int> expected = AllPrices();
+    expected[2 * 3 + 1] = 15;  // Milk2: 10 x 1.5
+
+    Buy(2);
+    EXPECT_EQ(GameData::CurFoods(), "3.6.");
+    EXPECT_EQ(AllPrices(), expected);
+    EXPECT_EQ(GameData::PlayerMoney(), 90);
+    EXPECT_EQ(Pieces(0), std::vector<std::string>{"Milk2"}) << "the first piece of this scene goes on holder 0";
+}
+
+TEST_F(BuyTriggerTest, ThePanelStaysOpenForMorePurchasesAtTheGrownPrice) {
+    GameData::SetPlayerMoney(100);
+    Panel()->OpenPanel(FoodTag::Orange);
+    Buy(1);  // 10, then the price is 15
+    Buy(1);  // 15, then 22.5 rounds to the even 22
+    EXPECT_EQ(GameData::PlayerMoney(), 75);
+    EXPECT_EQ(CostText(1), "22");
+    EXPECT_EQ(GameData::CurFoods(), "3.3.");
+    EXPECT_EQ(Pieces(0), std::vector<std::string>{"Orange1"});
+    EXPECT_EQ(Pieces(1), std::vector<std::string>{"Orange1"});
+    Buy(3);  // 30 for tier 3
+    EXPECT_EQ(GameData::PlayerMoney(), 45);
+    EXPECT_EQ(GameData::CurFoods(), "3.3.9.");
+    EXPECT_EQ(Pieces(2), std::vector<std::string>{"Orange3"});
+}
