@@ -1,16 +1,24 @@
 #include "app/GameRuntime.h"
 
+#include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "app/RegisterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/sdl2/SdlWindow.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/gles3/Gles3Device.h"
+#include "engine/render/headless/HeadlessGL.h"
+#include "engine/render/scene/SceneRenderer.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -25,8 +33,26 @@ struct GameRuntime::Systems {
     engine::UiSystem ui;
 };
 
+// Drawing: the scene walker, the headless context and its device (made on the first screenshot and kept),
+// and the window's device while the window loop runs.
+struct GameRuntime::Drawing {
+    engine::SceneRenderer scene;
+    engine::HeadlessGL gl;
+    std::unique_ptr<engine::RenderDevice> headless;
+    engine::RenderDevice* window = nullptr;
+    std::vector<uint8_t> pixels;
+
+    ~Drawing() {
+        if (headless && gl.MakeCurrent()) headless.reset();  // GL objects go while their context is current
+        headless.reset();
+        gl.Destroy();
+    }
+};
+
 GameRuntime::GameRuntime(const ProgramOptions& options)
     : options_(options), size_(options.width, options.height) {
+    // Fonts are found on first use; the folder must be known before anything draws text.
+    if (!options.fontDir.empty()) setenv("SNACK_FONT_DIR", options.fontDir.c_str(), 1);
     dataFolder_ = options.dataDir.empty() ? std::filesystem::path(engine::Preferences::DefaultDataFolder("snacksprint"))
                                           : std::filesystem::path(options.dataDir);
     std::error_code ec;
@@ -40,6 +66,7 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
 }
 
 GameRuntime::~GameRuntime() {
+    drawing_.reset();  // stops watching the scene's transforms while they exist
     if (engine_) engine_->DestroyAllObjects();  // colliders leave the physics world before it goes
     if (engine_ && systems_) engine_->RemoveSystem(&systems_->ui);
     systems_.reset();
@@ -54,7 +81,10 @@ bool GameRuntime::Boot() {
     systems_ = std::make_unique<Systems>(*engine_);
     engine::Random::Seed(options_.seed);
     Resize(size_);
-    if (!engine_->Scenes().LoadBuildList()) return false;
+    if (!options_.scene.empty())
+        engine_->Scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
+    else if (!engine_->Scenes().LoadBuildList())
+        return false;
     if (!engine_->Scenes().LoadNow(0)) return false;
     StepFrame();
     return true;
@@ -78,14 +108,95 @@ engine::InputState& GameRuntime::Input() {
 
 bool GameRuntime::QuitRequested() const { return engine_ && engine_->quitRequested; }
 
-bool GameRuntime::Screenshot(const std::filesystem::path&, std::string& error) {
-    error = "this build has no renderer";
-    return false;
+bool GameRuntime::WritePixels(engine::RenderDevice& device, const std::filesystem::path& file, std::string& error) {
+    std::vector<uint8_t>& pixels = drawing_->pixels;
+    pixels.resize(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y) * 4);
+    if (!device.ReadPixels(pixels)) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    if (!engine::PngWriter::Write(file.string(), size_.x, size_.y, pixels)) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& error) {
+    if (!engine_) {
+        error = "the game has not booted";
+        return false;
+    }
+    if (!drawing_) drawing_ = std::make_unique<Drawing>();
+    Drawing& d = *drawing_;
+    // In the window the last frame is on screen already: read it from there.
+    if (d.window) return WritePixels(*d.window, file, error);
+    if (!d.gl.IsReady()) {
+        // 4x multisampling: smooth edges, and still the same bytes on every run.
+        if (!d.gl.Create(size_.x, size_.y, {.api = engine::HeadlessGL::Api::GLES3, .samples = 4})) {
+            error = "no headless GL context (EGL surfaceless); see the log";
+            return false;
+        }
+        d.headless = engine::CreateGles3Device();
+        if (!d.headless) {
+            d.gl.Destroy();
+            error = "the GL renderer did not start; see the log";
+            return false;
+        }
+    } else if (!d.gl.MakeCurrent() ||
+               ((d.gl.Width() != size_.x || d.gl.Height() != size_.y) && !d.gl.Resize(size_.x, size_.y))) {
+        error = "the headless GL context cannot be used; see the log";
+        return false;
+    }
+    d.scene.Draw(*d.headless, size_.x, size_.y);
+    return WritePixels(*d.headless, file, error);
 }
 
 int GameRuntime::RunWindow() {
-    engine::Log::Error("This build cannot open a window yet; use --headless or --scenario");
-    return 1;
+    engine::SdlWindow window;
+    engine::WindowConfig config;
+    config.width = size_.x;
+    config.height = size_.y;
+    if (!window.Open(config)) return 1;
+    std::unique_ptr<engine::RenderDevice> device = engine::CreateGles3Device();
+    if (!device) return 1;
+    size_ = window.DrawableSize();  // the drawable may be larger than the window on high-DPI screens
+    if (!Boot()) return 1;
+    if (!drawing_) drawing_ = std::make_unique<Drawing>();
+    drawing_->window = device.get();
+
+    auto targetFps = [] {
+        const int fps = engine::Application::targetFrameRate();
+        return fps > 0 ? fps : 60;
+    };
+    window.MeasureDelta(targetFps());  // loading the scene is not a frame's worth of time
+    int frames = 0;
+    while (window.PumpEvents(engine_->Input())) {
+        const glm::ivec2 drawable = window.DrawableSize();
+        if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
+        const int fps = targetFps();
+        engine_->Frame(window.MeasureDelta(fps));  // clamped to a third of a second
+        if (QuitRequested()) break;
+        drawing_->scene.Draw(*device, size_.x, size_.y);
+        ++frames;
+        if (options_.frames > 0 && frames >= options_.frames) break;
+        window.SwapBuffers();
+        window.PaceTo(fps);
+    }
+    int status = 0;
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (frames == 0) {
+            engine::Log::Error("No frame was drawn; no screenshot written");
+            status = 1;
+        } else if (!WritePixels(*device, options_.screenshot, error)) {
+            engine::Log::Error("Screenshot failed: " + error);
+            status = 1;
+        }
+    }
+    drawing_->window = nullptr;
+    device.reset();  // while the window's context is current
+    return status;
 }
 
 }  // namespace snack

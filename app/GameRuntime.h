@@ -13,6 +13,7 @@ class Engine;
 class IPreferences;
 class FileLogSink;
 class InputState;
+class RenderDevice;
 }  // namespace engine
 
 namespace snack {
@@ -30,7 +31,8 @@ public:
     glm::ivec2 ScreenSize() const override { return size_; }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
-    // Opens a window and plays until it closes; returns the exit status.
+    // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
+    // status. With --screenshot the window's last frame is written as a PNG when the loop ends.
     int RunWindow();
     bool QuitRequested() const;
     engine::Engine& Engine() { return *engine_; }
@@ -38,7 +40,9 @@ public:
 
 private:
     struct Systems;
+    struct Drawing;
     void Resize(glm::ivec2 size);
+    bool WritePixels(engine::RenderDevice& device, const std::filesystem::path& file, std::string& error);
 
     ProgramOptions options_;
     std::filesystem::path dataFolder_;
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<engine::FileLogSink> logFile_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Systems> systems_;
+    std::unique_ptr<Drawing> drawing_;
 };
 
 }  // namespace snack

@@ -16,6 +16,8 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     auto* seed = app.add_option("--seed", out.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR");
     app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
+    // Not in --help: for tools and tests that show one scene instead of the build list's first.
+    app.add_option("--scene", out.scene, "")->group("");
     app.add_option("--font-dir", out.fontDir, "Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf")->type_name("DIR");
     app.add_option("--size", size, "Window or picture size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");

@@ -15,6 +15,7 @@ struct ProgramOptions {
     bool seedGiven = false;
     std::string dataDir;             // preferences, analytics and log files
     std::string assets = "assets";
+    std::string scene;               // tools and tests: play this scene (such as Scenes/Demo) as build index 0
     std::string fontDir;             // where the DejaVu fonts are, if not the system's
     int width = 540;
     int height = 960;

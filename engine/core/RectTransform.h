@@ -51,7 +51,8 @@ public:
     void RecalculateLayout();
 
 protected:
-    void OnParentChanged() override { ApplyLayout(); }
+    // A new parent can change this rectangle's size, so the children are placed again too.
+    void OnParentChanged() override { RecalculateLayout(); }
 
 private:
     void ApplyLayout();

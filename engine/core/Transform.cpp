@@ -44,7 +44,14 @@ void Transform::MarkDirty() {
     ++version_;
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
+    if (watcher_) watcher_->OnTransformMoved(*this, watchCookie_);
     for (const auto& c : gameObject_->children()) c->transform()->MarkDirty();
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, uint32_t cookie) {
+    watcher_ = watcher;
+    watchCookie_ = cookie;
+    if (watcher) UpdateWorld();  // clean, so the next change is told
 }
 
 void Transform::UpdateWorld() const {

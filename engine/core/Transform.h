@@ -2,6 +2,8 @@
 // Transform: local position, rotation and scale of an object, with world values derived from the parent
 // chain and cached behind dirty flags (transforms are read far more often than written).
 // Euler angles are degrees, applied z, then x, then y; read back in [0, 360).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -9,6 +11,17 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Hears when a watched transform's world placement changes (the renderer's spatial index uses it to skip
+// objects that stay still). Called from inside the change: record it, read the transform later.
+class TransformWatcher {
+public:
+    virtual void OnTransformMoved(Transform& transform, uint32_t cookie) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -70,6 +83,12 @@ public:
     virtual bool IsRect() const { return false; }
     // Bumped on every change of this transform's world placement (renderers, physics compare it).
     uint32_t Version() const { return version_; }
+    // One watcher per transform, told when the world placement changes (the transform's own or an
+    // ancestor's move). It is told once per change after the world matrix was last read, so it reads the
+    // matrix when it handles the news. Setting one reads the matrix; null stops watching.
+    void SetWatcher(TransformWatcher* watcher, uint32_t cookie = 0);
+    TransformWatcher* watcher() const { return watcher_; }
+    uint32_t watchCookie() const { return watchCookie_; }
 
 protected:
     virtual void OnParentChanged() {}
@@ -84,6 +103,8 @@ protected:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    uint32_t watchCookie_ = 0;
 
     friend class GameObject;
 };

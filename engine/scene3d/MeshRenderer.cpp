@@ -19,6 +19,7 @@ detail::ActiveList<MeshRenderer>& List() {
     static auto* list = new detail::ActiveList<MeshRenderer>();
     return *list;
 }
+MeshRendererListener* gListener = nullptr;
 constexpr std::array<std::string_view, 8> kMeshNames = {"cube",  "sphere", "cylinder", "capsule",
                                                         "plane", "torus",  "cone",     "quad"};
 }  // namespace
@@ -80,8 +81,20 @@ void MeshRenderer::Awake() {
         if (!materials[i]) Log::Warning("MeshRenderer: material " + std::to_string(i) + " is empty", this);
 }
 
-void MeshRenderer::OnEnable() { List().Add(this); }
-void MeshRenderer::OnDisable() { List().Remove(this); }
-MeshRenderer::~MeshRenderer() { List().Remove(this); }
+void MeshRenderer::SetListener(MeshRendererListener* listener) { gListener = listener; }
+
+void MeshRenderer::OnEnable() {
+    if (activeSlot_ >= 0) return;
+    List().Add(this);
+    if (gListener) gListener->OnRendererLive(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (activeSlot_ < 0) return;
+    List().Remove(this);
+    if (gListener) gListener->OnRendererGone(*this);
+}
+
+MeshRenderer::~MeshRenderer() { MeshRenderer::OnDisable(); }
 
 }  // namespace engine

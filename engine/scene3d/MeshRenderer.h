@@ -17,6 +17,17 @@ namespace engine {
 
 class Fields;
 class Material;
+class MeshRenderer;
+
+// Hears renderers join and leave MeshRenderer::Active() (the renderer's spatial index).
+class MeshRendererListener {
+public:
+    virtual void OnRendererLive(MeshRenderer& renderer) = 0;
+    virtual void OnRendererGone(MeshRenderer& renderer) = 0;
+
+protected:
+    ~MeshRendererListener() = default;
+};
 
 class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer)
@@ -32,6 +43,8 @@ public:
 
     // Every active and enabled renderer, in no particular order.
     static const std::vector<MeshRenderer*>& Active();
+    // One listener at a time (null for none); it is not told of the renderers live when it is set.
+    static void SetListener(MeshRendererListener* listener);
     // True for the names the renderer builds (lower case).
     static bool IsKnownMesh(std::string_view name);
 

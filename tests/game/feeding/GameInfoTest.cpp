@@ -11,6 +11,9 @@
 #include "engine/core/SceneFile.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/scene3d/Scene3dTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
@@ -44,6 +47,10 @@ class GameInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Preferences::SetCurrent(&prefs);
+        // The real food templates use engine components too.
+        engine::RegisterPhysicsTypes();
+        engine::RegisterScene3dTypes();
+        engine::RegisterUiTypes();
         RegisterGameTypes();
     }
     void TearDown() override { engine::Preferences::SetCurrent(nullptr); }
