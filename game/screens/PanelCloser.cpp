@@ -1,0 +1,21 @@
+#include "game/screens/PanelCloser.h"
+
+#include "engine/core/Describe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+ENGINE_DEFINE_TYPE(PanelCloser)
+
+void PanelCloser::Describe(engine::Fields& f) {
+    f.Field("panel", &PanelCloser::panel);
+    f.Method("Close", &PanelCloser::Close);
+}
+
+void PanelCloser::Close() {
+    engine::GameObject* target = panel.IsNull() ? gameObject()->parent() : panel.Get();
+    if (!target) {
+        engine::Log::Warning("PanelCloser: nothing to close", this);
+        return;
+    }
+    target->SetActive(false);
+}

@@ -1,0 +1,98 @@
+#include "game/screens/ViewBeginPanel.h"
+
+#include <string>
+
+#include "engine/core/Describe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/screens/LevelLabel.h"
+#include "game/screens/LevelProgressBar.h"
+#include "game/sdk/Sdk.h"
+#include "game/state/GameData.h"
+#include "game/state/GameManager.h"
+#include "view/UIManager.h"
+#include "view/UIPanel.h"
+#include "view/VL_Controller.h"
+
+ENGINE_DEFINE_TYPE(ViewBeginPanel)
+
+void ViewBeginPanel::Describe(engine::Fields& f) {
+    VL_AbstractModule::Describe(f);
+    f.Method("OnClickStartBtn", &ViewBeginPanel::OnClickStartBtn);
+}
+
+void ViewBeginPanel::Bind(VL_BindTable<ViewBeginPanel>& t) {
+    VL_BIND_PATH(t, mMoneyAmountText, "Money/Amount");
+    VL_BIND_PATH(t, mLevelProgressBar, "LevelProgressBar");
+    VL_BIND_PATH(t, LevelText, "Level/Text");
+    VL_BIND_PATH(t, mStartPanel, "StartPanel");
+    VL_BIND_PATH(t, mShopBtn, "ShopBtn");
+    VL_BIND_PATH(t, mSettingBtn, "SettingBtn");
+    VL_BIND_PATH(t, mSettingContent, "SettingBtn/Content");
+    VL_BIND_PATH(t, mVibrateToggle, "SettingBtn/Content/BG/Vibrate");
+    VL_BIND_PATH(t, mSoundToggle, "SettingBtn/Content/BG/Sound");
+    VL_BIND_PATH(t, mGDPRBtn, "SettingBtn/Content/BG/GDPRBtn");
+}
+
+void ViewBeginPanel::OnInitView() {
+    if (engine::Button* shop = mShopBtn.Get()) shop->onClick.AddListener(this, &ViewBeginPanel::OnClickSkinBtn);
+    if (engine::Button* setting = mSettingBtn.Get())
+        setting->onClick.AddListener(this, &ViewBeginPanel::OnSettingBtnClick);
+    if (engine::Toggle* vibrate = mVibrateToggle.Get())
+        vibrate->onValueChanged.AddListener([](bool on) { GameData::SetVibrateIsOn(on); });
+    if (engine::Toggle* sound = mSoundToggle.Get())
+        sound->onValueChanged.AddListener([](bool on) { GameData::SetSoundIsOn(on); });
+}
+
+void ViewBeginPanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
+    if (engine::Text* level = LevelText.Get()) level->SetText(LevelLabel(GameData::CurGameLevel()));
+    if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
+    if (LevelProgressBar* bar = mLevelProgressBar.Get()) bar->SetUILevelProgress();
+}
+
+void ViewBeginPanel::OnClickStartBtn() {
+    if (GameManager* manager = GameManager::Instance())
+        manager->GameStart();
+    else
+        engine::Log::Error("ViewBeginPanel: the scene has no GameManager to start the game", this);
+    Sdk::Analytics().NewProgressionEvent(ProgressionStatus::Start, "StartGame");
+}
+
+void ViewBeginPanel::OnClickSkinBtn() {
+    if (VL_Controller* ui = UIManager::Instance()) ui->OpenViewAndCloseOther(UIPanel::StorePanel, true, {});
+}
+
+void ViewBeginPanel::OnSettingBtnClick() {
+    // Setting the toggle stores the same value again through its listener; the sound toggle keeps its state.
+    if (engine::Toggle* vibrate = mVibrateToggle.Get()) vibrate->SetIsOn(GameData::VibrateIsOn());
+    const bool wasOpen = mSettingIsOpen;
+    mSettingIsOpen = !mSettingIsOpen;
+    mSettingTweener.Kill(false);
+    engine::GameObject* content = mSettingContent.Get();
+    if (!content) {
+        engine::Log::Warning("ViewBeginPanel: no settings drop-down to fold", this);
+        return;
+    }
+    // The tween starts from the scale the content has now, so a second press turns a fold round smoothly.
+    engine::Ref<engine::GameObject> target = content;
+    mSettingTweener = engine::Tween::Float(
+        this,
+        [target] {
+            engine::GameObject* o = target.Get();
+            return o ? o->transform()->localScale().y : 0.0f;
+        },
+        [target](float y) {
+            if (engine::GameObject* o = target.Get()) {
+                glm::vec3 s = o->transform()->localScale();
+                s.y = y;
+                o->transform()->SetLocalScale(s);
+            }
+        },
+        wasOpen ? 0.0f : 1.0f, kSettingTweenSeconds);
+}

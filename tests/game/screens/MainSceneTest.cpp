@@ -1,0 +1,174 @@
+// The first scene of the build as the game loads it: everything it names exists, its singletons, shops,
+// character and screens are where the game and the scenarios look for them, and one purchase works.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/feeding/FollowAnima.h"
+#include "game/feeding/FoodInfo.h"
+#include "game/feeding/FoodObj.h"
+#include "game/feeding/GameInfo.h"
+#include "game/feeding/PlayerControl.h"
+#include "game/state/GameData.h"
+#include "game/state/GameEvent.h"
+#include "game/state/GameManager.h"
+#include "tests/game/screens/ScreensTestSupport.h"
+#include "view/UIManager.h"
+
+using engine::GameObject;
+
+namespace {
+
+class MainSceneTest : public screens_test::ScreensTest {
+protected:
+    MainSceneTest() : physics(engine) {}
+    ~MainSceneTest() override { engine.DestroyAllObjects(); }
+
+    void Boot() {
+        ASSERT_TRUE(engine.Scenes().LoadBuildList()) << Errors();
+        ASSERT_EQ(engine.Scenes().BuildList().front(), "Scenes/Main");
+        ASSERT_TRUE(engine.Scenes().LoadNow(0)) << Errors();
+        canvas = GameObject::Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        Step(3);
+    }
+
+    engine::PhysicsWorld physics;
+};
+
+TEST_F(MainSceneTest, LoadsWithoutErrorsAndHoldsWhatTheGameAndScenariosLookFor) {
+    Boot();
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+    EXPECT_NE(GameManager::Instance(), nullptr);
+    EXPECT_NE(GameEvent::Instance(), nullptr);
+    ASSERT_NE(GameInfo::Instance(), nullptr);
+
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name(), "Player");
+    EXPECT_EQ(player->parent(), nullptr) << "the character is a root object";
+    EXPECT_EQ(PlayerControl::Instance(), player->GetComponent<PlayerControl>());
+    auto* animator = player->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    for (const char* parameter : {"Walk", "Run", "Complete", "Blend"}) EXPECT_TRUE(animator->HasParameter(parameter));
+    EXPECT_NE(player->GetComponentInChildren<engine::ParticleSystem>(true), nullptr) << "the wind";
+    ASSERT_EQ(PlayerControl::Instance()->foodFollowTar.size(), 3u);
+    for (const auto& holder : PlayerControl::Instance()->foodFollowTar) {
+        ASSERT_TRUE(holder);
+        auto* follow = holder->GetComponent<FollowAnima>();
+        ASSERT_NE(follow, nullptr);
+        EXPECT_TRUE(follow->fistTar && follow->fistTar->IsChildOf(player)) << "chains hang on the character";
+    }
+
+    GameObject* shops = GameObject::Find("Shops");
+    ASSERT_NE(shops, nullptr);
+    const struct {
+        const char* name;
+        FoodTag tag;
+    } expected[] = {{"Orange", FoodTag::Orange}, {"Meat", FoodTag::Meat}, {"Milk", FoodTag::Milk},
+                    {"Chip", FoodTag::Chip}, {"Doughnut", FoodTag::Doughnut}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        GameObject* shop = shops->FindChild(e.name);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(shop->GetComponent<FoodInfo>(), nullptr);
+        EXPECT_EQ(shop->GetComponent<FoodInfo>()->curTag, e.tag);
+        ASSERT_NE(shop->GetComponent<engine::BoxCollider>(), nullptr);
+        EXPECT_TRUE(shop->GetComponent<engine::BoxCollider>()->isTrigger());
+        // Away from the start, so the character does not begin inside a shop.
+        const glm::vec3 p = shop->transform()->position();
+        EXPECT_GT(glm::length(glm::vec2(p.x, p.z)), 1.0f);
+    }
+
+    GameObject* begin = canvas->FindChild("BeginPanel");
+    ASSERT_NE(begin, nullptr);
+    EXPECT_TRUE(begin->activeInHierarchy());
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 offset = camera->transform()->position() - player->transform()->position();
+    EXPECT_NEAR(offset.y, 6.0f, 1.0f);
+    EXPECT_NEAR(offset.z, -7.0f, 1.0f);
+}
+
+TEST_F(MainSceneTest, TheFoodsAreFifteenPiecesWithRisingPricesAndAFreshInstallCanAffordOne) {
+    Boot();
+    GameInfo& info = *GameInfo::Instance();
+    EXPECT_EQ(info.AllFoods().size(), 15u);
+    for (const engine::Prefab& food : info.AllFoods()) {
+        SCOPED_TRACE(food.Path());
+        ASSERT_NE(food.Root()->GetComponent<FoodObj>(), nullptr);
+        EXPECT_GE(food.Root()->ChildCount(), 1) << "the model that bobs";
+    }
+    ASSERT_EQ(info.setting.size(), 5u);
+    bool affordable = false;
+    for (int tag = 0; tag < kFoodTagCount; ++tag) {
+        const FoodInfoSetting s = info.GetCurInfo(static_cast<FoodTag>(tag));
+        SCOPED_TRACE(std::string(FoodTagName(static_cast<FoodTag>(tag))));
+        ASSERT_EQ(static_cast<int>(s.tag), tag) << "one record per food";
+        ASSERT_TRUE(s.HasAllTiers());
+        EXPECT_LT(s.firstBuyCost[0], s.firstBuyCost[1]);
+        EXPECT_LT(s.firstBuyCost[1], s.firstBuyCost[2]);
+        EXPECT_LT(s.addPower[0], s.addPower[1]);
+        EXPECT_LT(s.addPower[1], s.addPower[2]);
+        affordable = affordable || GameData::FoodCost(static_cast<FoodTag>(tag), 0) <= GameData::PlayerMoney();
+    }
+    EXPECT_TRUE(affordable) << "with the starting money of " << GameData::PlayerMoney();
+}
+
+TEST_F(MainSceneTest, StartingThenStandingInTheOrangeShopBuysASmallOrange) {
+    Boot();
+    TapElement("BeginPanel/StartPanel");
+    GameObject* gaming = canvas->FindChild("GamingPanel");
+    ASSERT_NE(gaming, nullptr);
+    ASSERT_TRUE(gaming->activeInHierarchy());
+
+    GameObject* player = GameObject::Find("Player");
+    GameObject* shop = GameObject::Find("Shops")->FindChild("Orange");
+    player->transform()->SetPosition(shop->transform()->position());
+    StepSeconds(0.6f);
+    GameObject* buy = gaming->FindChild("BuyPanel");
+    ASSERT_TRUE(buy->activeInHierarchy()) << "standing still in the shop opens its buy panel";
+    EXPECT_FALSE(PlayerControl::Instance()->CanMove());
+
+    TapElement("GamingPanel/BuyPanel/Tiers/Tier1");
+    EXPECT_EQ(GameData::PlayerMoney(), 0);
+    EXPECT_EQ(GameData::CurFoods(), "2.");
+    EXPECT_EQ(gaming->FindChild("CurMoney/Num")->GetComponent<engine::Text>()->text(), "0");
+    EXPECT_EQ(PlayerControl::Instance()->foodFollowTar[0]->ChildCount(), 1);
+
+    TapElement("GamingPanel/BuyPanel/CloseBtn");
+    EXPECT_FALSE(buy->activeInHierarchy());
+    EXPECT_TRUE(PlayerControl::Instance()->CanMove());
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(MainSceneTest, RestartLoadsTheFirstSceneAfreshWithTheBeginPanel) {
+    Boot();
+    TapElement("BeginPanel/StartPanel");
+    const engine::Ref<GameObject> oldPlayer = GameObject::Find("Player");
+    ASSERT_TRUE(oldPlayer);
+
+    TapElement("GamingPanel/RestartBtn");
+    Step(2);
+    EXPECT_FALSE(oldPlayer) << "the scene was replaced";
+    EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 0);
+    canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    GameObject* begin = canvas->FindChild("BeginPanel");
+    ASSERT_NE(begin, nullptr) << "the new scene's boot opened the begin panel";
+    EXPECT_TRUE(begin->activeInHierarchy());
+    EXPECT_EQ(canvas->FindChild("GamingPanel"), nullptr);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+}  // namespace
