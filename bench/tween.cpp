@@ -2,10 +2,9 @@
 // allocations per frame in the steady state (expected: zero) through a counting global operator new.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,36 +12,6 @@
 #include "engine/math/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
-
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting) ++g_allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,21 +23,21 @@ constexpr float kDt = 1.0f / 60;
 // Runs frames under the counter and reports allocations per frame.
 void MeasureFrames(benchmark::State& state, Engine& engine) {
     for (int i = 0; i < 120; ++i) engine.Frame(kDt);  // let pools and buffers settle
-    g_allocations = 0;
-    g_counting = true;
+    bench_support::gCounted = 0;
+    bench_support::gCounting = true;
     int* volatile probe = new int(1);  // volatile: the compiler may not elide this pair
     delete probe;
-    g_counting = false;
-    if (g_allocations != 1) {
+    bench_support::gCounting = false;
+    if (bench_support::gCounted != 1) {
         state.SkipWithError("the allocation counter does not see operator new");
         return;
     }
-    g_allocations = 0;
-    g_counting = true;
+    bench_support::gCounted = 0;
+    bench_support::gCounting = true;
     for (auto _ : state) engine.Frame(kDt);
-    g_counting = false;
+    bench_support::gCounting = false;
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench_support::gCounted) / static_cast<double>(state.iterations()));
     state.counters["tweens"] = static_cast<double>(engine.Tweens().ActiveCount());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }

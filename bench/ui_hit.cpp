@@ -3,11 +3,10 @@
 // allocate nothing (counters allocs_per_hit, allocs_per_tap, allocs_per_frame).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -24,22 +23,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/UiWalk.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -103,17 +86,17 @@ void BM_RaycastUi(benchmark::State& state) {
     const std::vector<glm::vec2> points = Points();
     size_t i = 0, hits = 0;
     for (int warm = 0; warm < 1000; ++warm) benchmark::DoNotOptimize(RaycastUi(points[warm % points.size()]));
-    g_allocations = 0;
-    g_counting = true;
+    bench_support::gCounted = 0;
+    bench_support::gCounting = true;
     for (auto _ : state) {
         const UiHit hit = RaycastUi(points[i++ % points.size()]);
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    g_counting = false;
+    bench_support::gCounting = false;
     state.counters["graphics"] = scene.graphics;
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    state.counters["allocs_per_hit"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_hit"] = static_cast<double>(bench_support::gCounted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastUi);
 
@@ -130,12 +113,12 @@ void BM_TapThroughFrames(benchmark::State& state) {
     };
     for (int warm = 0; warm < 100; ++warm) tap();
     const int before = scene.clicks;
-    g_allocations = 0;
-    g_counting = true;
+    bench_support::gCounted = 0;
+    bench_support::gCounting = true;
     for (auto _ : state) tap();
-    g_counting = false;
+    bench_support::gCounting = false;
     if (scene.clicks - before != static_cast<int>(state.iterations())) state.SkipWithError("a tap did not click");
-    state.counters["allocs_per_tap"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_tap"] = static_cast<double>(bench_support::gCounted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TapThroughFrames);
 
@@ -170,11 +153,11 @@ void BM_FrameWithLayoutAndScroll(benchmark::State& state) {
     };
     for (int warm = 0; warm < 300; ++warm) frame();
     if (!scroll->IsDragging()) state.SkipWithError("the scroll view is not being dragged");
-    g_allocations = 0;
-    g_counting = true;
+    bench_support::gCounted = 0;
+    bench_support::gCounting = true;
     for (auto _ : state) frame();
-    g_counting = false;
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+    bench_support::gCounting = false;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::gCounted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWithLayoutAndScroll);
 

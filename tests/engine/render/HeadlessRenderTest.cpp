@@ -14,7 +14,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/PngWriter.h"
@@ -306,10 +306,10 @@ TEST_F(HeadlessRenderTest, ReadPixelsRefusesASmallBuffer) {
 
 TEST_F(HeadlessRenderTest, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 3; ++i) DrawFixture(*device_, *font_, kW, kH);
-    render_test::StartCountingAllocations();
+    testing_support::StartCountingAllocations();
     for (int i = 0; i < 3; ++i) DrawFixture(*device_, *font_, kW, kH);
     device_->WaitIdle();
-    EXPECT_EQ(render_test::StopCountingAllocations(), 0);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
 }
 
 // Other contexts: each makes its own and leaves the shared one current again.

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshBuilder.h"
@@ -311,9 +311,9 @@ TEST_F(NullDeviceTest, ASteadyFrameAllocatesNothing) {
         device.EndFrame();
     };
     for (int i = 0; i < 3; ++i) frame();
-    render_test::StartCountingAllocations();
+    testing_support::StartCountingAllocations();
     for (int i = 0; i < 5; ++i) frame();
-    EXPECT_EQ(render_test::StopCountingAllocations(), 0);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
     EXPECT_GT(device.Stats().meshInstances, 0);
 }
 

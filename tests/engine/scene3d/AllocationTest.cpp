@@ -1,11 +1,7 @@
 // A busy 3D scene runs its frames without allocating once warmed up: a walking rigged character, a
 // constraint following it, a trail behind it, a particle system at capacity, and an animator asked
-// every frame for a name it does not declare. Counts global operator new calls made by this thread
-// while counting is switched on.
+// every frame for a name it does not declare.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Describe.h"
 #include "engine/core/Log.h"
@@ -15,30 +11,8 @@
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/scene3d/TrailRenderer.h"
 #include "tests/engine/scene3d/Scene3dFixture.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-}  // namespace
-
-// GCC takes the malloc/free pairing below for a new/free mismatch once it inlines these.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace engine;
 using scene3d_test::kFrame;
@@ -88,20 +62,16 @@ TEST_F(Scene3dAllocationTest, SteadyStateFramesDoNotAllocate) {
     ASSERT_EQ(log.Count(LogLevel::Warning, "NotDeclared"), 1);
 
     // The counter sees allocations at all.
-    g_allocations = 0;
-    g_counting = true;
+    testing_support::StartCountingAllocations();
     int* volatile probe = new int(1);  // volatile: the compiler may not elide this pair
     delete probe;
-    g_counting = false;
-    ASSERT_EQ(g_allocations, 1);
+    ASSERT_EQ(testing_support::StopCountingAllocations(), 1);
 
-    g_allocations = 0;
-    g_counting = true;
+    testing_support::StartCountingAllocations();
     for (int i = 0; i < 120; ++i) {
         engine.Frame(kFrame);
         (void)Camera::main()->WorldToScreenPoint(Object("Player")->transform()->position());
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, "NotDeclared"), 1);
 }

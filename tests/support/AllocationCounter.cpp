@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -22,7 +22,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace
 
-namespace render_test {
+namespace testing_support {
 void StartCountingAllocations() {
     allocations = 0;
     counting = true;
@@ -31,7 +31,7 @@ long StopCountingAllocations() {
     counting = false;
     return allocations.load();
 }
-}  // namespace render_test
+}  // namespace testing_support
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
