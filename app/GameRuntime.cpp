@@ -122,15 +122,13 @@ bool GameRuntime::WritePixels(engine::RenderDevice& device, const std::filesyste
     return true;
 }
 
-bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& error) {
+bool GameRuntime::DrawHeadless(std::string& error) {
     if (!engine_) {
         error = "the game has not booted";
         return false;
     }
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
     Drawing& d = *drawing_;
-    // In the window the last frame is on screen already: read it from there.
-    if (d.window) return WritePixels(*d.window, file, error);
     if (!d.gl.IsReady()) {
         // 4x multisampling: smooth edges, and still the same bytes on every run.
         if (!d.gl.Create(size_.x, size_.y, {.api = engine::HeadlessGL::Api::GLES3, .samples = 4})) {
@@ -149,7 +147,17 @@ bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& err
         return false;
     }
     d.scene.Draw(*d.headless, size_.x, size_.y);
-    return WritePixels(*d.headless, file, error);
+    return true;
+}
+
+void GameRuntime::FinishDrawing() {
+    if (drawing_ && drawing_->headless) drawing_->headless->WaitIdle();
+}
+
+bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& error) {
+    // In the window the last frame is on screen already: read it from there.
+    if (drawing_ && drawing_->window) return WritePixels(*drawing_->window, file, error);
+    return DrawHeadless(error) && WritePixels(*drawing_->headless, file, error);
 }
 
 int GameRuntime::RunWindow() {

@@ -31,6 +31,12 @@ public:
     glm::ivec2 ScreenSize() const override { return size_; }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
+    // Draws the current frame offscreen (EGL, no display needed) at ScreenSize(); the context and device
+    // are made on first use and kept. Screenshot draws this way, then writes the PNG.
+    bool DrawHeadless(std::string& error);
+    // Waits until the GPU has finished the frames drawn so far (benchmarks).
+    void FinishDrawing();
+
     // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
     // status. With --screenshot the window's last frame is written as a PNG when the loop ends.
     int RunWindow();

@@ -9,8 +9,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     CLI::App app{"Snack Sprint: feed your runner, then race down the track."};
     std::string size;
     app.add_flag("--headless", out.headless, "Run without a window, stepping fixed 1/60 s frames");
-    app.add_option("--frames", out.frames, "Frames to run headless before quitting");
-    app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
+    app.add_option("--frames", out.frames, "Frames to run before quitting (headless, or in the window)");
+    app.add_option("--screenshot", out.screenshot,
+                   "Write a PNG of the last frame to FILE (headless, or the window's when it closes)")
+        ->type_name("FILE");
     app.add_option("--scenario", out.scenario, "Run a scenario script headless and exit with its result")
         ->type_name("FILE");
     auto* seed = app.add_option("--seed", out.seed, "Seed of the shared random generator");

@@ -1,0 +1,79 @@
+// Frames per second of the demo scene (assets/Scenes/Demo.json) played by the real program runtime:
+// one engine frame (1/60 s) and one headless draw at 540x960 (EGL, 4x multisampling, as screenshots are
+// taken), unthrottled.
+//   BM_DemoFrame      engine frame + draw, the whole cost of a frame
+//   BM_DemoDrawOnly   the draw alone, the scene held still
+// Meant to run as a phone-class machine would: two rasteriser threads,
+//     LP_NUM_THREADS=2 build/<dir>/bench/bench_app_demo_fps
+// (without it Mesa's llvmpipe uses every core). The assets are found through $SNACK_ASSETS, else from the
+// working folder or the program's folder upwards.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/GameRuntime.h"
+#include "app/ProgramOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FindAssets() {
+    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    for (fs::path start : {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path()})
+        for (fs::path p = start; !p.empty(); p = p.parent_path()) {
+            if (fs::exists(p / "assets" / "Scenes" / "Demo.json")) return (p / "assets").string();
+            if (p == p.parent_path()) break;
+        }
+    return "assets";
+}
+
+void RunDemo(benchmark::State& state, bool stepEngine) {
+    std::error_code ec;
+    const fs::path data = fs::temp_directory_path(ec) / ("snack-bench-demo-" + std::to_string(::getpid()));
+    snack::ProgramOptions options;
+    options.headless = true;
+    options.assets = FindAssets();
+    options.scene = "Scenes/Demo";
+    options.dataDir = data.string();
+    options.width = 540;
+    options.height = 960;
+    {
+        snack::GameRuntime runtime(options);
+        std::string error;
+        if (!runtime.Boot()) {
+            state.SkipWithError("the demo scene did not load (set SNACK_ASSETS to the assets folder)");
+        } else if (!runtime.DrawHeadless(error)) {
+            state.SkipWithError(error.c_str());
+        } else {
+            for (int i = 0; i < 30; ++i) {  // warm up: particles fill in, glyphs bake, buffers grow
+                runtime.StepFrame();
+                runtime.DrawHeadless(error);
+            }
+            runtime.FinishDrawing();
+            for (auto _ : state) {
+                if (stepEngine) runtime.StepFrame();
+                runtime.DrawHeadless(error);
+                runtime.FinishDrawing();
+            }
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        }
+    }
+    fs::remove_all(data, ec);
+}
+
+void BM_DemoFrame(benchmark::State& state) { RunDemo(state, true); }
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_DemoDrawOnly(benchmark::State& state) { RunDemo(state, false); }
+BENCHMARK(BM_DemoDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

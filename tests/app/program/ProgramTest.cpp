@@ -1,0 +1,174 @@
+// The program end to end: headless runs that write pictures of the demo scene and of build index 0,
+// the same picture for the same scene, seed and size, and the window loop under a virtual X server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include <glm/glm.hpp>
+
+#include "app/Program.h"
+#include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The assets folder: $SNACK_ASSETS (set by CTest), else found from the working folder upwards.
+std::string AssetsDir() {
+    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
+    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p / "assets" / "Scenes" / "Demo.json")) return (p / "assets").string();
+        if (p == p.parent_path()) break;
+    }
+    return "assets";
+}
+
+int RunSnackSprint(std::vector<std::string> args) {
+    args.insert(args.begin(), "snacksprint");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return snack::RunProgram(static_cast<int>(args.size()), argv.data());
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    // (x, y) from the top-left, as the file stores it.
+    glm::ivec3 At(int x, int y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Png Decode(const std::vector<uint8_t>& bytes) {
+    Png png;
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &png.w, &png.h, &channels, 4);
+    if (data) {
+        png.rgba.assign(data, data + static_cast<size_t>(png.w) * png.h * 4);
+        stbi_image_free(data);
+    }
+    return png;
+}
+
+// What the demo scene shows at 540x960: the white panel at the bottom with the orange button on it, the
+// light floor and the coloured track above, and no black anywhere the scene should be.
+void ExpectDemoPicture(const Png& png) {
+    ASSERT_EQ(png.w, 540);
+    ASSERT_EQ(png.h, 960);
+    const glm::ivec3 button = png.At(150, 878);  // left of its label
+    EXPECT_GT(button.r, 200) << "the orange RUN button";
+    EXPECT_GT(button.g, 80);
+    EXPECT_LT(button.b, 80);
+    const glm::ivec3 panel = png.At(40, 610);
+    EXPECT_GT(panel.r + panel.g + panel.b, 720) << "the white panel";
+    const glm::ivec3 track = png.At(200, 220);
+    EXPECT_GT(track.r, 180) << "the pink track section";
+    EXPECT_GT(track.r, track.g + 40);
+    int dark = 0;
+    for (int y = 0; y < png.h; y += 8)
+        for (int x = 0; x < png.w; x += 8) {
+            const glm::ivec3 p = png.At(x, y);
+            dark += p.r + p.g + p.b < 60;
+        }
+    EXPECT_LT(dark, 40) << "only small dark details (eyes, outlines), no black areas";
+}
+
+TEST(ProgramHeadless, DrawsTheDemoSceneTheSameEveryRun) {
+    testing_support::TempDir dir;
+    const std::string assets = AssetsDir();
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const char* name : {"a.png", "b.png"}) {
+        const fs::path out = dir.Path() / name;
+        ASSERT_EQ(
+            RunSnackSprint({"--headless", "--assets", assets, "--scene", "Scenes/Demo", "--frames", "20", "--seed", "7",
+                            "--data-dir", (dir.Path() / "data").string(), "--screenshot", out.string()}),
+            0);
+        pictures.push_back(ReadBytes(out));
+    }
+    ASSERT_FALSE(pictures[0].empty()) << "no picture written";
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the same scene, seed and size drew different bytes";
+    ExpectDemoPicture(Decode(pictures[0]));
+}
+
+TEST(ProgramHeadless, DrawsBuildIndexZeroAtTheAskedSize) {
+    testing_support::TempDir dir;
+    const fs::path out = dir.Path() / "first.png";
+    ASSERT_EQ(RunSnackSprint({"--headless", "--assets", AssetsDir(), "--size", "270x480", "--data-dir",
+                              (dir.Path() / "data").string(), "--screenshot", out.string()}),
+              0);
+    const Png png = Decode(ReadBytes(out));
+    EXPECT_EQ(png.w, 270);
+    EXPECT_EQ(png.h, 480);
+}
+
+TEST(ProgramHeadless, AMissingSceneFailsTheRun) {
+    engine::CaptureLogSink log;
+    testing_support::TempDir dir;
+    const fs::path out = dir.Path() / "none.png";
+    EXPECT_NE(RunSnackSprint({"--headless", "--assets", AssetsDir(), "--scene", "Scenes/NoSuchScene", "--data-dir",
+                              (dir.Path() / "data").string(), "--screenshot", out.string()}),
+              0);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Scenes/NoSuchScene")) << "the log says which scene is missing";
+}
+
+// --- The window loop, in a real window under Xvfb ---
+
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string all = path;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find(':', start), all.size());
+        if (end > start && fs::exists(fs::path(all.substr(start, end - start)) / program)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Run by WindowShowsTheDemoScene inside xvfb-run (never on its own: it is disabled).
+TEST(ProgramWindow, DISABLED_Child) {
+    const char* out = std::getenv("SNACK_TEST_SCREENSHOT");
+    const char* data = std::getenv("SNACK_TEST_DATA");
+    ASSERT_TRUE(out && data);
+    EXPECT_EQ(RunSnackSprint({"--assets", AssetsDir(), "--scene", "Scenes/Demo", "--frames", "20", "--data-dir", data,
+                              "--screenshot", out}),
+              0);
+}
+
+TEST(ProgramWindow, WindowShowsTheDemoScene) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no window test";
+    testing_support::TempDir dir;
+    const fs::path out = dir.Path() / "window.png";
+    const std::string command = "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" +
+                                (dir.Path() / "data").string() + "' SNACK_ASSETS='" + AssetsDir() +
+                                "' xvfb-run -a -s '-screen 0 640x1000x24' '" +
+                                fs::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_also_run_disabled_tests --gtest_filter=ProgramWindow.DISABLED_Child" +
+                                " > '" + (dir.Path() / "child.log").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream log(dir.Path() / "child.log");
+    const std::string childLog{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(status, 0) << childLog;
+    ExpectDemoPicture(Decode(ReadBytes(out)));
+}
+
+}  // namespace
