@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sdk/SdkSettings.h"
+#include "view/UIManager.h"
 
 namespace snack {
 
@@ -68,6 +69,7 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
 GameRuntime::~GameRuntime() {
     drawing_.reset();  // stops watching the scene's transforms while they exist
     if (engine_) engine_->DestroyAllObjects();  // colliders leave the physics world before it goes
+    UIManager::Shutdown();                       // the view controller goes with the objects it made
     if (engine_ && systems_) engine_->RemoveSystem(&systems_->ui);
     systems_.reset();
     engine_.reset();

@@ -5,6 +5,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "view/ViewTypes.h"
+#include "view/demo/ViewDemo.h"
 
 namespace snack {
 
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
     engine::RegisterScene3dTypes();
     engine::RegisterUiTypes();
     RegisterViewTypes();
+    RegisterViewDemoTypes();  // so tools can play Scenes/ViewDemo
     RegisterGameTypes();
 }
 
