@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sdk/SdkSettings.h"
+#include "game/state/GameData.h"
 #include "view/UIManager.h"
 
 namespace snack {
@@ -106,6 +107,12 @@ engine::InputState& GameRuntime::Input() {
     // Before boot there is no engine yet; input pushed then has nowhere to go and is not needed.
     static engine::InputState idle;
     return engine_ ? engine_->Input() : idle;
+}
+
+std::optional<std::string> GameRuntime::PrefDefault(const std::string& key) const {
+    const auto d = GameData::DefaultOf(key);
+    if (!d) return std::nullopt;
+    return d->isInt ? std::to_string(d->intValue) : d->stringValue;
 }
 
 bool GameRuntime::QuitRequested() const { return engine_ && engine_->quitRequested; }

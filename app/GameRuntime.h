@@ -28,6 +28,7 @@ public:
     void StepFrame() override;
     engine::InputState& Input() override;
     engine::IPreferences& Prefs() override { return *prefs_; }
+    std::optional<std::string> PrefDefault(const std::string& key) const override;
     glm::ivec2 ScreenSize() const override { return size_; }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 

@@ -43,6 +43,13 @@ ScenarioValue NumberValue(double v) {
     return s;
 }
 
+std::optional<double> ParseNumberText(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() ? std::optional<double>(v) : std::nullopt;
+}
+
 ScenarioValue TextValue(std::string text) {
     ScenarioValue s;
     s.text = std::move(text);
@@ -345,9 +352,19 @@ bool ScenarioRunner::ExpectPrefs(const Command& c) {
             found = true;
             actual = e.isInt ? NumberValue(e.intValue) : TextValue(e.stringValue);
         }
-    if (!found) return Fail(c, "expected prefs " + c.path + " " + ToString(c.op) + " " + c.value.text + ", found no value");
+    std::string note;
+    if (!found) {
+        // A key the game has never written reads as the game's default for it.
+        const auto fallback = host_.PrefDefault(c.path);
+        if (!fallback)
+            return Fail(c, "expected prefs " + c.path + " " + ToString(c.op) + " " + c.value.text + ", found no value");
+        actual = TextValue(*fallback);
+        if (auto n = ParseNumberText(*fallback)) actual.number = n;
+        note = " (not stored: the game's default)";
+    }
     if (!Compare(actual, c.op, c.value))
-        return Fail(c, "expected prefs " + c.path + " " + ToString(c.op) + " " + c.value.text + ", found " + actual.text);
+        return Fail(c, "expected prefs " + c.path + " " + ToString(c.op) + " " + c.value.text + ", found " +
+                           (actual.text.empty() ? std::string("\"\"") : actual.text) + note);
     return true;
 }
 

@@ -117,3 +117,21 @@ std::vector<int> GameData::ParseCurFoods(std::string_view text) {
     }
     return values;
 }
+
+std::optional<GameData::KeyDefault> GameData::DefaultOf(std::string_view key) {
+    static const std::pair<std::string_view, int> kInts[] = {
+        {"GameLevel", 0},          {"PlayerClickCount", 0}, {"HaveBuyFood", 0}, {"PlayerMoney", 10},
+        {"PlayerRunPowerDate", 0}, {"PrizeProgressValue", 0}, {"PlayerPower", 1}, {"CurSelectSkinIndex", 0},
+        {"VibrateIsOn", 1},        {"SoundIsOn", 1},
+    };
+    for (const auto& [name, value] : kInts)
+        if (key == name) return KeyDefault{true, value, {}};
+    if (key == "CurFoods") return KeyDefault{false, 0, {}};
+    for (int tag = 0; tag < kFoodTagCount; ++tag)
+        for (int tier = 0; tier < 3; ++tier)
+            if (key == FoodCostKey(static_cast<FoodTag>(tag), tier)) return KeyDefault{true, 0, {}};
+    if (key.size() > 4 && key.substr(0, 4) == "Skin" &&
+        key.find_first_not_of("0123456789", 4) == std::string_view::npos)
+        return KeyDefault{true, 0, {}};
+    return std::nullopt;
+}

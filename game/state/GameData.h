@@ -17,6 +17,7 @@
 //   "VibrateIsOn"        int     1         VibrateIsOn (on exactly when the stored value is 1)
 //   "SoundIsOn"          int     1         SoundIsOn (the same)
 //   "Skin<N>"            int     0         UnlockSkin / IsUnlock (skin 0 always counts as unlocked)
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,15 @@ public:
 
     static void UnlockSkin(int index);
     static bool IsUnlock(int index);
+
+    // The value the game reads for a key of the save format that the store does not hold (tools that
+    // inspect the store use it); nothing for keys outside the save format.
+    struct KeyDefault {
+        bool isInt = true;
+        int intValue = 0;
+        std::string stringValue;
+    };
+    static std::optional<KeyDefault> DefaultOf(std::string_view key);
 
     // Sums that stop at the 32-bit limits instead of wrapping round.
     static void AddPlayerMoney(int amount);

@@ -172,3 +172,25 @@ TEST(ProgramWindow, WindowShowsTheDemoScene) {
 }
 
 }  // namespace
+
+TEST(ProgramScenario, ScreenshotCommandWritesThePictureOfTheRunningGame) {
+    testing_support::TempDir dir;
+    const fs::path script = dir.Write("shot.scn", "boot\nwait 0.2\nscreenshot " + (dir.Path() / "shot.png").string() + "\n");
+    ASSERT_EQ(RunSnackSprint({"--scenario", script.string(), "--assets", AssetsDir(), "--data-dir",
+                              (dir.Path() / "data").string(), "--scene", "Scenes/Demo"}),
+              0);
+    const Png png = Decode(ReadBytes(dir.Path() / "shot.png"));
+    ExpectDemoPicture(png);
+}
+
+TEST(ProgramScenario, UnwrittenKeysReadAsDefaultsAndExitStatusIsOneOnFailureTwoOnParseErrors) {
+    testing_support::TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    const fs::path passing = dir.Write("pass.scn", "boot\nexpect prefs PlayerMoney == 10\nexpect prefs CurFoods == \"\"\n");
+    const fs::path failing = dir.Write("fail.scn", "boot\nexpect prefs PlayerMoney == 11\n");
+    const fs::path broken = dir.Write("broken.scn", "boot\njump 3\n");
+    EXPECT_EQ(RunSnackSprint({"--scenario", passing.string(), "--assets", AssetsDir(), "--data-dir", data}), 0)
+        << "keys the game never wrote read as its defaults";
+    EXPECT_EQ(RunSnackSprint({"--scenario", failing.string(), "--assets", AssetsDir(), "--data-dir", data}), 1);
+    EXPECT_EQ(RunSnackSprint({"--scenario", broken.string(), "--assets", AssetsDir(), "--data-dir", data}), 2);
+}
