@@ -20,27 +20,16 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
+#include "tests/engine/render/RenderPicture.h"
 
 namespace engine {
 namespace {
 
 constexpr int kW = 180, kH = 320;
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    // (x, y) with y up from the bottom row, as the renderer draws.
-    glm::ivec4 At(int x, int y) const {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
+using Image = Picture;
 
-Image Read(RenderDevice& device, int w, int h) {
-    Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
-    EXPECT_TRUE(device.ReadPixels(img.rgba));
-    return img;
-}
+Image Read(RenderDevice& device, int w, int h) { return ReadPicture(device, w, h); }
 
 glm::mat4 LeftHandedCamera(glm::vec3 eye, glm::vec3 target, float aspect, glm::mat4* proj) {
     *proj = glm::perspectiveLH(glm::radians(50.0f), aspect, 0.3f, 100.0f);

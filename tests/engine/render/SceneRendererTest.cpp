@@ -28,30 +28,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldText.h"
+#include "tests/engine/render/RenderPicture.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
 
 constexpr int kW = 180, kH = 320;
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    // (x, y) with y up from the bottom row, as the renderer draws.
-    glm::ivec4 At(int x, int y) const {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-    // Pixels in the box (bottom-left x0, y0 inclusive; x1, y1 exclusive) that pass the test.
-    template <class Test>
-    int Count(int x0, int y0, int x1, int y1, Test&& test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
 
 bool Reddish(glm::ivec4 p) { return p.r > 110 && p.g < 70 && p.b < 70; }
 bool Bluish(glm::ivec4 p) { return p.b > 180 && p.r < 80; }
@@ -174,9 +157,7 @@ protected:
 
     Picture Draw(SceneRenderer& renderer) {
         renderer.Draw(*device_, kW, kH);
-        Picture p{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 4)};
-        EXPECT_TRUE(device_->ReadPixels(p.rgba));
-        return p;
+        return ReadPicture(*device_, kW, kH);
     }
 
     static HeadlessGL* gl_;
