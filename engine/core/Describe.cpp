@@ -75,14 +75,24 @@ GameObject* ResolveRefPath(const json& in, LoadContext& ctx) {
 
 Prefab LoadPrefabField(const std::string& path, LoadContext& ctx) {
     if (!Resources::IsSafePath(path)) ctx.Fail("resource path \"" + path + "\" leaves the assets folder");
-    Prefab p = Engine::Get().Assets().LoadPrefab(path);
+    Prefab p;
+    try {
+        p = Engine::Get().Assets().LoadPrefab(path, true);
+    } catch (const DataError& e) {
+        ctx.Fail("template \"" + path + "\" could not be loaded: " + e.what());
+    }
     if (!p) ctx.Fail("template \"" + path + "\" could not be loaded");
     return p;
 }
 
 std::shared_ptr<Asset> LoadAssetField(const std::string& path, const TypeInfo& type, LoadContext& ctx) {
     if (!Resources::IsSafePath(path)) ctx.Fail("resource path \"" + path + "\" leaves the assets folder");
-    auto a = Engine::Get().Assets().LoadAssetFile(path, &type);
+    std::shared_ptr<Asset> a;
+    try {
+        a = Engine::Get().Assets().LoadAssetFile(path, &type, true);
+    } catch (const DataError& e) {
+        ctx.Fail("asset \"" + path + "\" could not be loaded as " + type.name + ": " + e.what());
+    }
     if (!a) ctx.Fail("asset \"" + path + "\" could not be loaded as " + type.name);
     return a;
 }

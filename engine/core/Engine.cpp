@@ -40,9 +40,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 void Engine::DestroyAllObjects() {
-    for (ObjectContainer* c : {scene_.get(), persistent_.get()})
-        for (const auto& root : c->Roots()) Destroy(root.get());
-    FlushDestroyed();
+    // OnDestroy may make new objects; they go the same way (bounded, in case it never stops).
+    for (int round = 0; round < 16 && !(scene_->Roots().empty() && persistent_->Roots().empty()); ++round) {
+        for (ObjectContainer* c : {scene_.get(), persistent_.get()})
+            for (const auto& root : c->Roots()) Destroy(root.get());
+        FlushDestroyed();
+    }
 }
 
 Engine::~Engine() {
@@ -66,8 +69,12 @@ Engine* Engine::TryGet() { return gCurrent; }
 
 void Engine::ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene) {
     for (EngineSystem* s : systems_) s->BeforeSceneLoad();
-    for (const auto& root : scene_->Roots()) Destroy(root.get());
-    FlushDestroyed();
+    // OnDestroy may make new roots in the closing scene; they go the same way, hooks and all.
+    for (int round = 0; round < 16 && !scene_->Roots().empty(); ++round) {
+        for (const auto& root : scene_->Roots()) Destroy(root.get());
+        FlushDestroyed();
+    }
+    if (!scene_->Roots().empty()) Log::Error("Objects kept being made while the scene closed; the rest are dropped");
     scene_ = std::move(scene);
     scene_->MakeLiveAndActivate();
 }
@@ -132,9 +139,10 @@ void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
 
 namespace {
 void CallOnDestroy(Engine& engine, GameObject* o) {
-    for (const auto& child : o->children()) CallOnDestroy(engine, child.get());
-    for (const auto& c : o->components()) {
-        Component* comp = c.get();
+    // Index loops: an OnDestroy may add children or components to the objects being walked.
+    for (size_t i = 0; i < o->children().size(); ++i) CallOnDestroy(engine, o->children()[i].get());
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* comp = o->components()[i].get();
         comp->StopAllRoutines();
         comp->CancelInvoke();
         auto& st = comp->EngineState();

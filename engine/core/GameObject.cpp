@@ -193,7 +193,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
         Engine& engine = Engine::Get();
         st.awoken = true;
         engine.Guard(raw, "Awake", [raw] { raw->Awake(); });
-        if (activeInHierarchy_ && raw->enabled() && !st.enabledCalled) {
+        if (activeInHierarchy_ && raw->enabled() && !st.enabledCalled && !st.destroyPending) {
             st.enabledCalled = true;
             engine.ListForUpdate(raw);
             engine.QueueStart(raw);
@@ -303,6 +303,10 @@ void Destroy(GameObject* object) {
 
 void Destroy(Component* component) {
     if (!component || component->EngineState().destroyPending) return;
+    if (!component->gameObject() || component->gameObject()->IsTemplate()) {
+        Log::Error("Destroying a component of a template object is not allowed: " + component->TypeName(), component);
+        return;
+    }
     component->EngineState().destroyPending = true;
     Engine::Get().QueueDestroy(component);
 }

@@ -21,17 +21,30 @@ Rect RectTransform::rect() const {
     return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
+glm::vec2 RectTransform::AnchorReference() const {
+    const glm::vec2 parentSize = ParentSize();
+    const glm::vec2 parentPivot = ParentPivot();
+    const glm::vec2 anchorLo = parentSize * (anchorMin_ - parentPivot);
+    const glm::vec2 anchorHi = parentSize * (anchorMax_ - parentPivot);
+    return anchorLo + (anchorHi - anchorLo) * pivot_;
+}
+
 void RectTransform::ApplyLayout() {
     const Transform* p = parent();
     if (!p || !p->IsRect()) return;  // a root keeps the placement its owner (the canvas) gives it
-    const glm::vec2 parentSize = ParentSize();
-    const glm::vec2 parentPivot = ParentPivot();
-    // Anchor reference point in the parent's local space (origin at the parent's pivot).
-    const glm::vec2 anchorLo = parentSize * (anchorMin_ - parentPivot);
-    const glm::vec2 anchorHi = parentSize * (anchorMax_ - parentPivot);
-    const glm::vec2 reference = anchorLo + (anchorHi - anchorLo) * pivot_;
-    const glm::vec2 local = reference + anchoredPosition_;
-    if (localPosition_.x != local.x || localPosition_.y != local.y) SetLocalPosition({local.x, local.y, localPosition_.z});
+    const glm::vec2 local = AnchorReference() + anchoredPosition_;
+    if (localPosition_.x != local.x || localPosition_.y != local.y) {
+        applyingLayout_ = true;
+        SetLocalPosition({local.x, local.y, localPosition_.z});
+        applyingLayout_ = false;
+    }
+}
+
+void RectTransform::OnLocalPositionSet() {
+    if (applyingLayout_) return;
+    const Transform* p = parent();
+    if (!p || !p->IsRect()) return;
+    anchoredPosition_ = glm::vec2(localPosition_) - AnchorReference();
 }
 
 void RectTransform::RecalculateLayout() {

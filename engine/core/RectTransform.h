@@ -53,9 +53,13 @@ public:
 protected:
     // A new parent can change this rectangle's size, so the children are placed again too.
     void OnParentChanged() override { RecalculateLayout(); }
+    // A position set directly (world or local) moves the anchored position with it, so layout keeps it.
+    void OnLocalPositionSet() override;
 
 private:
     void ApplyLayout();
+    // Where the anchors put the pivot in the parent's local space (origin at the parent's pivot).
+    glm::vec2 AnchorReference() const;
     glm::vec2 ParentSize() const;
     glm::vec2 ParentPivot() const;
 
@@ -64,6 +68,7 @@ private:
     glm::vec2 pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f};
+    bool applyingLayout_ = false;
 };
 
 }  // namespace engine

@@ -53,18 +53,26 @@ bool Resources::IsCached(std::string_view path) const {
     return prefabs_.find(path) != prefabs_.end() || assets_.find(path) != assets_.end();
 }
 
-Prefab Resources::LoadPrefab(std::string_view path) {
+namespace {
+// A failure met while reading another file travels up, so that file reports it once, with its location.
+void Report(const std::string& error, bool fromFile) {
+    if (fromFile) throw DataError(error);
+    Log::Error(error);
+}
+}  // namespace
+
+Prefab Resources::LoadPrefab(std::string_view path, bool fromFile) {
     if (auto it = prefabs_.find(path); it != prefabs_.end()) return Prefab(it->second);
     auto file = FileFor(path);
     if (!file) return {};
     const std::string key(path);
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
-        Log::Error("Template \"" + key + "\" contains a copy of itself");
+        Report("Template \"" + key + "\" contains a copy of itself", fromFile);
         return {};
     }
     std::error_code ec;
     if (!fs::is_regular_file(*file, ec)) {
-        Log::Error("Template not found: \"" + key + "\"");
+        Report("Template not found: \"" + key + "\"", fromFile);
         return {};
     }
     loading_.push_back(key);
@@ -72,7 +80,9 @@ Prefab Resources::LoadPrefab(std::string_view path) {
     try {
         container = ReadTemplateFile(*file, key + ".json");
     } catch (const DataError& e) {
-        Log::Error(e.what());
+        loading_.pop_back();
+        Report(e.what(), fromFile);
+        return {};
     }
     loading_.pop_back();
     if (!container) return {};
@@ -102,10 +112,10 @@ std::vector<Prefab> Resources::LoadAll(std::string_view folder) {
     return out;
 }
 
-std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const TypeInfo* expected) {
+std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const TypeInfo* expected, bool fromFile) {
     if (auto it = assets_.find(path); it != assets_.end()) {
         if (expected && &it->second->GetType() != expected) {
-            Log::Error("Asset \"" + std::string(path) + "\" is a " + it->second->GetType().name + ", not a " + expected->name);
+            Report("Asset \"" + std::string(path) + "\" is a " + it->second->GetType().name + ", not a " + expected->name, fromFile);
             return nullptr;
         }
         return it->second;
@@ -115,14 +125,14 @@ std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const Typ
     const std::string key(path);
     std::error_code ec;
     if (!fs::is_regular_file(*file, ec)) {
-        Log::Error("Asset not found: \"" + key + "\"");
+        Report("Asset not found: \"" + key + "\"", fromFile);
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
     try {
         asset = ReadAssetFile(*file, key + ".json", expected);
     } catch (const DataError& e) {
-        Log::Error(e.what());
+        Report(e.what(), fromFile);
         return nullptr;
     }
     asset->SetResourcePath(key);

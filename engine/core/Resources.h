@@ -38,8 +38,10 @@ public:
     std::optional<std::filesystem::path> FileFor(std::string_view path, std::string_view extension = ".json") const;
     static bool IsSafePath(std::string_view path);
 
-    Prefab LoadPrefab(std::string_view path);
-    std::shared_ptr<Asset> LoadAssetFile(std::string_view path, const TypeInfo* expected);
+    // With `fromFile` (a reference met while reading another file) a failure is thrown as a DataError for
+    // that file to report with its own location, instead of being logged here.
+    Prefab LoadPrefab(std::string_view path, bool fromFile = false);
+    std::shared_ptr<Asset> LoadAssetFile(std::string_view path, const TypeInfo* expected, bool fromFile = false);
     int UnloadUnused();
     size_t CachedCount() const { return prefabs_.size() + assets_.size(); }
     bool IsCached(std::string_view path) const;

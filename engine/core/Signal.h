@@ -45,7 +45,14 @@ public:
     }
 
     void Invoke(Args... args) {
-        ++depth_;
+        // A listener may throw (the hook that raised the signal catches it); the depth must still unwind.
+        struct Depth {
+            Signal* s;
+            explicit Depth(Signal* signal) : s(signal) { ++s->depth_; }
+            ~Depth() {
+                if (--s->depth_ == 0 && s->dead_ > 0) s->Compact();
+            }
+        } depth(this);
         const size_t n = listeners_.size();  // added during this invoke: called next time
         for (size_t i = 0; i < n; ++i) {
             // Listeners live in their own allocations and are freed only after the outermost invoke, so
@@ -53,7 +60,6 @@ public:
             Listener* l = listeners_[i].get();
             if (l->alive) l->fn(args...);
         }
-        if (--depth_ == 0 && dead_ > 0) Compact();
     }
 
     int ListenerCount() const {

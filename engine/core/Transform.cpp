@@ -71,6 +71,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     dirty_ = false;  // force propagation even if already dirty
     MarkDirty();
+    OnLocalPositionSet();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {

@@ -92,6 +92,8 @@ public:
 
 protected:
     virtual void OnParentChanged() {}
+    // Told after the local position was set from outside (a rectangle derives its anchored position from it).
+    virtual void OnLocalPositionSet() {}
     void UpdateWorld() const;
 
     GameObject* gameObject_;

@@ -36,3 +36,29 @@ TEST(Scenes, LoadReplacesTheSceneNextFrameAndKeepsDontDestroyOnLoadObjects) {
     EXPECT_EQ(HookLog::Lines(), (std::vector<std::string>{"First.OnDisable", "First.OnDestroy", "Second.Awake",
                                                           "Second.OnEnable", "Second.Start"}));
 }
+
+TEST(Scenes, TwoRequestsInOneFrameLoadOnlyTheLastAndAKeptObjectGetsNoHooks) {
+    testing_support::TempDir dir;
+    dir.Write("build.json", R"({"scenes": ["Scenes/One", "Scenes/Two"]})");
+    dir.Write("Scenes/One.json", R"({"objects": [{"name": "First", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
+    dir.Write("Scenes/Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
+    TypeRegistry::Get<testing_support::HookRecorder>();
+    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    ASSERT_TRUE(engine.Scenes().LoadBuildList());
+    ASSERT_TRUE(engine.Scenes().LoadNow(0));
+    GameObject* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<testing_support::HookRecorder>()->recordFrames = false;
+    DontDestroyOnLoad(keeper);
+    engine.Frame(1.0f / 60);
+
+    HookLog::Clear();
+    SceneManager::LoadScene(1);
+    SceneManager::LoadScene(0);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(HookLog::Lines(), (std::vector<std::string>{"First.OnDisable", "First.OnDestroy", "First.Awake",
+                                                          "First.OnEnable", "First.Start"}));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(HookLog::Lines().size(), 5u) << "one load only";
+    EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+}
