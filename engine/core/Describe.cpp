@@ -1,9 +1,9 @@
 #include "engine/core/Describe.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "engine/core/Resources.h"
+#include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
 
 namespace engine {
@@ -57,11 +57,9 @@ std::string DescribeJsonType(const json& v) {
 
 glm::vec4 ParseColor(const json& in, LoadContext& ctx) {
     const std::string s = in.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
-    for (size_t i = 1; i < s.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) ctx.Fail("bad colour \"" + s + "\"");
-    auto byte = [&](size_t i) { return static_cast<float>(std::strtol(s.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
-    return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+    glm::vec4 c{1.0f};
+    if (!TryParseHexColor(s, c)) ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+    return c;
 }
 
 GameObject* ResolveRefPath(const json& in, LoadContext& ctx) {

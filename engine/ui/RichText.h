@@ -15,6 +15,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/Color.h"  // TryParseHexColor, for "#RRGGBB" colour tags
+
 namespace engine {
 
 class Object;
@@ -30,8 +32,6 @@ struct TextSpan {
 // Named colours: red, green, blue, white, black, yellow, orange, grey/gray, cyan/aqua, magenta/fuchsia,
 // purple, pink, brown, lime, silver, navy, maroon, olive, teal, darkblue, lightblue. Case-insensitive.
 bool TryParseColorName(std::string_view name, glm::vec4& out);
-// "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA".
-bool TryParseHexColor(std::string_view text, glm::vec4& out);
 
 // Splits `text` into spans. Without `rich` the whole text is one plain span. `colorStack` is scratch, kept
 // by the caller so reparsing reuses its memory. Problems worth a warning are logged against `context`.
