@@ -47,8 +47,6 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> createComponent;  // set for components
     std::function<std::unique_ptr<Asset>()> createAsset;          // set for data assets
-    // Erases a component (or asset) pointer to the described object's address.
-    void* (*ownerOf)(void* base) = nullptr;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;

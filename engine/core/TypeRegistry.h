@@ -38,10 +38,8 @@ const TypeInfo& TypeRegistry::Get() {
         if constexpr (HasExecutionOrder<T>) t->executionOrder = T::kExecutionOrder;
         if constexpr (std::is_base_of_v<Component, T>) {
             if constexpr (!std::is_abstract_v<T>) t->createComponent = [] { return std::unique_ptr<Component>(new T()); };
-            t->ownerOf = [](void* base) -> void* { return static_cast<T*>(static_cast<Component*>(base)); };
         } else if constexpr (std::is_base_of_v<Asset, T>) {
             if constexpr (!std::is_abstract_v<T>) t->createAsset = [] { return std::unique_ptr<Asset>(new T()); };
-            t->ownerOf = [](void* base) -> void* { return static_cast<T*>(static_cast<Asset*>(base)); };
         }
         if constexpr (Describable<T>) {
             Fields f(t->fields, &t->methods);

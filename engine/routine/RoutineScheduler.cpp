@@ -11,8 +11,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<promise_type> h) {
-    promise->scheduler->Suspend(promise, h, seconds);
+void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<promise_type>) {
+    promise->scheduler->Suspend(promise, seconds);
 }
 
 RoutineScheduler::RoutineScheduler() {
@@ -22,7 +22,7 @@ RoutineScheduler::RoutineScheduler() {
     dueCalls_.reserve(64);
 }
 
-void RoutineScheduler::Suspend(Routine::promise_type* promise, std::coroutine_handle<>, double seconds) {
+void RoutineScheduler::Suspend(Routine::promise_type* promise, double seconds) {
     Wait w;
     w.owner = current_;
     w.id = promise->id;

@@ -16,7 +16,7 @@ public:
     RoutineScheduler();
 
     // Called by a routine's wait. `seconds < 0` means "next frame".
-    void Suspend(Routine::promise_type* promise, std::coroutine_handle<> handle, double seconds);
+    void Suspend(Routine::promise_type* promise, double seconds);
     // Frame step 5: resume every routine whose wait is over, then due delayed calls.
     void Update();
     void Clear();
@@ -33,10 +33,8 @@ public:
         frame_ = frame;
     }
     double Now() const { return now_; }
-    uint64_t CurrentFrame() const { return frame_; }
     uint64_t NextId() { return ++lastId_; }
 
-    size_t PendingCount() const { return waits_.size(); }
 
 private:
     struct Wait {
