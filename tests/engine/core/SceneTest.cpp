@@ -11,16 +11,27 @@
 using namespace engine;
 using testing_support::HookLog;
 
-TEST(Scenes, LoadReplacesTheSceneNextFrameAndKeepsDontDestroyOnLoadObjects) {
+namespace {
+// Two scenes in the build list, each with one recording object; scene 0 is loaded.
+struct TwoScenes : ::testing::Test {
+    static testing_support::TempDir& Folder(testing_support::TempDir& dir) {
+        dir.Write("build.json", R"({"scenes": ["Scenes/One", "Scenes/Two"]})");
+        dir.Write("Scenes/One.json", R"({"objects": [{"name": "First", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
+        dir.Write("Scenes/Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
+        TypeRegistry::Get<testing_support::HookRecorder>();
+        return dir;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(engine.Scenes().LoadBuildList());
+        ASSERT_TRUE(engine.Scenes().LoadNow(0));
+    }
     testing_support::TempDir dir;
-    dir.Write("build.json", R"({"scenes": ["Scenes/One", "Scenes/Two"]})");
-    dir.Write("Scenes/One.json", R"({"objects": [{"name": "First", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
-    dir.Write("Scenes/Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
-    TypeRegistry::Get<testing_support::HookRecorder>();
-    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
-    ASSERT_TRUE(engine.Scenes().LoadBuildList());
+    Engine engine{EngineConfig{.assetsRoot = Folder(dir).Path().string()}};
+};
+}  // namespace
+
+TEST_F(TwoScenes, LoadReplacesTheSceneNextFrameAndKeepsDontDestroyOnLoadObjects) {
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
-    ASSERT_TRUE(engine.Scenes().LoadNow(0));
     GameObject* keeper = GameObject::Create("Keeper");
     DontDestroyOnLoad(keeper);
     engine.Frame(1.0f / 60);
@@ -37,15 +48,7 @@ TEST(Scenes, LoadReplacesTheSceneNextFrameAndKeepsDontDestroyOnLoadObjects) {
                                                           "Second.OnEnable", "Second.Start"}));
 }
 
-TEST(Scenes, TwoRequestsInOneFrameLoadOnlyTheLastAndAKeptObjectGetsNoHooks) {
-    testing_support::TempDir dir;
-    dir.Write("build.json", R"({"scenes": ["Scenes/One", "Scenes/Two"]})");
-    dir.Write("Scenes/One.json", R"({"objects": [{"name": "First", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
-    dir.Write("Scenes/Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "HookRecorder", "recordFrames": false}]}]})");
-    TypeRegistry::Get<testing_support::HookRecorder>();
-    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
-    ASSERT_TRUE(engine.Scenes().LoadBuildList());
-    ASSERT_TRUE(engine.Scenes().LoadNow(0));
+TEST_F(TwoScenes, TwoRequestsInOneFrameLoadOnlyTheLastAndAKeptObjectGetsNoHooks) {
     GameObject* keeper = GameObject::Create("Keeper");
     keeper->AddComponent<testing_support::HookRecorder>()->recordFrames = false;
     DontDestroyOnLoad(keeper);
