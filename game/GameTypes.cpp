@@ -17,6 +17,7 @@
 #include "game/state/GameManager.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelProgressBar.h"
+#include "game/screens/MoneyRewardEffect.h"
 #include "game/screens/PanelCloser.h"
 #include "game/screens/PulseScale.h"
 #include "game/screens/ViewBeginPanel.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     // screens
     TypeRegistry::Get<LevelItem>();
     TypeRegistry::Get<LevelProgressBar>();
+    TypeRegistry::Get<MoneyRewardEffect>();
     TypeRegistry::Get<PanelCloser>();
     TypeRegistry::Get<PulseScale>();
     TypeRegistry::Get<ViewBeginPanel>();

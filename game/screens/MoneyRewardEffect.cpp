@@ -1,0 +1,63 @@
+#include "game/screens/MoneyRewardEffect.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Describe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/math/Random.h"
+#include "engine/tween/Tween.h"
+
+ENGINE_DEFINE_TYPE(MoneyRewardEffect)
+
+void MoneyRewardEffect::Init(glm::vec3 StartWorldPos, glm::vec3 targetPos, int count, float radius,
+                             std::function<void()> callback) {
+    transform()->SetPosition(StartWorldPos);
+    Init(targetPos, count, radius, std::move(callback));
+}
+
+void MoneyRewardEffect::Init(glm::vec3 targetPos, int count, float radius, std::function<void()> callBack) {
+    engine::GameObject* coin = gameObject()->Child(0);
+    if (!coin) {
+        // Without a coin nothing can arrive; still keep the caller's promise.
+        engine::Log::Error("MoneyRewardEffect: the effect has no coin to fly", this);
+        if (callBack) callBack();
+        gameObject()->SetActive(false);
+        return;
+    }
+    for (int i = 1; i < count; ++i) engine::Instantiate(coin, transform());
+    StartRoutine(Fly(targetPos, radius, std::move(callBack)));
+}
+
+engine::Routine MoneyRewardEffect::Fly(glm::vec3 targetPos, float radius, std::function<void()> callBack) {
+    engine::GameObject* self = gameObject();
+    const int coins = self->ChildCount();
+    // Scatter: the horizontal offset is scaled by a drawn distance, the vertical one by the full radius.
+    for (int i = 0; i < coins; ++i) {
+        engine::Transform* t = self->Child(i)->transform();
+        if (!t->IsRect()) continue;
+        auto* rect = static_cast<engine::RectTransform*>(t);
+        const float a = engine::Random::Range(0.0f, kMaxAngle);
+        const glm::vec2 p = rect->anchoredPosition();
+        const float r = engine::Random::Range(0.25f * radius, radius);
+        engine::Tween::AnchorPosX(rect, p.x + std::cos(a) * r, kScatterSeconds);
+        engine::Tween::AnchorPosY(rect, p.y + std::sin(a) * radius, kScatterSeconds);
+    }
+    co_await engine::Seconds{kScatterPause};
+
+    const engine::Seconds gap{kLaunchGap};
+    for (int i = 0; i + 1 < coins; ++i) {
+        engine::Tween::Move(self->Child(i)->transform(), targetPos, kFlySeconds);
+        co_await gap;
+    }
+    // Only the last coin's arrival ends the effect; the others landed before it.
+    engine::Ref<engine::GameObject> effect = self;
+    engine::Tween::Move(self->Child(coins - 1)->transform(), targetPos, kFlySeconds)
+        .OnComplete([effect, callBack = std::move(callBack)] {
+            if (callBack) callBack();
+            if (engine::GameObject* o = effect.Get()) o->SetActive(false);
+        });
+}

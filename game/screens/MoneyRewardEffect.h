@@ -1,0 +1,28 @@
+#pragma once
+// MoneyRewardEffect: a burst of coins that pop out around a start point and then fly, one after another,
+// to a money counter; when the last coin arrives the caller's action runs and the effect hides itself.
+// It sits on the root of the coin effect template, whose only child is the coin that every coin copies.
+// An effect plays once: it is never reused, and it stays (inactive) under its parent until that goes.
+#include <functional>
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+class MoneyRewardEffect : public engine::Component {
+    ENGINE_COMPONENT(MoneyRewardEffect)
+public:
+    static constexpr float kScatterSeconds = 0.2f;
+    static constexpr float kScatterPause = 0.3f;
+    static constexpr float kFlySeconds = 0.4f;
+    static constexpr float kLaunchGap = 0.03f;
+    static constexpr float kMaxAngle = 6.18f;  // the scatter angle is drawn from [0, kMaxAngle] radians
+
+    // Places the effect at StartWorldPos and plays it towards targetPos (world positions) with `count`
+    // coins (at least one), scattered within `radius` canvas units. callback may be empty.
+    void Init(glm::vec3 StartWorldPos, glm::vec3 targetPos, int count, float radius, std::function<void()> callback);
+
+private:
+    void Init(glm::vec3 targetPos, int count, float radius, std::function<void()> callBack);
+    engine::Routine Fly(glm::vec3 targetPos, float radius, std::function<void()> callBack);
+};
