@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libgl-dev
   fonts-dejavu-core xvfb xauth
+  strace
 )
 
 missing=()

@@ -29,6 +29,18 @@ public:
         std::string stringValue;
     };
     virtual std::vector<Entry> Entries() const = 0;
+
+    // Batches: the writes between BeginBatch and CommitBatch are kept together. A file store puts
+    // them on disk in one transaction, so a process killed at any moment leaves either all of them
+    // or none. Reads inside a batch already see its writes. RollbackBatch undoes the writes of the
+    // innermost open batch, in memory too. Batches nest: an inner commit hands its writes to the
+    // outer batch, and only the outermost commit makes them durable. Prefer PreferencesBatch,
+    // which rolls back by itself when its scope is left without a commit.
+    virtual void BeginBatch() = 0;
+    virtual void CommitBatch() = 0;
+    virtual void RollbackBatch() = 0;
+    // How many batches are open (0 outside any).
+    virtual int BatchDepth() const = 0;
 };
 
 }  // namespace engine

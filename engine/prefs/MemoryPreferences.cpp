@@ -1,6 +1,16 @@
 #include "engine/prefs/MemoryPreferences.h"
 
+#include <iterator>
+
+#include "engine/core/Log.h"
+
 namespace engine {
+
+void MemoryPreferences::Remember(std::string_view key) {
+    if (undo_.empty()) return;
+    auto it = values_.find(key);
+    undo_.back().push_back({std::string(key), it == values_.end() ? std::nullopt : std::optional(it->second)});
+}
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
@@ -10,6 +20,7 @@ int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void MemoryPreferences::SetInt(std::string_view key, int value) {
+    Remember(key);
     auto it = values_.find(key);
     if (it == values_.end())
         values_.emplace(std::string(key), value);
@@ -25,6 +36,7 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
 }
 
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+    Remember(key);
     auto it = values_.find(key);
     if (it == values_.end())
         values_.emplace(std::string(key), std::string(value));
@@ -36,10 +48,47 @@ bool MemoryPreferences::HasKey(std::string_view key) const { return values_.find
 
 void MemoryPreferences::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it == values_.end()) return;
+    Remember(key);
+    values_.erase(it);
 }
 
-void MemoryPreferences::DeleteAll() { values_.clear(); }
+void MemoryPreferences::DeleteAll() {
+    if (!undo_.empty())
+        for (auto& [key, value] : values_) undo_.back().push_back({key, std::move(value)});
+    values_.clear();
+}
+
+void MemoryPreferences::BeginBatch() { undo_.emplace_back(); }
+
+void MemoryPreferences::CommitBatch() {
+    if (undo_.empty()) {
+        Log::Error("Preferences: CommitBatch without an open batch; nothing to commit");
+        return;
+    }
+    std::vector<Undo> inner = std::move(undo_.back());
+    undo_.pop_back();
+    // The outer batch can still undo what the inner one did.
+    if (!undo_.empty())
+        undo_.back().insert(undo_.back().end(), std::make_move_iterator(inner.begin()),
+                            std::make_move_iterator(inner.end()));
+}
+
+void MemoryPreferences::RollbackBatch() {
+    if (undo_.empty()) {
+        Log::Error("Preferences: RollbackBatch without an open batch; nothing to roll back");
+        return;
+    }
+    std::vector<Undo> inner = std::move(undo_.back());
+    undo_.pop_back();
+    // Newest first, so a key changed twice ends at its value from before the first change.
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
+        if (it->before)
+            values_.insert_or_assign(std::move(it->key), std::move(*it->before));
+        else
+            values_.erase(it->key);
+    }
+}
 
 std::vector<IPreferences::Entry> MemoryPreferences::Entries() const {
     std::vector<Entry> out;

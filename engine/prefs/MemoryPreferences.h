@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/prefs/IPreferences.h"
 
@@ -20,12 +22,26 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> Entries() const override;
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() override;
+    int BatchDepth() const override { return static_cast<int>(undo_.size()); }
 
     std::size_t Count() const { return values_.size(); }
 
 private:
     using Value = std::variant<int, std::string>;
+    // What a key held before a batch changed it (nothing: the key was absent).
+    struct Undo {
+        std::string key;
+        std::optional<Value> before;
+    };
+
+    // Called before every change of a key while a batch is open.
+    void Remember(std::string_view key);
+
     std::map<std::string, Value, std::less<>> values_;
+    std::vector<std::vector<Undo>> undo_;  // one list per open batch, innermost last
 };
 
 }  // namespace engine

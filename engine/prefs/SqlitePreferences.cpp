@@ -22,6 +22,11 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
+// Savepoints of one name nest: each RELEASE or ROLLBACK TO acts on the innermost. The outermost one
+// opens the transaction and its RELEASE commits it.
+constexpr const char* kSavepoint = "SAVEPOINT batch";
+constexpr const char* kRelease = "RELEASE batch";
+constexpr const char* kRollbackTo = "ROLLBACK TO batch";
 constexpr const char* kInMemoryNote = "; preferences are kept in memory for this run";
 
 // Unusable: the file itself is bad (not a database, damaged, or laid out differently) and is moved
@@ -88,11 +93,14 @@ struct SqlitePreferences::Database {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* savepoint = nullptr;
+    sqlite3_stmt* release = nullptr;
+    sqlite3_stmt* rollbackTo = nullptr;
 
     ~Database() { Close(); }
 
     void Close() {
-        for (sqlite3_stmt** stmt : {&upsert, &remove, &removeAll}) {
+        for (sqlite3_stmt** stmt : {&upsert, &remove, &removeAll, &savepoint, &release, &rollbackTo}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
         }
@@ -144,7 +152,8 @@ OpenResult SqlitePreferences::Database::Open(const std::string& path, MemoryPref
     // Writes only when the table is missing; a table of another layout then fails to prepare.
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, error);
-    for (auto [sql, stmt] : {std::pair{kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll}}) {
+    for (auto [sql, stmt] : {std::pair{kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll},
+                             {kSavepoint, &savepoint}, {kRelease, &release}, {kRollbackTo, &rollbackTo}}) {
         rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         if (rc == SQLITE_ERROR) {
             *error = std::string("unexpected table layout: ") + sqlite3_errmsg(db);
@@ -289,6 +298,30 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
 void SqlitePreferences::DeleteAll() {
     values_.DeleteAll();
     if (db_ && !db_->Run(db_->removeAll)) LogWriteError("delete every preference");
+}
+
+void SqlitePreferences::BeginBatch() {
+    values_.BeginBatch();
+    if (db_ && !db_->Run(db_->savepoint)) LogWriteError("begin a batch of preferences");
+}
+
+void SqlitePreferences::CommitBatch() {
+    if (values_.BatchDepth() == 0) {
+        values_.CommitBatch();  // logs the misuse
+        return;
+    }
+    values_.CommitBatch();
+    if (db_ && !db_->Run(db_->release)) LogWriteError("commit a batch of preferences");
+}
+
+void SqlitePreferences::RollbackBatch() {
+    if (values_.BatchDepth() == 0) {
+        values_.RollbackBatch();  // logs the misuse
+        return;
+    }
+    values_.RollbackBatch();
+    // ROLLBACK TO keeps the savepoint open; the RELEASE after it closes it with nothing left to write.
+    if (db_ && (!db_->Run(db_->rollbackTo) || !db_->Run(db_->release))) LogWriteError("roll back a batch of preferences");
 }
 
 // The value stays in memory for this run, so the game carries on consistently; only the file lags.

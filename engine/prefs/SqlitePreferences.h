@@ -1,6 +1,7 @@
 #pragma once
-// Preferences in an SQLite file. Every set is committed at once in its own transaction, so a value
-// survives the process being killed right after the call returns.
+// Preferences in an SQLite file. Every set outside a batch is committed at once in its own
+// transaction, so a value survives the process being killed right after the call returns; the writes
+// of a batch are committed together when the outermost batch commits.
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
     std::vector<Entry> Entries() const override { return values_.Entries(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() override;
+    int BatchDepth() const override { return values_.BatchDepth(); }
 
 private:
     struct Database;  // connection, prepared statements and the lock; defined in the .cpp

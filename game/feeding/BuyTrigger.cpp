@@ -63,6 +63,8 @@ void BuyTrigger::BuyFood() {
     const int money = GameData::PlayerMoney();
     if (money < price) return;  // refused without a word
 
+    // Payment, piece, first-purchase flag and raised price are saved together or not at all.
+    GameData::Transaction purchase;
     const int64_t left = static_cast<int64_t>(money) - price;  // a negative price must not wrap the money
     GameData::SetPlayerMoney(static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX)));
     const int power = setting.addPower[tier];
@@ -71,5 +73,6 @@ void BuyTrigger::BuyFood() {
     if (GameEvent* events = gameEvent.Get()) events->OnMoneyChange.Invoke();
     if (GameData::HaveBuyFood() == 0) GameData::SetHaveBuyFood(1);
     info->AddCost(curTag, t);
+    purchase.Commit();
     if (engine::Text* text = buyCost.Get()) text->SetText(std::to_string(info->GetCurTagCost(curTag)[tier]));
 }

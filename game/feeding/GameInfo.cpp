@@ -53,12 +53,14 @@ FoodInfoSetting GameInfo::GetCurInfo(FoodTag tag) const {
 }
 
 void GameInfo::CostInfoInit() {
+    GameData::Transaction seed;  // all fifteen prices, or none to be seeded again next start
     for (const auto& record : setting) {
         if (!IsFoodTag(record.tag)) continue;
         const size_t tiers = std::min(record.firstBuyCost.size(), static_cast<size_t>(FoodInfoSetting::kTierCount));
         for (size_t tier = 0; tier < tiers; ++tier)
             GameData::SetFoodCost(record.tag, static_cast<int>(tier), record.firstBuyCost[tier]);
     }
+    seed.Commit();
 }
 
 void GameInfo::AddCost(FoodTag tag, int index) {

@@ -22,11 +22,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/PreferencesBatch.h"
 #include "game/feeding/FoodTag.h"
 
 class GameData {
 public:
     GameData() = delete;
+
+    // Writes that belong together (a purchase, a payout, a reward, an unlock) go inside one
+    // transaction, so a process killed at any moment keeps all of them or none:
+    //
+    //     GameData::Transaction purchase;
+    //     GameData::SetPlayerMoney(...);  GameData::AppendCurFood(...);  ...
+    //     purchase.Commit();
+    //
+    // Reads inside already see the new values. Leaving the scope without Commit (an early return, an
+    // exception) undoes the writes. Transactions nest; only the outermost Commit reaches the disk.
+    using Transaction = engine::PreferencesBatch;
 
     // Levels per stage of the begin panel's level bar.
     static inline int MaxGameLevel = 5;

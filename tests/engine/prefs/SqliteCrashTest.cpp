@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferencesBatch.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
@@ -23,12 +24,17 @@ std::string TextFor(int value) {
 }
 
 // The child: counts up from the stored value, reporting each committed count through the pipe.
+// The count goes in one batch with two keys that follow it, which must never disagree with it.
 // The text key is written after the count is reported, so it lags the count by at most one.
 [[noreturn]] void RunWriter(const std::string& path, int reportFd) {
     SqlitePreferences store(path);
     if (!store.IsOpen()) _exit(2);
     for (int value = store.GetInt("counter") + 1;; ++value) {
+        PreferencesBatch batch(store);
         store.SetInt("counter", value);
+        store.SetString("batchText", TextFor(value));
+        store.SetInt("mirror", -value);
+        batch.Commit();
         if (write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(3);
         store.SetString("text", TextFor(value));
     }
@@ -62,7 +68,7 @@ std::string IntegrityCheck(const std::string& path) {
     return result;
 }
 
-TEST(SqlitePreferencesCrash, EveryReportedCommitSurvivesSigkill) {
+TEST(SqlitePreferencesCrash, EveryReportedCommitSurvivesSigkillAndNoBatchIsCut) {
     test::TempFolder folder;
     ASSERT_TRUE(folder.IsValid());
     const std::string path = folder.File("prefs.db");
@@ -113,6 +119,8 @@ TEST(SqlitePreferencesCrash, EveryReportedCommitSurvivesSigkill) {
         ASSERT_GE(stored, lastReported);
         ASSERT_LE(stored, lastReported + 1);
         ASSERT_GE(stored, previous);
+        EXPECT_EQ(store.GetInt("mirror"), -stored) << "a batch was cut in two";
+        EXPECT_EQ(store.GetString("batchText"), stored == 0 ? "" : TextFor(stored)) << "a batch was cut in two";
         if (stored > 1 || store.HasKey("text")) {
             const std::string text = store.GetString("text");
             EXPECT_TRUE(text == TextFor(stored) || text == TextFor(stored - 1))

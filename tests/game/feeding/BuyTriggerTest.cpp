@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"
@@ -28,6 +29,39 @@ std::vector<int> AllPrices() {
         for (int tier = 0; tier < 3; ++tier) prices.push_back(GameData::FoodCost(static_cast<FoodTag>(tag), tier));
     return prices;
 }
+
+// Passes everything to a store and notes, for each write, whether a batch was open, and every
+// outermost commit or rollback.
+class BatchWatcher final : public engine::IPreferences {
+public:
+    explicit BatchWatcher(engine::IPreferences& inner) : inner_(inner) {}
+    int GetInt(std::string_view key, int defaultValue) const override { return inner_.GetInt(key, defaultValue); }
+    void SetInt(std::string_view key, int value) override { Note(key), inner_.SetInt(key, value); }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        return inner_.GetString(key, defaultValue);
+    }
+    void SetString(std::string_view key, std::string_view value) override { Note(key), inner_.SetString(key, value); }
+    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+    void DeleteKey(std::string_view key) override { Note(key), inner_.DeleteKey(key); }
+    void DeleteAll() override { Note("*"), inner_.DeleteAll(); }
+    std::vector<Entry> Entries() const override { return inner_.Entries(); }
+    void BeginBatch() override { inner_.BeginBatch(); }
+    void CommitBatch() override {
+        if (inner_.BatchDepth() == 1) log.push_back("commit");
+        inner_.CommitBatch();
+    }
+    void RollbackBatch() override {
+        if (inner_.BatchDepth() == 1) log.push_back("rollback");
+        inner_.RollbackBatch();
+    }
+    int BatchDepth() const override { return inner_.BatchDepth(); }
+
+    std::vector<std::string> log;  // "KEY" for a write inside a batch, "KEY alone" outside
+
+private:
+    void Note(std::string_view key) { log.push_back(std::string(key) + (inner_.BatchDepth() > 0 ? "" : " alone")); }
+    engine::IPreferences& inner_;
+};
 
 class BuyTriggerTest : public FeedingTest {
 protected:
@@ -109,4 +143,18 @@ TEST_F(BuyTriggerTest, ThePanelStaysOpenForMorePurchasesAtTheGrownPrice) {
     EXPECT_EQ(GameData::PlayerMoney(), 45);
     EXPECT_EQ(GameData::CurFoods(), "3.3.9.");
     EXPECT_EQ(Pieces(2), std::vector<std::string>{"Orange3"});
+}
+
+TEST_F(BuyTriggerTest, APurchaseIsSavedAsOneTransaction) {
+    GameData::SetPlayerMoney(100);
+    Panel()->OpenPanel(FoodTag::Orange);
+    BatchWatcher watcher(prefs);
+    engine::Preferences::SetCurrent(&watcher);
+    Buy(1);
+    Buy(3);
+    engine::Preferences::SetCurrent(&prefs);
+    const std::vector<std::string> expected = {"PlayerMoney", "CurFoods", "HaveBuyFood", "Orange1", "commit",
+                                               "PlayerMoney", "CurFoods", "Orange3",     "commit"};
+    EXPECT_EQ(watcher.log, expected);
+    EXPECT_EQ(GameData::CurFoods(), "3.9.");
 }
