@@ -21,6 +21,7 @@
 #include "game/screens/PanelCloser.h"
 #include "game/screens/PulseScale.h"
 #include "game/screens/ViewBeginPanel.h"
+#include "game/screens/ViewGameCompletePanel.h"
 #include "game/screens/ViewGamingPanel.h"
 
 void RegisterGameTypes() {
@@ -50,4 +51,5 @@ void RegisterGameTypes() {
     TypeRegistry::Get<PulseScale>();
     TypeRegistry::Get<ViewBeginPanel>();
     TypeRegistry::Get<ViewGamingPanel>();
+    TypeRegistry::Get<ViewGameCompletePanel>();
 }

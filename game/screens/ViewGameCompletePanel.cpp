@@ -1,0 +1,192 @@
+#include "game/screens/ViewGameCompletePanel.h"
+
+#include <string>
+
+#include "engine/core/Describe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTween.h"
+#include "game/screens/LevelFlow.h"
+#include "game/screens/MoneyEffectFactory.h"
+#include "game/screens/MoneyRewardEffect.h"
+#include "game/state/GameData.h"
+#include "view/UIManager.h"
+#include "view/UIPanel.h"
+#include "view/VL_Controller.h"
+
+ENGINE_DEFINE_TYPE(ViewGameCompletePanel)
+
+namespace {
+
+template <class T>
+engine::Transform* TransformOf(const engine::Ref<T>& ref) {
+    T* t = ref.Get();
+    return t ? t->transform() : nullptr;
+}
+engine::Transform* TransformOf(engine::RectTransform* rect) { return rect; }
+
+void ScaleTo(engine::Transform* t, float end, float seconds, engine::Ease ease = engine::Ease::OutQuad) {
+    if (t) engine::Tween::Scale(t, end, seconds).SetEase(ease);
+}
+
+void Collapse(engine::Transform* t) {
+    if (t) t->SetLocalScale(glm::vec3(0.0f));
+}
+
+// Puts the rectangle at startY and slides it back to where the template had it.
+void SlideBackFrom(engine::RectTransform* rect, float startY, float seconds) {
+    if (!rect) return;
+    const glm::vec2 rest = rect->anchoredPosition();
+    rect->SetAnchoredPosition({rest.x, startY});
+    engine::Tween::AnchorPosY(rect, rest.y, seconds);
+}
+
+void SetActive(engine::Transform* t, bool active) {
+    if (t) t->gameObject()->SetActive(active);
+}
+
+}  // namespace
+
+void ViewGameCompletePanel::Describe(engine::Fields& f) { VL_AbstractModule::Describe(f); }
+
+void ViewGameCompletePanel::Bind(VL_BindTable<ViewGameCompletePanel>& t) {
+    VL_BIND_PATH(t, mBlueTop, "BlueTop");
+    VL_BIND_PATH(t, mMoney, "Money");
+    VL_BIND_PATH(t, mMoneyAmountText, "Money/Amount");
+    VL_BIND_PATH(t, mWin, "Win");
+    VL_BIND_PATH(t, mPrize, "Prize");
+    VL_BIND_PATH(t, mLightBox, "Prize/LightBox");
+    VL_BIND_PATH(t, mPrizePercentText, "Prize/PercentText");
+    VL_BIND_PATH(t, mMultipleBar, "MultipleBar");
+    VL_BIND_PATH(t, mMultipleRVBtn, "MultipleRVBtn");
+    VL_BIND_PATH(t, mMultipleRVText, "MultipleRVBtn/Text");
+    VL_BIND_PATH(t, mNextBtn, "NextBtn");
+    VL_BIND_PATH(t, mOpenPrizeBtn, "OpenPrizeBtn");
+    VL_BIND_PATH(t, mGiveUpPrizeBtn, "GiveUpPrizeBtn");
+}
+
+void ViewGameCompletePanel::OnInitView() {
+    if (engine::Button* b = mMultipleRVBtn.Get())
+        b->onClick.AddListener(this, &ViewGameCompletePanel::OnClickMultipleRVBtn);
+    if (engine::Button* b = mNextBtn.Get()) b->onClick.AddListener(this, &ViewGameCompletePanel::OnClickNextBtn);
+    if (engine::Button* b = mOpenPrizeBtn.Get())
+        b->onClick.AddListener(this, &ViewGameCompletePanel::OnClickOpenPrizeBtn);
+    if (engine::Button* b = mGiveUpPrizeBtn.Get())
+        b->onClick.AddListener(this, &ViewGameCompletePanel::OnClickGiveUpPrizeBtn);
+}
+
+void ViewGameCompletePanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
+    // Shown once: the coins of the reward fly here, but the number is not refreshed on this panel.
+    if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
+    const int prize = GameData::PrizeProgressValue();
+    if (engine::Image* light = mLightBox.Get()) light->SetFillAmount(static_cast<float>(prize) / 100.0f);
+    if (engine::Text* percent = mPrizePercentText.Get()) percent->SetText(std::to_string(prize) + "%");
+    StartRoutine(SequenceOpenUI());
+}
+
+engine::Routine ViewGameCompletePanel::SequenceOpenUI() {
+    for (engine::Transform* t : {TransformOf(mWin), TransformOf(mPrize), TransformOf(mMultipleBar),
+                                 TransformOf(mMultipleRVBtn), TransformOf(mNextBtn), TransformOf(mOpenPrizeBtn),
+                                 TransformOf(mGiveUpPrizeBtn)})
+        Collapse(t);
+    SlideBackFrom(mBlueTop, kBlueTopStartY, 0.3f);
+    SlideBackFrom(mMoney, kMoneyStartY, 0.3f);
+    co_await engine::Seconds{0.3f};
+
+    ScaleTo(TransformOf(mWin), 1.0f, 0.2f);
+    co_await engine::Seconds{0.2f};
+
+    if (GameData::PrizeProgressValue() >= 100) {
+        SetActive(TransformOf(mOpenPrizeBtn), true);
+        SetActive(TransformOf(mGiveUpPrizeBtn), true);
+        GameData::SetPrizeProgressValue(0);
+        ScaleTo(TransformOf(mOpenPrizeBtn), 1.0f, 0.3f, engine::Ease::OutBack);
+        co_await engine::Seconds{2.0f};
+        ScaleTo(TransformOf(mGiveUpPrizeBtn), 1.0f, 0.3f);
+        co_return;  // the bar waits for OpenMultiplePartUI
+    }
+    // The bar branch is the same sequence the prize's way back plays.
+    StartRoutine(SequenceOpenMultiplePartUI());
+}
+
+engine::Routine ViewGameCompletePanel::SequenceOpenMultiplePartUI() {
+    ScaleTo(TransformOf(mMultipleBar), 1.0f, 0.3f);
+    ScaleTo(TransformOf(mMultipleRVBtn), 1.0f, 0.3f, engine::Ease::OutBack);
+    co_await engine::Seconds{0.3f};
+    StartNeedle();
+    co_await engine::Seconds{2.0f};
+    ScaleTo(TransformOf(mNextBtn), 1.0f, 0.3f);
+}
+
+void ViewGameCompletePanel::StartNeedle() {
+    mMultipleStart = true;
+    engine::Slider* bar = mMultipleBar.Get();
+    if (!bar) return;
+    mMultipleTweener = engine::UiTween::Value(bar, 1.0f, 1.0f / mMultipleSpeed)
+                           .SetEase(engine::Ease::Linear)
+                           .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void ViewGameCompletePanel::Update() {
+    if (!mMultipleStart) return;
+    // Any press anywhere stops the needle, the one that begins a tap on the reward button included.
+    if (engine::Input::PointerDown()) {
+        mMultipleTweener.Kill(false);
+        mMultipleStart = false;
+    }
+    if (engine::Text* label = mMultipleRVText.Get())
+        label->SetText("+" + std::to_string(GetMoneyAmount() * kBaseReward));
+}
+
+int ViewGameCompletePanel::MultipleForValue(float v) {
+    if (v < 0.265f) return 2;
+    if (v < 0.43f) return 3;
+    if (v < 0.595f) return 8;
+    if (v < 0.8f) return 5;
+    return 3;
+}
+
+int ViewGameCompletePanel::GetMoneyAmount() const {
+    const engine::Slider* bar = mMultipleBar.Get();
+    return MultipleForValue(bar ? bar->value() : 0.0f);
+}
+
+void ViewGameCompletePanel::OnClickMultipleRVBtn() {
+    if (mIsGetMultipleMoney) return;
+    mIsGetMultipleMoney = true;
+    // The money is kept before the coins fly; the level moves on only when they land.
+    GameData::AddPlayerMoney(GetMoneyAmount() * kBaseReward);
+    MoneyRewardEffect* effect = MoneyEffectFactory::GetCoinRewardEffect(transform()->parent());
+    if (!effect) {
+        LevelFlow::AdvanceLevelAndLoadNext();
+        return;
+    }
+    engine::Transform* button = TransformOf(mMultipleRVBtn);
+    const glm::vec3 from = button ? button->position() : transform()->position();
+    const glm::vec3 to = mMoney ? mMoney->position() : from;
+    effect->Init(from, to, kRewardCoins, kRewardRadius, [] { LevelFlow::AdvanceLevelAndLoadNext(); });
+}
+
+void ViewGameCompletePanel::OnClickNextBtn() {
+    GameData::AddPlayerMoney(kBaseReward);
+    LevelFlow::AdvanceLevelAndLoadNext();
+}
+
+void ViewGameCompletePanel::OnClickOpenPrizeBtn() {
+    if (VL_Controller* ui = UIManager::Instance()) ui->OpenView(UIPanel::PrizePanel, true, std::vector<VL_ViewData>{});
+}
+
+void ViewGameCompletePanel::OnClickGiveUpPrizeBtn() { OpenMultiplePartUI(); }
+
+void ViewGameCompletePanel::OpenMultiplePartUI() {
+    SetActive(TransformOf(mOpenPrizeBtn), false);
+    SetActive(TransformOf(mGiveUpPrizeBtn), false);
+    StartRoutine(SequenceOpenMultiplePartUI());
+}

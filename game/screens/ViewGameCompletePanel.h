@@ -1,0 +1,78 @@
+#pragma once
+// ViewGameCompletePanel: pays the reward of a finished level and moves on. It animates in piece by piece,
+// then offers the Next button (a fixed 20 coins) and the multiplier bar, whose needle a press stops; the
+// reward button then pays the multiplier under the needle times 20 with flying coins and moves on when
+// they land. With a stored prize progress of 100 or more it first offers the prize panel instead.
+// Both ways on add 1 to the stored level and load the next scene.
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/TweenHandle.h"
+#include "view/VL_AbstractModule.h"
+
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+}  // namespace engine
+
+class ViewGameCompletePanel : public VL_AbstractModule {
+    VL_MODULE(ViewGameCompletePanel)
+public:
+    static constexpr int kBaseReward = 20;
+    static constexpr int kRewardCoins = 20;
+    static constexpr float kRewardRadius = 200.0f;
+    static constexpr float kBlueTopStartY = 460.0f;
+    static constexpr float kMoneyStartY = 160.0f;
+
+    static void Describe(engine::Fields& f);
+    static void Bind(VL_BindTable<ViewGameCompletePanel>& t);
+
+    void OnOpenView(const VL_ViewParams& parameters) override;
+    void OnCloseView() override {}
+    void OnInitView() override;
+    void OnDestroyView() override {}
+    void Update() override;
+
+    // Hides the prize buttons and brings the multiplier bar in (the give-up button, the prize panel).
+    void OpenMultiplePartUI();
+    // The multiplier for the bar's value now: 2, 3, 8, 5, 3 over the zones from the left.
+    int GetMoneyAmount() const;
+    static int MultipleForValue(float v);
+
+    void OnClickMultipleRVBtn();
+    void OnClickNextBtn();
+    void OnClickOpenPrizeBtn();
+    void OnClickGiveUpPrizeBtn();
+
+    // Rectangles are the panel's own children: they live exactly as long as this module.
+    engine::RectTransform* mBlueTop = nullptr;
+    engine::RectTransform* mMoney = nullptr;
+    engine::Ref<engine::Text> mMoneyAmountText;
+    engine::RectTransform* mWin = nullptr;
+    engine::RectTransform* mPrize = nullptr;
+    engine::Ref<engine::Image> mLightBox;
+    engine::Ref<engine::Text> mPrizePercentText;
+    engine::Ref<engine::Slider> mMultipleBar;
+    engine::Ref<engine::Button> mMultipleRVBtn;
+    engine::Ref<engine::Text> mMultipleRVText;
+    engine::Ref<engine::Button> mNextBtn;
+    engine::Ref<engine::Button> mOpenPrizeBtn;
+    engine::Ref<engine::Button> mGiveUpPrizeBtn;
+
+    bool MultipleStart() const { return mMultipleStart; }
+    bool IsGetMultipleMoney() const { return mIsGetMultipleMoney; }
+    const engine::TweenHandle& MultipleTweener() const { return mMultipleTweener; }
+
+private:
+    engine::Routine SequenceOpenUI();
+    // Bar and reward button scale in, the needle starts, then the Next button comes.
+    engine::Routine SequenceOpenMultiplePartUI();
+    void StartNeedle();
+
+    engine::TweenHandle mMultipleTweener;
+    float mMultipleSpeed = 1.0f;  // one sweep lasts 1 / mMultipleSpeed seconds
+    bool mMultipleStart = false;
+    bool mIsGetMultipleMoney = false;
+};

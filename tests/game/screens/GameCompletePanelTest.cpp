@@ -1,0 +1,193 @@
+// The level-complete panel: its opening in steps, the multiplier bar's zones and needle, the reward taken
+// once with flying coins, the Next button, and the prize branch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/screens/MoneyRewardEffect.h"
+#include "game/screens/ViewGameCompletePanel.h"
+#include "tests/game/screens/ScreensTestSupport.h"
+#include "view/UIPanel.h"
+#include "view/VL_Controller.h"
+
+using engine::GameObject;
+
+namespace {
+
+class GameCompletePanelTest : public screens_test::ScreensTest {
+protected:
+    ViewGameCompletePanel& Open() {
+        MakeScene();
+        // A cheap scene to move on to: the test's own objects go with the load, as a level's do.
+        engine.Scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
+        Ui().OpenViewAndCloseOther(UIPanel::GameCompletePanel, true, {});
+        auto* module = Ui().GetViewModule<ViewGameCompletePanel>(UIPanel::GameCompletePanel);
+        EXPECT_NE(module, nullptr) << Errors();
+        return *module;
+    }
+    static float ScaleOf(const engine::Transform* t) { return t->localScale().x; }
+    template <class T>
+    static float ScaleOf(const engine::Ref<T>& ref) {
+        return ref->transform()->localScale().x;
+    }
+    int EffectCount() const {
+        return static_cast<int>(canvas->GetComponentsInChildren<MoneyRewardEffect>(true).size());
+    }
+    // A press and release on the top edge of the screen, where the panel has nothing to tap.
+    void TapEmptyTop() {
+        pointer.Tap(540.0f, 1910.0f);
+        Step(2);
+    }
+    bool LoadRequested() { return engine.Scenes().HasPendingLoad(); }
+    // Asked for, or already made (the test's own scene is outside the build list).
+    bool NextSceneLoading() { return LoadRequested() || engine::SceneManager::ActiveSceneBuildIndex() == 0; }
+};
+
+TEST_F(GameCompletePanelTest, MultiplierZonesFromTheLeftAreTwoThreeEightFiveThree) {
+    ViewGameCompletePanel& panel = Open();
+    const struct {
+        float value;
+        int multiple;
+    } rows[] = {{0.0f, 2}, {0.2649f, 2}, {0.265f, 3}, {0.4299f, 3}, {0.43f, 8},
+                {0.5949f, 8}, {0.595f, 5}, {0.7999f, 5}, {0.8f, 3}, {1.0f, 3}};
+    for (const auto& row : rows) {
+        panel.mMultipleBar->SetValue(row.value);
+        EXPECT_EQ(panel.GetMoneyAmount(), row.multiple) << "bar value " << row.value;
+    }
+}
+
+TEST_F(GameCompletePanelTest, OpensPieceByPieceAndTheNeedleMovesFromPointEightSeconds) {
+    prefs.SetInt("PlayerMoney", 345);
+    prefs.SetInt("PrizeProgressValue", 40);
+    ViewGameCompletePanel& panel = Open();
+    const float blueTopRest = 0.0f, moneyRest = -60.0f;  // the template's places
+    EXPECT_EQ(panel.mMoneyAmountText->text(), "345");
+    EXPECT_FLOAT_EQ(panel.mLightBox->fillAmount(), 0.4f);
+    EXPECT_EQ(panel.mPrizePercentText->text(), "40%");
+    EXPECT_FLOAT_EQ(panel.mBlueTop->anchoredPosition().y, 460.0f);
+    EXPECT_FLOAT_EQ(panel.mMoney->anchoredPosition().y, 160.0f);
+    for (const engine::Transform* t : {static_cast<engine::Transform*>(panel.mWin),
+                                       static_cast<engine::Transform*>(panel.mPrize), panel.mMultipleBar->transform(),
+                                       panel.mMultipleRVBtn->transform(), panel.mNextBtn->transform()})
+        EXPECT_FLOAT_EQ(ScaleOf(t), 0.0f) << t->gameObject()->name();
+
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(panel.mBlueTop->anchoredPosition().y, blueTopRest);
+    EXPECT_FLOAT_EQ(panel.mMoney->anchoredPosition().y, moneyRest);
+    // A press before the needle runs changes nothing.
+    TapEmptyTop();
+    EXPECT_FALSE(panel.MultipleStart());
+    StepSeconds(0.3f);  // 0.73 s
+    EXPECT_FALSE(panel.MultipleStart());
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mWin), 1.0f);
+    StepSeconds(0.12f);  // 0.85 s
+    EXPECT_TRUE(panel.MultipleStart());
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mMultipleBar), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mMultipleRVBtn), 1.0f);
+    const float early = panel.mMultipleBar->value();
+    StepSeconds(0.3f);
+    EXPECT_GT(panel.mMultipleBar->value(), early) << "the needle sweeps towards 1";
+
+    StepSeconds(1.6f);  // 2.75 s
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mNextBtn), 0.0f);
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mNextBtn), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mPrize), 0.0f) << "the prize box stays collapsed";
+    EXPECT_FALSE(panel.mOpenPrizeBtn->gameObject()->activeSelf());
+    EXPECT_EQ(prefs.GetInt("PrizeProgressValue", 0), 40);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(GameCompletePanelTest, APressStopsTheNeedleAndTheRewardIsTheLabelsAmountTakenOnce) {
+    prefs.SetInt("PlayerMoney", 100);
+    prefs.SetInt("GameLevel", 4);
+    ViewGameCompletePanel& panel = Open();
+    StepSeconds(1.3f);
+    ASSERT_TRUE(panel.MultipleStart());
+    TapEmptyTop();
+    EXPECT_FALSE(panel.MultipleStart());
+    EXPECT_FALSE(panel.MultipleTweener().IsActive());
+    const float stopped = panel.mMultipleBar->value();
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(panel.mMultipleBar->value(), stopped) << "the needle stays where it stopped";
+    const int reward = panel.GetMoneyAmount() * 20;
+    EXPECT_EQ(panel.mMultipleRVText->text(), "+" + std::to_string(reward));
+
+    panel.mMultipleRVBtn->Click();
+    panel.mMultipleRVBtn->Click();
+    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), 100 + reward) << "kept before the coins fly, and only once";
+    EXPECT_EQ(EffectCount(), 1);
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 4) << "the level waits for the coins";
+    StepSeconds(1.0f);
+    EXPECT_FALSE(NextSceneLoading());
+    StepSeconds(0.45f);
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 5);
+    EXPECT_TRUE(NextSceneLoading());
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(GameCompletePanelTest, NextWhileTheCoinsFlyPaysTwentyMoreAndAdvancesTheLevelOnce) {
+    prefs.SetInt("PlayerMoney", 0);
+    ViewGameCompletePanel& panel = Open();
+    StepSeconds(3.2f);
+    TapEmptyTop();
+    const int reward = panel.GetMoneyAmount() * 20;
+    panel.mMultipleRVBtn->Click();
+    StepSeconds(0.5f);
+    panel.mNextBtn->Click();
+    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), reward + 20);
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1);
+    EXPECT_TRUE(LoadRequested()) << "Next loads at once";
+    Step();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 0);
+    StepSeconds(2.0f);
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1) << "the coins went with the old scene";
+}
+
+TEST_F(GameCompletePanelTest, NextAloneGrantsTwentyAndLoadsTheNextScene) {
+    prefs.SetInt("PlayerMoney", 7);
+    prefs.SetInt("GameLevel", 2);
+    ViewGameCompletePanel& panel = Open();
+    StepSeconds(3.2f);
+    panel.mNextBtn->Click();
+    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), 27);
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 3);
+    EXPECT_TRUE(LoadRequested());
+    EXPECT_EQ(EffectCount(), 0);
+}
+
+TEST_F(GameCompletePanelTest, AFullPrizeOffersThePrizeFirstAndTheBarOnlyAfterItIsDeclined) {
+    prefs.SetInt("PrizeProgressValue", 100);
+    ViewGameCompletePanel& panel = Open();
+    EXPECT_EQ(panel.mPrizePercentText->text(), "100%");
+    StepSeconds(0.55f);
+    EXPECT_TRUE(panel.mOpenPrizeBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(panel.mGiveUpPrizeBtn->gameObject()->activeSelf());
+    EXPECT_EQ(prefs.GetInt("PrizeProgressValue", -1), 0) << "reset as soon as the prize is offered";
+    StepSeconds(3.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mOpenPrizeBtn), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mGiveUpPrizeBtn), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mMultipleBar), 0.0f) << "no bar while the prize is on offer";
+    EXPECT_FALSE(panel.MultipleStart());
+
+    panel.mGiveUpPrizeBtn->Click();
+    EXPECT_FALSE(panel.mOpenPrizeBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(panel.mGiveUpPrizeBtn->gameObject()->activeSelf());
+    StepSeconds(0.25f);
+    EXPECT_FALSE(panel.MultipleStart());
+    StepSeconds(0.1f);
+    EXPECT_TRUE(panel.MultipleStart()) << "the needle starts 0.3 s after the prize is declined";
+    StepSeconds(2.4f);
+    EXPECT_FLOAT_EQ(ScaleOf(panel.mNextBtn), 1.0f);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+}  // namespace
