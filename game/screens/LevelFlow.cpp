@@ -8,9 +8,13 @@
 
 namespace LevelFlow {
 
-void AdvanceLevelAndLoadNext() {
+void AdvanceLevel() {
     const int level = GameData::CurGameLevel();
     GameData::SetCurGameLevel(level == INT_MAX ? INT_MAX : level + 1);
+}
+
+void AdvanceLevelAndLoadNext() {
+    AdvanceLevel();
     LoadNextScene();
 }
 

@@ -3,7 +3,9 @@
 // but a retry first count the level as passed.
 namespace LevelFlow {
 
-// Adds 1 to the stored level (stopping at the 32-bit limit) and loads the next scene.
+// Adds 1 to the stored level, stopping at the 32-bit limit.
+void AdvanceLevel();
+// AdvanceLevel, then LoadNextScene.
 void AdvanceLevelAndLoadNext();
 // Loads the next scene, the stored level untouched.
 void LoadNextScene();

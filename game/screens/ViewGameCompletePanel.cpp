@@ -175,8 +175,14 @@ void ViewGameCompletePanel::OnClickMultipleRVBtn() {
 }
 
 void ViewGameCompletePanel::OnClickNextBtn() {
-    GameData::AddPlayerMoney(kBaseReward);
-    LevelFlow::AdvanceLevelAndLoadNext();
+    {
+        // The reward and the passed level are kept together or not at all.
+        GameData::Transaction reward;
+        GameData::AddPlayerMoney(kBaseReward);
+        LevelFlow::AdvanceLevel();
+        reward.Commit();
+    }
+    LevelFlow::LoadNextScene();
 }
 
 void ViewGameCompletePanel::OnClickOpenPrizeBtn() {
