@@ -11,6 +11,10 @@
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/feeding/SpeedShow.h"
+#include "game/race/BrokenWall.h"
+#include "game/race/CreatGround.h"
+#include "game/race/GroundItem.h"
+#include "game/race/WallPiece.h"
 #include "game/sdk/SDKInit.h"
 #include "game/sdk/SdkConfig.h"
 #include "game/state/GameEvent.h"
@@ -40,6 +44,11 @@ void RegisterGameTypes() {
     TypeRegistry::Get<ClickNumAnima>();
     TypeRegistry::Get<ClickAnima>();
     TypeRegistry::Get<SpeedShow>();
+    // race: track and walls
+    TypeRegistry::Get<CreatGround>();
+    TypeRegistry::Get<GroundItem>();
+    TypeRegistry::Get<BrokenWall>();
+    TypeRegistry::Get<WallPiece>();
     // sdk
     TypeRegistry::Get<SDKInit>();
     TypeRegistry::Get<SdkConfig>();

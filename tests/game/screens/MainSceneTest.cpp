@@ -13,11 +13,13 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "game/feeding/FollowAnima.h"
 #include "game/feeding/FoodInfo.h"
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
+#include "game/race/CreatGround.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
@@ -98,6 +100,25 @@ TEST_F(MainSceneTest, LoadsWithoutErrorsAndHoldsWhatTheGameAndScenariosLookFor) 
     const glm::vec3 offset = camera->transform()->position() - player->transform()->position();
     EXPECT_NEAR(offset.y, 6.0f, 1.0f);
     EXPECT_NEAR(offset.z, -7.0f, 1.0f);
+}
+
+TEST_F(MainSceneTest, TheTrackStartsAtTheStartLineAndItsWallsStandAtTheDistanceTheyShow) {
+    Boot();
+    GameObject* track = GameObject::Find("Track");
+    ASSERT_NE(track, nullptr);
+    auto* builder = track->GetComponent<CreatGround>();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_GE(builder->allGround.size(), 4u);
+    EXPECT_EQ(track->ChildCount(), builder->checkDistance) << "the first batch is laid at once";
+    GameObject* line = GameInfo::Instance()->startDistanceCheck.Get();
+    ASSERT_NE(line, nullptr);
+    GameObject* walls = GameObject::Find("Walls");
+    ASSERT_NE(walls, nullptr);
+    ASSERT_GE(walls->ChildCount(), 1);
+    GameObject* first = walls->Child(0);
+    const int shown = std::stoi(first->GetComponentInChildren<engine::WorldText>(true)->text());
+    EXPECT_NEAR(first->transform()->position().z - line->transform()->position().z, static_cast<float>(shown), 1e-4f)
+        << "a wall stands where the distance reads what it shows";
 }
 
 TEST_F(MainSceneTest, TheFoodsAreFifteenPiecesWithRisingPricesAndAFreshInstallCanAffordOne) {

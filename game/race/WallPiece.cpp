@@ -1,0 +1,38 @@
+#include "game/race/WallPiece.h"
+
+#include <algorithm>
+
+#include "engine/core/Describe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/feeding/PlayerControl.h"
+
+ENGINE_DEFINE_TYPE(WallPiece)
+
+void WallPiece::Describe(engine::Fields&) {}
+
+void WallPiece::OnTriggerEnter(engine::Collider* other) {
+    // A new touch by the character: a brick put back after a run can be thrown again.
+    if (other && other->CompareTag("Player")) thrown_ = false;
+}
+
+void WallPiece::OnTriggerStay(engine::Collider* other) {
+    // Stays come after every Enter of the step, so the character's own contact has already run.
+    if (thrown_ || !other || !other->CompareTag("Player")) return;
+    engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+    if (!body || body->IsMovedByCode()) return;
+    thrown_ = true;
+
+    const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();
+    const float runSpeed = runner ? runner->runSpeed : 0.0f;
+    const float forward = std::clamp(runSpeed * kCarry, kMinForward, kMaxForward);
+    const float dx = transform()->position().x - other->transform()->position().x;
+    const float side = (dx >= 0.0f ? 1.0f : -1.0f) * engine::Random::Range(0.2f, kSpread);
+    body->SetVelocity(glm::vec3(side, engine::Random::Range(kMinLift, kMaxLift), forward));
+    body->SetAngularVelocity(glm::vec3(engine::Random::Range(-kMaxSpin, kMaxSpin),
+                                       engine::Random::Range(-kMaxSpin, kMaxSpin),
+                                       engine::Random::Range(-kMaxSpin, kMaxSpin)));
+}
