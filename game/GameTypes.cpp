@@ -13,7 +13,10 @@
 #include "game/feeding/SpeedShow.h"
 #include "game/race/BrokenWall.h"
 #include "game/race/CreatGround.h"
+#include "game/race/GamingCreatNpc.h"
 #include "game/race/GroundItem.h"
+#include "game/race/NPCCC.h"
+#include "game/race/StartCheck.h"
 #include "game/race/WallPiece.h"
 #include "game/sdk/SDKInit.h"
 #include "game/sdk/SdkConfig.h"
@@ -49,6 +52,10 @@ void RegisterGameTypes() {
     TypeRegistry::Get<GroundItem>();
     TypeRegistry::Get<BrokenWall>();
     TypeRegistry::Get<WallPiece>();
+    // race: start line and runners
+    TypeRegistry::Get<StartCheck>();
+    TypeRegistry::Get<NPCCC>();
+    TypeRegistry::Get<GamingCreatNpc>();
     // sdk
     TypeRegistry::Get<SDKInit>();
     TypeRegistry::Get<SdkConfig>();

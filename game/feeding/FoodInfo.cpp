@@ -3,26 +3,13 @@
 #include "engine/core/Describe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "game/feeding/PlayerBody.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/state/GameEvent.h"
 
 ENGINE_DEFINE_TYPE(FoodInfo)
 
 void FoodInfo::Describe(engine::Fields& f) { f.Field("curTag", &FoodInfo::curTag); }
-
-namespace {
-
-// The collider belongs to the body tagged "Player": its own object or its rigid body's.
-bool IsPlayerBody(const engine::Collider* collider) {
-    if (!collider) return false;
-    if (collider->CompareTag("Player")) return true;
-    const engine::Rigidbody* body = collider->attachedRigidbody();
-    return body && body->CompareTag("Player");
-}
-
-}  // namespace
 
 void FoodInfo::Start() {
     gameEvent = GameEvent::Instance();

@@ -22,6 +22,7 @@
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/SpeedShow.h"
+#include "game/race/NPCCC.h"
 #include "game/sdk/Sdk.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
@@ -383,6 +384,11 @@ engine::Routine PlayerControl::ReturnToStart() {
     if (engine::GameObject* c = camera.Get()) c->transform()->SetEulerAngles(cameraRotation);
     IdleState();
     canMove_ = true;
+    // The start runners wait at their places again, hidden until the next countdown shows them.
+    GameInfo* info = gameInfo.Get();
+    if (engine::GameObject* npcs = info ? info->npcs.Get() : nullptr)
+        for (const auto& child : npcs->children())
+            if (NPCCC* runner = child->GetComponent<NPCCC>()) runner->transform()->SetLocalPosition(runner->StartPos());
     // The food rides along as a chain again, and lines up again at the next countdown.
     for (const auto& ref : foodFollowTar) {
         engine::GameObject* holder = ref.Get();
