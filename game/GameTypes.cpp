@@ -29,6 +29,8 @@
 #include "game/screens/PulseScale.h"
 #include "game/screens/ViewBeginPanel.h"
 #include "game/screens/ViewGameCompletePanel.h"
+#include "game/screens/ViewGameFailPanel.h"
+#include "game/screens/ViewPrizePanel.h"
 #include "game/screens/ViewGamingPanel.h"
 
 void RegisterGameTypes() {
@@ -68,4 +70,6 @@ void RegisterGameTypes() {
     TypeRegistry::Get<ViewBeginPanel>();
     TypeRegistry::Get<ViewGamingPanel>();
     TypeRegistry::Get<ViewGameCompletePanel>();
+    TypeRegistry::Get<ViewGameFailPanel>();
+    TypeRegistry::Get<ViewPrizePanel>();
 }
