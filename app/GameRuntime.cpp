@@ -85,10 +85,10 @@ bool GameRuntime::Boot() {
     engine::Random::Seed(options_.seed);
     Resize(size_);
     if (!options_.scene.empty())
-        engine_->Scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
-    else if (!engine_->Scenes().LoadBuildList())
+        engine_->scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
+    else if (!engine_->scenes().LoadBuildList())
         return false;
-    if (!engine_->Scenes().LoadNow(0)) return false;
+    if (!engine_->scenes().LoadNow(0)) return false;
     StepFrame();
     return true;
 }
@@ -103,10 +103,10 @@ void GameRuntime::StepFrame() {
     if (engine_) engine_->Frame(1.0f / 60.0f);
 }
 
-engine::InputState& GameRuntime::Input() {
+engine::InputState& GameRuntime::input() {
     // Before boot there is no engine yet; input pushed then has nowhere to go and is not needed.
     static engine::InputState idle;
-    return engine_ ? engine_->Input() : idle;
+    return engine_ ? engine_->input() : idle;
 }
 
 std::optional<std::string> GameRuntime::PrefDefault(const std::string& key) const {
@@ -115,7 +115,7 @@ std::optional<std::string> GameRuntime::PrefDefault(const std::string& key) cons
     return d->isInt ? std::to_string(d->intValue) : d->stringValue;
 }
 
-bool GameRuntime::QuitRequested() const { return engine_ && engine_->quitRequested; }
+bool GameRuntime::quitRequested() const { return engine_ && engine_->quitRequested; }
 
 bool GameRuntime::WritePixels(engine::RenderDevice& device, const std::filesystem::path& file, std::string& error) {
     std::vector<uint8_t>& pixels = drawing_->pixels;
@@ -138,7 +138,7 @@ bool GameRuntime::DrawHeadless(std::string& error) {
     }
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
     Drawing& d = *drawing_;
-    if (!d.gl.IsReady()) {
+    if (!d.gl.isReady()) {
         // 4x multisampling: smooth edges, and still the same bytes on every run.
         if (!d.gl.Create(size_.x, size_.y, {.api = engine::HeadlessGL::Api::GLES3, .samples = 4})) {
             error = "no headless GL context (EGL surfaceless); see the log";
@@ -151,7 +151,7 @@ bool GameRuntime::DrawHeadless(std::string& error) {
             return false;
         }
     } else if (!d.gl.MakeCurrent() ||
-               ((d.gl.Width() != size_.x || d.gl.Height() != size_.y) && !d.gl.Resize(size_.x, size_.y))) {
+               ((d.gl.width() != size_.x || d.gl.height() != size_.y) && !d.gl.Resize(size_.x, size_.y))) {
         error = "the headless GL context cannot be used; see the log";
         return false;
     }
@@ -177,7 +177,7 @@ int GameRuntime::RunWindow() {
     if (!window.Open(config)) return 1;
     std::unique_ptr<engine::RenderDevice> device = engine::CreateGles3Device();
     if (!device) return 1;
-    size_ = window.DrawableSize();  // the drawable may be larger than the window on high-DPI screens
+    size_ = window.drawableSize();  // the drawable may be larger than the window on high-DPI screens
     if (!Boot()) return 1;
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
     drawing_->window = device.get();
@@ -188,12 +188,12 @@ int GameRuntime::RunWindow() {
     };
     window.MeasureDelta(targetFps());  // loading the scene is not a frame's worth of time
     int frames = 0;
-    while (window.PumpEvents(engine_->Input())) {
-        const glm::ivec2 drawable = window.DrawableSize();
+    while (window.PumpEvents(engine_->input())) {
+        const glm::ivec2 drawable = window.drawableSize();
         if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
         const int fps = targetFps();
         engine_->Frame(window.MeasureDelta(fps));  // clamped to a third of a second
-        if (QuitRequested()) break;
+        if (quitRequested()) break;
         drawing_->scene.Draw(*device, size_.x, size_.y);
         ++frames;
         if (options_.frames > 0 && frames >= options_.frames) break;

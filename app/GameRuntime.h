@@ -26,13 +26,13 @@ public:
     // ScenarioHost
     bool Boot() override;
     void StepFrame() override;
-    engine::InputState& Input() override;
+    engine::InputState& input() override;
     engine::IPreferences& Prefs() override { return *prefs_; }
     std::optional<std::string> PrefDefault(const std::string& key) const override;
-    glm::ivec2 ScreenSize() const override { return size_; }
+    glm::ivec2 screenSize() const override { return size_; }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
-    // Draws the current frame offscreen (EGL, no display needed) at ScreenSize(); the context and device
+    // Draws the current frame offscreen (EGL, no display needed) at screenSize(); the context and device
     // are made on first use and kept. Screenshot draws this way, then writes the PNG.
     bool DrawHeadless(std::string& error);
     // Waits until the GPU has finished the frames drawn so far (benchmarks).
@@ -41,7 +41,7 @@ public:
     // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
     // status. With --screenshot the window's last frame is written as a PNG when the loop ends.
     int RunWindow();
-    bool QuitRequested() const;
+    bool quitRequested() const;
     engine::Engine& Engine() { return *engine_; }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 

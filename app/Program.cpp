@@ -34,7 +34,7 @@ int RunHeadless(const ProgramOptions& options) {
     GameRuntime runtime(options);
     if (!runtime.Boot()) return 1;
     const int frames = options.frames < 0 ? (options.screenshot.empty() ? 600 : 1) : options.frames;
-    for (int i = 1; i < frames && !runtime.QuitRequested(); ++i) runtime.StepFrame();
+    for (int i = 1; i < frames && !runtime.quitRequested(); ++i) runtime.StepFrame();
     if (!options.screenshot.empty()) {
         std::string error;
         if (!runtime.Screenshot(options.screenshot, error)) {

@@ -123,7 +123,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bullet_allocs_per_step"] = static_cast<double>(gBulletAllocations.load() - bullet) / steps;
     long long events = 0;
     for (const TriggerCounter* c : field.counters) events += c->enters + c->exits;
-    state.counters["trigger_pairs"] = field.physics.TriggerPairCount();
+    state.counters["trigger_pairs"] = field.physics.triggerPairCount();
     state.counters["enter_exit_total"] = static_cast<double>(events);
 }
 

@@ -34,7 +34,7 @@ private:
 
 void BM_SqliteSetInt(benchmark::State& state) {
     TempStore temp;
-    if (!temp.store->IsOpen()) {
+    if (!temp.store->isOpen()) {
         state.SkipWithError("the store did not open");
         return;
     }
@@ -66,7 +66,7 @@ BENCHMARK(BM_SqliteGetInt);
 void BM_SqliteOpen(benchmark::State& state) {
     TempStore temp;
     for (int i = 0; i < 200; ++i) temp.store->SetInt("key" + std::to_string(i), i);
-    const std::string path = temp.store->GetPath();
+    const std::string path = temp.store->path();
     temp.store.reset();
     for (auto _ : state) {
         engine::SqlitePreferences store(path);

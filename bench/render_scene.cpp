@@ -115,7 +115,7 @@ void RunFrames(benchmark::State& state, RenderDevice& device, int backend) {
     const double perFrame = seconds / frames;
     state.counters["allocsPerFrame"] = static_cast<double>(bench_support::Allocations() - allocsBefore) / frames;
     state.counters["fps"] = 1.0 / perFrame;
-    state.counters["onScreen"] = device.Stats().meshInstances;
+    state.counters["onScreen"] = device.stats().meshInstances;
     state.counters["visited"] = renderer.stats().meshCandidates;
     if (tiles == 200)
         gSecondsAt200[backend] = perFrame;

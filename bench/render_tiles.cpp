@@ -76,8 +76,8 @@ void BM_GlFrame(benchmark::State& state) {
         device->WaitIdle();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = device->Stats().drawCalls;
-    state.counters["instances"] = device->Stats().meshInstances;
+    state.counters["drawCalls"] = device->stats().drawCalls;
+    state.counters["instances"] = device->stats().meshInstances;
     state.SetLabel(gl.Describe());
     device.reset();
 }
@@ -88,8 +88,8 @@ void BM_RecordFrame(benchmark::State& state) {
     const TrackScene scene(static_cast<int>(state.range(0)));
     scene.Draw(device);
     for (auto _ : state) scene.Draw(device);
-    state.counters["instances"] = device.Stats().meshInstances;
-    state.counters["culled"] = device.Stats().culledInstances;
+    state.counters["instances"] = device.stats().meshInstances;
+    state.counters["culled"] = device.stats().culledInstances;
 }
 BENCHMARK(BM_RecordFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

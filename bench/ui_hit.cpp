@@ -103,7 +103,7 @@ BENCHMARK(BM_RaycastUi);
 // Press in one frame, release in the next, through InputState, the event system and a button's click.
 void BM_TapThroughFrames(benchmark::State& state) {
     Scene scene;
-    ScriptedInput pointer(scene.engine.Input());
+    ScriptedInput pointer(scene.engine.input());
     const glm::vec2 button{540.0f - 66.0f, 960.0f - 96.0f - 60.0f};  // a button of a middle panel
     auto tap = [&] {
         pointer.Press(button.x, button.y);
@@ -143,7 +143,7 @@ void BM_FrameWithLayoutAndScroll(benchmark::State& state) {
     dots->AddComponent<HorizontalLayoutGroup>()->spacing = 20;
     for (int i = 0; i < 3; ++i) MakeRect("Dot", dots, {0, 0}, {40, 40})->AddComponent<Image>();
 
-    ScriptedInput pointer(scene.engine.Input());
+    ScriptedInput pointer(scene.engine.input());
     pointer.Press(540, 1260);
     float x = 540;
     auto frame = [&] {
@@ -152,7 +152,7 @@ void BM_FrameWithLayoutAndScroll(benchmark::State& state) {
         scene.engine.Frame(1.0f / 60.0f);
     };
     for (int warm = 0; warm < 300; ++warm) frame();
-    if (!scroll->IsDragging()) state.SkipWithError("the scroll view is not being dragged");
+    if (!scroll->isDragging()) state.SkipWithError("the scroll view is not being dragged");
     bench_support::gCounted = 0;
     bench_support::gCounting = true;
     for (auto _ : state) frame();

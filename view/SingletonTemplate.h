@@ -39,7 +39,7 @@ private:
         return colon == std::string::npos ? name : name.substr(colon + 2);
     }
     static T* FindIn(const engine::GameObject* o) {
-        if (!o->activeInHierarchy() || o->DestroyPending()) return nullptr;
+        if (!o->activeInHierarchy() || o->destroyPending()) return nullptr;
         if (T* t = o->GetComponent<T>()) return t;
         for (const auto& child : o->children())
             if (T* t = FindIn(child.get())) return t;
@@ -47,8 +47,8 @@ private:
     }
     static T* FindLive() {
         engine::Engine& e = engine::Engine::Get();
-        for (engine::ObjectContainer* c : {&e.ActiveScene(), &e.Persistent()})
-            for (const auto& root : c->Roots())
+        for (engine::ObjectContainer* c : {&e.activeScene(), &e.persistent()})
+            for (const auto& root : c->roots())
                 if (T* t = FindIn(root.get())) return t;
         return nullptr;
     }

@@ -14,7 +14,7 @@ void VL_AbstractView::Describe(engine::Fields& f) {
 void VL_AbstractView::Awake() {
     // One view per object: the controller and the close path find "the" view of an object.
     if (GetComponent<VL_AbstractView>() != this) {
-        engine::Log::Error("[VelorinView] an object carries one view only; the extra " + TypeName() +
+        engine::Log::Error("[VelorinView] an object carries one view only; the extra " + typeName() +
                                " is removed",
                            this);
         engine::Destroy(this);
@@ -57,7 +57,7 @@ void VL_AbstractView::_directClose() {
     engine::GameObject* object = gameObject();
     if (isOnce) {
         if (VL_Controller* manager = viewManager())
-            manager->DestroyViewAtHash(object->GetInstanceID());
+            manager->DestroyViewAtHash(object->instanceId());
         else
             engine::Destroy(object);  // its controller is gone: nobody else would remove it
         return;

@@ -173,7 +173,7 @@ void VL_Controller::DestroyView(const std::string& table) {
 void VL_Controller::DestroyViewAtHash(int hash) {
     for (auto it = ViewPool_.begin(); it != ViewPool_.end(); ++it) {
         VL_AbstractView* view = it->Get();
-        if (!view || view->gameObject()->GetInstanceID() != hash) continue;
+        if (!view || view->gameObject()->instanceId() != hash) continue;
         const std::string table = view->VIEWTABLE;
         const engine::Ref<VL_AbstractView> ref = *it;
         engine::Destroy(view->gameObject());
@@ -216,9 +216,9 @@ void VL_Controller::SetSortOrder(VL_AbstractView* view, int32_t sortingLayer) {
     if (!view || !root) return;
     view->SortOrder = sortingLayer;
     GameObject* node = view->gameObject();
-    node->SetSiblingIndex(root->ChildCount() - 1);
-    for (int index = root->ChildCount() - 2; index >= 0; --index) {
-        GameObject* child = root->Child(index);
+    node->SetSiblingIndex(root->childCount() - 1);
+    for (int index = root->childCount() - 2; index >= 0; --index) {
+        GameObject* child = root->GetChild(index);
         VL_AbstractView* other = child->GetComponent<VL_AbstractView>();
         if (!other || !child->activeSelf()) continue;
         if (view->SortOrder >= other->SortOrder) break;

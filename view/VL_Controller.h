@@ -113,7 +113,7 @@ T* VL_Controller::GetView(const std::string& table) const {
         VL_AbstractView* view = ref.Get();
         if (!view || view->VIEWTABLE != table) continue;
         if (T* t = dynamic_cast<T*>(view)) return t;
-        throw VL_TypeMismatchError("VL_Controller: view \"" + table + "\" is a " + view->TypeName() + ", not a " +
+        throw VL_TypeMismatchError("VL_Controller: view \"" + table + "\" is a " + view->typeName() + ", not a " +
                                    vl::detail::TypeName<T>());
     }
     return nullptr;

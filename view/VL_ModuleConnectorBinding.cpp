@@ -32,10 +32,10 @@ void VL_ModuleConnector::BindField(VL_AbstractModule& uiModule, const vl::detail
     }
     std::unique_ptr<vl::detail::ListBuilder> list = binder.BeginList();
     // Never more elements than the node has direct children, even when the pattern names deeper nodes.
-    for (int32_t index = 0; index < node->ChildCount(); ++index) {
+    for (int32_t index = 0; index < node->childCount(); ++index) {
         const std::string path = tag.GetElementPath(index).value_or(std::string());
         const bool byPosition = path == "*";
-        GameObject* element = byPosition ? node->Child(index) : node->FindChild(path);
+        GameObject* element = byPosition ? node->GetChild(index) : node->FindChild(path);
         if (!element) break;
         if (list->Append(element)) continue;
         if (byPosition) continue;  // children without the element type are passed over

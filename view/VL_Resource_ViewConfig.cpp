@@ -25,7 +25,7 @@ bool VL_Resource_ViewConfig::ContainsKey(const std::string& viewTable) {
     if (mViewDic.contains(viewTable)) return true;
     const std::string path = ResourceViewPath + viewTable;
     // A table without a template is simply not ours: look before loading, so a miss is not an error.
-    engine::Resources& resources = engine::Engine::Get().Assets();
+    engine::Resources& resources = engine::Engine::Get().assets();
     if (!resources.IsCached(path)) {
         if (!engine::Resources::IsSafePath(path)) return false;
         const auto file = resources.FileFor(path);

@@ -21,7 +21,7 @@ std::map<std::string, VL_IViewInfo*> VL_ViewConfig::GetViewModleDic() {
     std::map<std::string, VL_IViewInfo*> dic;
     for (size_t i = 0; i < GameViewList.size(); ++i) {
         VL_ViewInfo& entry = GameViewList[i];
-        engine::GameObject* root = entry.View.Root();
+        engine::GameObject* root = entry.View.root();
         if (!root) {
             engine::Log::Error("[VelorinView] " + ConfigName + ": view entry " + std::to_string(i) + " (" +
                                (entry.Table.empty() ? std::string("no table") : entry.Table) +

@@ -11,6 +11,6 @@ void VL_ViewInfo::Describe(engine::Fields& f) {
 }
 
 VL_AbstractView* VL_ViewInfo::GetView() const {
-    engine::GameObject* root = View.Root();
+    engine::GameObject* root = View.root();
     return root ? root->GetComponent<VL_AbstractView>() : nullptr;
 }

@@ -20,11 +20,11 @@ public:
     virtual bool Boot() = 0;
     // Advances the game by one frame of 1/60 s.
     virtual void StepFrame() = 0;
-    virtual engine::InputState& Input() = 0;
+    virtual engine::InputState& input() = 0;
     virtual engine::IPreferences& Prefs() = 0;
     // What the game reads for a key the store does not hold, as text ("10"), if the key is the game's.
     virtual std::optional<std::string> PrefDefault(const std::string& /*key*/) const { return std::nullopt; }
-    virtual glm::ivec2 ScreenSize() const = 0;
+    virtual glm::ivec2 screenSize() const = 0;
     // Renders the current frame to a PNG; false with a reason when it cannot.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
 };

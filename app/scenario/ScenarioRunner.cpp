@@ -58,7 +58,7 @@ ScenarioValue TextValue(std::string text) {
 
 // A described field of a component as a scenario value.
 std::optional<ScenarioValue> FieldValue(engine::Component* c, const std::string& field) {
-    const engine::FieldInfo* f = c->GetType().FindField(field);
+    const engine::FieldInfo* f = c->type().FindField(field);
     if (!f) return std::nullopt;
     json j;
     engine::SaveContext ctx;
@@ -72,15 +72,15 @@ std::optional<ScenarioValue> FieldValue(engine::Component* c, const std::string&
 // The first component with a described "text" field: UI labels and world labels alike.
 engine::Component* TextComponent(GameObject* o) {
     for (const auto& c : o->components())
-        if (c->GetType().FindField("text")) return c.get();
+        if (c->type().FindField("text")) return c.get();
     return nullptr;
 }
 
 json ComponentJson(engine::Component* c) {
     json fields = json::object();
     engine::SaveContext ctx;
-    for (const auto& f : c->GetType().fields) f.ops->save(f.In(static_cast<const void*>(c)), fields[f.name], ctx);
-    return json{{"type", c->TypeName()}, {"enabled", c->enabled()}, {"fields", fields}};
+    for (const auto& f : c->type().fields) f.ops->save(f.In(static_cast<const void*>(c)), fields[f.name], ctx);
+    return json{{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", fields}};
 }
 
 json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
@@ -93,7 +93,7 @@ ScenarioRunner::ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostre
 ScenarioRunner::~ScenarioRunner() = default;
 
 engine::ScriptedInput& ScenarioRunner::Finger() {
-    if (!finger_) finger_ = std::make_unique<engine::ScriptedInput>(host_.Input());
+    if (!finger_) finger_ = std::make_unique<engine::ScriptedInput>(host_.input());
     return *finger_;
 }
 
@@ -121,7 +121,7 @@ void ScenarioRunner::Frames(float seconds) {
 }
 
 glm::vec2 ScenarioRunner::ToPixels(float vx, float vy) const {
-    const glm::ivec2 size = host_.ScreenSize();
+    const glm::ivec2 size = host_.screenSize();
     return {vx * static_cast<float>(size.x), vy * static_cast<float>(size.y)};
 }
 
@@ -132,8 +132,8 @@ GameObject* ScenarioRunner::FindPath(const std::string& path) {
         if (GameObject* o = canvas->FindChild(path)) return o;
     const size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
-    for (engine::ObjectContainer* c : {&e->ActiveScene(), &e->Persistent()})
-        for (const auto& r : c->Roots())
+    for (engine::ObjectContainer* c : {&e->activeScene(), &e->persistent()})
+        for (const auto& r : c->roots())
             if (r->name() == rootName)
                 if (GameObject* o = slash == std::string::npos ? r.get() : r->FindChild(path.substr(slash + 1))) return o;
     return nullptr;
@@ -227,8 +227,8 @@ bool ScenarioRunner::ClickPath(const Command& c) {
     if (!o) return Fail(c, "click " + c.path + ": no such object");
     if (!o->activeInHierarchy()) return Fail(c, "click " + c.path + ": the object is not active");
     glm::vec2 at;
-    if (o->transform()->IsRect()) {
-        at = static_cast<engine::RectTransform*>(o->transform())->WorldRect().center();
+    if (o->transform()->isRect()) {
+        at = static_cast<engine::RectTransform*>(o->transform())->worldRect().center();
     } else if (engine::Camera* cam = engine::Camera::main()) {
         const glm::vec3 s = cam->WorldToScreenPoint(o->transform()->position());
         at = {s.x, s.y};
@@ -248,7 +248,7 @@ bool ScenarioRunner::WalkTo(const Command& c) {
     GameObject* player = GameObject::FindWithTag("Player");
     if (!player) return Fail(c, "walkto " + c.path + ": no active object tagged \"Player\"");
     constexpr float kArrived = 0.15f;  // units, on the ground plane
-    const glm::ivec2 screen = host_.ScreenSize();
+    const glm::ivec2 screen = host_.screenSize();
     const glm::vec2 anchor{0.5f * static_cast<float>(screen.x), 0.3f * static_cast<float>(screen.y)};
     const float reach = 0.1f * static_cast<float>(screen.y);
     engine::Ref<GameObject> playerRef(player), targetRef(target);
@@ -347,7 +347,7 @@ bool ScenarioRunner::ExpectPrefs(const Command& c) {
     engine::IPreferences& prefs = host_.Prefs();
     ScenarioValue actual;
     bool found = false;
-    for (const auto& e : prefs.Entries())
+    for (const auto& e : prefs.entries())
         if (e.key == c.path) {
             found = true;
             actual = e.isInt ? NumberValue(e.intValue) : TextValue(e.stringValue);
@@ -370,7 +370,7 @@ bool ScenarioRunner::ExpectPrefs(const Command& c) {
 
 void ScenarioRunner::PrintPrefs() {
     json all = json::object();
-    for (const auto& e : host_.Prefs().Entries()) all[e.key] = e.isInt ? json(e.intValue) : json(e.stringValue);
+    for (const auto& e : host_.Prefs().entries()) all[e.key] = e.isInt ? json(e.intValue) : json(e.stringValue);
     out_ << json{{"prefs", all}}.dump() << "\n";
 }
 

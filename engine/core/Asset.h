@@ -10,9 +10,9 @@ struct TypeInfo;
 class Asset {
 public:
     virtual ~Asset() = default;
-    virtual const TypeInfo& GetType() const = 0;
+    virtual const TypeInfo& type() const = 0;
     // The resource path it was loaded from ("Data/SkinData"), empty when made in code.
-    const std::string& ResourcePath() const { return resourcePath_; }
+    const std::string& resourcePath() const { return resourcePath_; }
     void SetResourcePath(std::string p) { resourcePath_ = std::move(p); }
     // Called once after its fields were loaded.
     virtual void OnLoaded() {}

@@ -19,12 +19,12 @@ Component::~Component() {
     routines_.clear();
 }
 
-const std::string& Component::GetName() const {
+const std::string& Component::name() const {
     static const std::string none;
-    return gameObject_ ? gameObject_->GetName() : none;
+    return gameObject_ ? gameObject_->name() : none;
 }
 
-const std::string& Component::TypeName() const { return GetType().name; }
+const std::string& Component::typeName() const { return type().name; }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -50,14 +50,14 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!routine.Valid()) return {};
+    if (!routine.valid()) return {};
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {
         Log::Warning("Routine could not be started because the object is inactive", this);
         return {};
     }
-    RoutineScheduler& scheduler = Engine::Get().Routines();
+    RoutineScheduler& scheduler = Engine::Get().routines();
     const uint64_t id = scheduler.NextId();
-    auto& promise = routine.GetHandle().promise();
+    auto& promise = routine.handle().promise();
     promise.id = id;
     promise.scheduler = &scheduler;
     routines_.emplace_back(id, std::move(routine));
@@ -71,11 +71,11 @@ void Component::ResumeRoutine(uint64_t id) {
     };
     auto it = find();
     if (it == routines_.end()) return;
-    Routine::Handle h = it->second.GetHandle();
+    Routine::Handle h = it->second.handle();
     if (!h || h.done()) return;
 
-    RoutineScheduler& scheduler = Engine::Get().Routines();
-    Component* prevOwner = scheduler.CurrentOwner();
+    RoutineScheduler& scheduler = Engine::Get().routines();
+    Component* prevOwner = scheduler.currentOwner();
     const uint64_t prevRunning = runningRoutine_;
     scheduler.SetCurrentOwner(this);
     runningRoutine_ = id;
@@ -85,14 +85,14 @@ void Component::ResumeRoutine(uint64_t id) {
 
     // The body may have started or stopped routines; look the entry up again.
     it = find();
-    if (it != routines_.end() && it->second.GetHandle().done()) routines_.erase(it);
+    if (it != routines_.end() && it->second.handle().done()) routines_.erase(it);
     if (routinesDirty_ && runningRoutine_ == 0) CollectFinishedRoutines();
 }
 
 void Component::CollectFinishedRoutines() {
     routinesDirty_ = false;
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const auto& r) { return r.first == 0 || r.second.Done(); }),
+                                   [](const auto& r) { return r.first == 0 || r.second.done(); }),
                     routines_.end());
 }
 
@@ -120,17 +120,17 @@ void Component::StopAllRoutines() {
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return handle.id != 0 && std::any_of(routines_.begin(), routines_.end(), [&](const auto& r) {
-               return r.first == handle.id && !r.second.Done();
+               return r.first == handle.id && !r.second.done();
            });
 }
 
 void Component::Invoke(std::function<void()> call, float seconds) {
-    RoutineScheduler& s = Engine::Get().Routines();
-    s.AddDelayedCall(Ref<Component>(this), s.Now() + seconds, std::move(call));
+    RoutineScheduler& s = Engine::Get().routines();
+    s.AddDelayedCall(Ref<Component>(this), s.now() + seconds, std::move(call));
 }
 
 void Component::CancelInvoke() {
-    if (Engine* e = Engine::TryGet()) e->Routines().CancelDelayedCalls(this);
+    if (Engine* e = Engine::TryGet()) e->routines().CancelDelayedCalls(this);
 }
 
 }  // namespace engine

@@ -27,9 +27,9 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    virtual const TypeInfo& GetType() const = 0;
-    const std::string& GetName() const override;
-    const std::string& TypeName() const;
+    virtual const TypeInfo& type() const = 0;
+    const std::string& name() const override;
+    const std::string& typeName() const;
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -81,7 +81,7 @@ public:
         bool destroyCalled = false;  // OnDestroy ran (it runs once)
         int updateSlot = -1;         // index in the engine's update list, -1 when not listed
     };
-    State& EngineState() { return state_; }
+    State& engineState() { return state_; }
     // Resumes the routine with this id, if this component still runs it. Used by the scheduler.
     void ResumeRoutine(uint64_t id);
 
@@ -107,12 +107,12 @@ private:
 #define ENGINE_COMPONENT(T)                                               \
 public:                                                                   \
     static constexpr const char* kTypeName = #T;                          \
-    const ::engine::TypeInfo& GetType() const override;                   \
+    const ::engine::TypeInfo& type() const override;                   \
                                                                           \
 private:
 
-// In the type's .cpp (with engine/core/Describe.h included): defines GetType() through the registry.
+// In the type's .cpp (with engine/core/Describe.h included): defines type() through the registry.
 #define ENGINE_DEFINE_TYPE(T) \
-    const ::engine::TypeInfo& T::GetType() const { return ::engine::TypeRegistry::Get<T>(); }
+    const ::engine::TypeInfo& T::type() const { return ::engine::TypeRegistry::Get<T>(); }
 
 #include "engine/core/detail/ComponentTemplates.h"

@@ -9,10 +9,10 @@
 namespace engine {
 
 [[noreturn]] void LoadContext::Fail(std::string_view reason) const {
-    throw DataError(file_ + ": at " + Location() + ": " + std::string(reason));
+    throw DataError(file_ + ": at " + location() + ": " + std::string(reason));
 }
 
-std::string LoadContext::Location() const {
+std::string LoadContext::location() const {
     std::string loc = base_;
     for (const auto& w : where_) loc += "/" + w;
     return loc.empty() ? "/" : loc;
@@ -21,7 +21,7 @@ std::string LoadContext::Location() const {
 Component* FindComponentOfType(GameObject* object, const TypeInfo* type) {
     if (!object || !type) return nullptr;
     for (const auto& c : object->components())
-        if (&c->GetType() == type) return c.get();
+        if (&c->type() == type) return c.get();
     return nullptr;
 }
 
@@ -75,7 +75,7 @@ Prefab LoadPrefabField(const std::string& path, LoadContext& ctx) {
     if (!Resources::IsSafePath(path)) ctx.Fail("resource path \"" + path + "\" leaves the assets folder");
     Prefab p;
     try {
-        p = Engine::Get().Assets().LoadPrefab(path, true);
+        p = Engine::Get().assets().LoadPrefab(path, true);
     } catch (const DataError& e) {
         ctx.Fail("template \"" + path + "\" could not be loaded: " + e.what());
     }
@@ -87,7 +87,7 @@ std::shared_ptr<Asset> LoadAssetField(const std::string& path, const TypeInfo& t
     if (!Resources::IsSafePath(path)) ctx.Fail("resource path \"" + path + "\" leaves the assets folder");
     std::shared_ptr<Asset> a;
     try {
-        a = Engine::Get().Assets().LoadAssetFile(path, &type, true);
+        a = Engine::Get().assets().LoadAssetFile(path, &type, true);
     } catch (const DataError& e) {
         ctx.Fail("asset \"" + path + "\" could not be loaded as " + type.name + ": " + e.what());
     }

@@ -98,31 +98,31 @@ struct FieldTraits<std::string> : NoRemap<std::string> {
 
 template <NamedEnum E>
 struct FieldTraits<E> : NoRemap<E> {
-    static const std::vector<std::string>& Names() {
+    static const std::vector<std::string>& names() {
         static const std::vector<std::string> names = SplitEnumNames(EngineEnumNames(E{}));
         return names;
     }
     static void Load(E& v, const json& in, LoadContext& ctx) {
-        const auto& names = Names();
+        const auto& known = names();
         if (in.is_number_integer()) {
             int i = in.get<int>();
-            if (i < 0 || i >= static_cast<int>(names.size())) ctx.Fail("enum value out of range: " + in.dump());
+            if (i < 0 || i >= static_cast<int>(known.size())) ctx.Fail("enum value out of range: " + in.dump());
             v = static_cast<E>(i);
             return;
         }
         if (!in.is_string()) ctx.Fail("expected an enum name, found " + DescribeJsonType(in));
         const auto s = in.get<std::string>();
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == s) {
+        for (size_t i = 0; i < known.size(); ++i)
+            if (known[i] == s) {
                 v = static_cast<E>(i);
                 return;
             }
         ctx.Fail("unknown enum value \"" + s + "\"");
     }
     static void Save(const E& v, json& out, SaveContext&) {
-        const auto& names = Names();
+        const auto& known = names();
         const auto i = static_cast<size_t>(v);
-        out = i < names.size() ? json(names[i]) : json(static_cast<int>(i));
+        out = i < known.size() ? json(known[i]) : json(static_cast<int>(i));
     }
 };
 
@@ -224,12 +224,12 @@ struct FieldTraits<Ref<T>> {
             } else {
                 c = target->GetComponent<T>();
             }
-            if (!c) ctx.Fail("object \"" + target->GetName() + "\" has no component of the referenced type");
+            if (!c) ctx.Fail("object \"" + target->name() + "\" has no component of the referenced type");
             v = c;
         }
     }
     static void Save(const Ref<T>& v, json& out, SaveContext&) {
-        if (T* t = v.Get()) out = json{{"ref", t->GetName()}};
+        if (T* t = v.Get()) out = json{{"ref", t->name()}};
         else out = nullptr;
     }
     static void Remap(Ref<T>& v, const RemapContext& ctx) {
@@ -248,7 +248,7 @@ struct FieldTraits<Prefab> : NoRemap<Prefab> {
         if (!in.is_string()) ctx.Fail("expected a template path, found " + DescribeJsonType(in));
         v = LoadPrefabField(in.get<std::string>(), ctx);
     }
-    static void Save(const Prefab& v, json& out, SaveContext&) { out = v ? json(v.Path()) : json(nullptr); }
+    static void Save(const Prefab& v, json& out, SaveContext&) { out = v ? json(v.path()) : json(nullptr); }
 };
 
 template <class T>
@@ -263,7 +263,7 @@ struct FieldTraits<std::shared_ptr<T>> : NoRemap<std::shared_ptr<T>> {
         v = std::static_pointer_cast<T>(LoadAssetField(in.get<std::string>(), TypeRegistry::Get<T>(), ctx));
     }
     static void Save(const std::shared_ptr<T>& v, json& out, SaveContext&) {
-        out = v ? json(v->ResourcePath()) : json(nullptr);
+        out = v ? json(v->resourcePath()) : json(nullptr);
     }
 };
 

@@ -41,9 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 void Engine::DestroyAllObjects() {
     // OnDestroy may make new objects; they go the same way (bounded, in case it never stops).
-    for (int round = 0; round < 16 && !(scene_->Roots().empty() && persistent_->Roots().empty()); ++round) {
+    for (int round = 0; round < 16 && !(scene_->roots().empty() && persistent_->roots().empty()); ++round) {
         for (ObjectContainer* c : {scene_.get(), persistent_.get()})
-            for (const auto& root : c->Roots()) Destroy(root.get());
+            for (const auto& root : c->roots()) Destroy(root.get());
         FlushDestroyed();
     }
 }
@@ -70,11 +70,11 @@ Engine* Engine::TryGet() { return gCurrent; }
 void Engine::ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene) {
     for (EngineSystem* s : systems_) s->BeforeSceneLoad();
     // OnDestroy may make new roots in the closing scene; they go the same way, hooks and all.
-    for (int round = 0; round < 16 && !scene_->Roots().empty(); ++round) {
-        for (const auto& root : scene_->Roots()) Destroy(root.get());
+    for (int round = 0; round < 16 && !scene_->roots().empty(); ++round) {
+        for (const auto& root : scene_->roots()) Destroy(root.get());
         FlushDestroyed();
     }
-    if (!scene_->Roots().empty()) Log::Error("Objects kept being made while the scene closed; the rest are dropped");
+    if (!scene_->roots().empty()) Log::Error("Objects kept being made while the scene closed; the rest are dropped");
     scene_ = std::move(scene);
     scene_->MakeLiveAndActivate();
 }
@@ -88,7 +88,7 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::LogHookException(Component* c, const char* hook, const char* what) {
-    std::string msg = std::string("Exception in ") + (c ? c->TypeName() : std::string("?")) + "." + hook;
+    std::string msg = std::string("Exception in ") + (c ? c->typeName() : std::string("?")) + "." + hook;
     if (c && c->gameObject()) msg += " on \"" + c->gameObject()->name() + "\"";
     msg += ": ";
     msg += what;
@@ -96,14 +96,14 @@ void Engine::LogHookException(Component* c, const char* hook, const char* what) 
 }
 
 void Engine::ListForUpdate(Component* c) {
-    auto& st = c->EngineState();
+    auto& st = c->engineState();
     if (st.updateSlot >= 0) return;
     st.updateSlot = static_cast<int>(updateList_.size());
     updateList_.push_back(c);
 }
 
 void Engine::UnlistForUpdate(Component* c) {
-    auto& st = c->EngineState();
+    auto& st = c->engineState();
     if (st.updateSlot < 0) return;
     updateList_[static_cast<size_t>(st.updateSlot)] = nullptr;
     st.updateSlot = -1;
@@ -111,7 +111,7 @@ void Engine::UnlistForUpdate(Component* c) {
 }
 
 void Engine::QueueStart(Component* c) {
-    auto& st = c->EngineState();
+    auto& st = c->engineState();
     if (st.started || st.startPending) return;
     st.startPending = true;
     pendingStarts_.emplace_back(c);
@@ -124,7 +124,7 @@ void Engine::RunPendingStarts() {
         for (auto& ref : startBatch_) {
             Component* c = ref.Get();
             if (!c) continue;
-            auto& st = c->EngineState();
+            auto& st = c->engineState();
             st.startPending = false;
             if (st.started || !c->isActiveAndEnabled() || st.destroyPending) continue;
             st.started = true;
@@ -145,7 +145,7 @@ void CallOnDestroy(Engine& engine, GameObject* o) {
         Component* comp = o->components()[i].get();
         comp->StopAllRoutines();
         comp->CancelInvoke();
-        auto& st = comp->EngineState();
+        auto& st = comp->engineState();
         if (st.awoken && !st.destroyCalled) {
             st.destroyCalled = true;
             engine.Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
@@ -163,7 +163,7 @@ void Engine::FlushDestroyed() {
             Component* c = ref.Get();
             if (!c) continue;
             GameObject* o = c->gameObject();
-            auto& st = c->EngineState();
+            auto& st = c->engineState();
             c->StopAllRoutines();
             c->CancelInvoke();
             if (st.enabledCalled) {
@@ -199,7 +199,7 @@ void Engine::FlushDestroyed() {
         size_t keep = 0;
         for (Component* c : updateList_) {
             if (!c) continue;
-            c->EngineState().updateSlot = static_cast<int>(keep);
+            c->engineState().updateSlot = static_cast<int>(keep);
             updateList_[keep++] = c;
         }
         updateList_.resize(keep);
@@ -230,7 +230,7 @@ void Engine::Frame(float dt) {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = updateList_[i];
-            if (c && c->EngineState().started) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            if (c && c->engineState().started) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixed);
         inFixedStep_ = false;
@@ -244,7 +244,7 @@ void Engine::Frame(float dt) {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = updateList_[i];
-            if (c && c->EngineState().started) Guard(c, "Update", [c] { c->Update(); });
+            if (c && c->engineState().started) Guard(c, "Update", [c] { c->Update(); });
         }
     }
 
@@ -259,7 +259,7 @@ void Engine::Frame(float dt) {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = updateList_[i];
-            if (c && c->EngineState().started) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+            if (c && c->engineState().started) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
         }
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();

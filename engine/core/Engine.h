@@ -51,15 +51,15 @@ public:
     void DestroyAllObjects();
 
     // Containers of live objects: the active scene and the objects that survive scene loads.
-    ObjectContainer& ActiveScene() { return *scene_; }
-    ObjectContainer& Persistent() { return *persistent_; }
+    ObjectContainer& activeScene() { return *scene_; }
+    ObjectContainer& persistent() { return *persistent_; }
     void ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene);
 
-    RoutineScheduler& Routines() { return *routines_; }
-    TweenManager& Tweens() { return *tweens_; }
-    InputState& Input() { return *input_; }
-    SceneManager& Scenes() { return *scenes_; }
-    Resources& Assets() { return *resources_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    InputState& input() { return *input_; }
+    SceneManager& scenes() { return *scenes_; }
+    Resources& assets() { return *resources_; }
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
@@ -71,10 +71,10 @@ public:
     }
 
     // Time.
-    float DeltaTime() const { return deltaTime_; }
-    float FixedDeltaTime() const { return config_.fixedDeltaTime; }
-    double TimeNow() const { return time_; }
-    uint64_t FrameCount() const { return frameCount_; }
+    float deltaTime() const { return deltaTime_; }
+    float fixedDeltaTime() const { return config_.fixedDeltaTime; }
+    double timeNow() const { return time_; }
+    uint64_t frameCount() const { return frameCount_; }
     int targetFrameRate = -1;
     bool quitRequested = false;
 

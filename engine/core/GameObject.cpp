@@ -31,7 +31,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, bool rectTr
     if (parent)
         parent->AttachChild(std::move(object));
     else
-        Engine::Get().ActiveScene().AddRoot(std::move(object));
+        Engine::Get().activeScene().AddRoot(std::move(object));
     raw->RefreshActivation();
     return raw;
 }
@@ -54,8 +54,8 @@ void CollectTagged(const GameObject* o, std::string_view tag, std::vector<GameOb
 
 GameObject* GameObject::Find(std::string_view name) {
     Engine& e = Engine::Get();
-    for (ObjectContainer* c : {&e.ActiveScene(), &e.Persistent()})
-        for (const auto& root : c->Roots())
+    for (ObjectContainer* c : {&e.activeScene(), &e.persistent()})
+        for (const auto& root : c->roots())
             if (GameObject* f = FindByName(root.get(), name)) return f;
     return nullptr;
 }
@@ -63,8 +63,8 @@ GameObject* GameObject::Find(std::string_view name) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     Engine& e = Engine::Get();
-    for (ObjectContainer* c : {&e.ActiveScene(), &e.Persistent()})
-        for (const auto& root : c->Roots()) CollectTagged(root.get(), tag, out);
+    for (ObjectContainer* c : {&e.activeScene(), &e.persistent()})
+        for (const auto& root : c->roots()) CollectTagged(root.get(), tag, out);
     return out;
 }
 
@@ -73,8 +73,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     return all.empty() ? nullptr : all.front();
 }
 
-GameObject* GameObject::Child(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
+GameObject* GameObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<size_t>(index)].get();
 }
 
@@ -97,7 +97,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     return const_cast<GameObject*>(cur);
 }
 
-GameObject* GameObject::Root() {
+GameObject* GameObject::root() {
     GameObject* o = this;
     while (o->parent_) o = o->parent_;
     return o;
@@ -109,15 +109,15 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
     return false;
 }
 
-ObjectContainer* GameObject::Container() const {
+ObjectContainer* GameObject::container() const {
     const GameObject* o = this;
     while (o->parent_) o = o->parent_;
     return o->container_;
 }
 
-bool GameObject::IsTemplate() const {
-    ObjectContainer* c = Container();
-    return !c || !c->IsLive();
+bool GameObject::isTemplate() const {
+    ObjectContainer* c = container();
+    return !c || !c->isLive();
 }
 
 void GameObject::SetActive(bool active) {
@@ -132,7 +132,7 @@ void GameObject::RefreshActivation() {
         if (parent_)
             should = parent_->activeInHierarchy_;
         else
-            should = container_ && container_->IsLive();
+            should = container_ && container_->isLive();
     }
     if (should != activeInHierarchy_) SetHierarchyActive(should);
 }
@@ -144,7 +144,7 @@ void GameObject::SetHierarchyActive(bool active) {
         // Index loop: Awake may add components to this object.
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
-            auto& st = c->EngineState();
+            auto& st = c->engineState();
             if (!st.awoken) {
                 st.awoken = true;
                 if (engine) engine->Guard(c, "Awake", [c] { c->Awake(); });
@@ -161,7 +161,7 @@ void GameObject::SetHierarchyActive(bool active) {
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
-            auto& st = c->EngineState();
+            auto& st = c->engineState();
             c->StopAllRoutines();
             if (st.enabledCalled) {
                 st.enabledCalled = false;
@@ -189,7 +189,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
-        auto& st = raw->EngineState();
+        auto& st = raw->engineState();
         Engine& engine = Engine::Get();
         st.awoken = true;
         engine.Guard(raw, "Awake", [raw] { raw->Awake(); });
@@ -205,7 +205,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     for (const auto& c : components_)
-        if (c->TypeName() == typeName) return c.get();
+        if (c->typeName() == typeName) return c.get();
     return nullptr;
 }
 
@@ -226,7 +226,7 @@ void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     child->container_ = nullptr;
     GameObject* raw = child.get();
-    if (index < 0 || index > ChildCount())
+    if (index < 0 || index > childCount())
         children_.push_back(std::move(child));
     else
         children_.insert(children_.begin() + index, std::move(child));
@@ -243,14 +243,14 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     const glm::vec3 worldPos = transform_->position();
     const glm::quat worldRot = transform_->rotation();
     const glm::vec3 worldScale = transform_->lossyScale();
-    ObjectContainer* oldContainer = Container();
+    ObjectContainer* oldContainer = container();
 
     std::unique_ptr<GameObject> self = DetachFromOwner();
     if (!self) return;
     if (newParent) {
         newParent->AttachChild(std::move(self));
     } else {
-        ObjectContainer* target = oldContainer ? oldContainer : &Engine::Get().ActiveScene();
+        ObjectContainer* target = oldContainer ? oldContainer : &Engine::Get().activeScene();
         target->AddRoot(std::move(self));
     }
     transform_->OnParentChanged();
@@ -267,7 +267,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     RefreshActivation();
 }
 
-int GameObject::GetSiblingIndex() const {
+int GameObject::siblingIndex() const {
     if (parent_) {
         const auto& s = parent_->children_;
         for (size_t i = 0; i < s.size(); ++i)
@@ -280,7 +280,7 @@ int GameObject::GetSiblingIndex() const {
 void GameObject::SetSiblingIndex(int index) {
     if (parent_) {
         auto& s = parent_->children_;
-        const int cur = GetSiblingIndex();
+        const int cur = siblingIndex();
         index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
         if (cur == index) return;
         auto self = std::move(s[static_cast<size_t>(cur)]);
@@ -292,8 +292,8 @@ void GameObject::SetSiblingIndex(int index) {
 }
 
 void Destroy(GameObject* object) {
-    if (!object || object->DestroyPending()) return;
-    if (object->IsTemplate()) {
+    if (!object || object->destroyPending()) return;
+    if (object->isTemplate()) {
         Log::Error("Destroying a template object is not allowed: " + object->name(), object);
         return;
     }
@@ -302,22 +302,22 @@ void Destroy(GameObject* object) {
 }
 
 void Destroy(Component* component) {
-    if (!component || component->EngineState().destroyPending) return;
-    if (!component->gameObject() || component->gameObject()->IsTemplate()) {
-        Log::Error("Destroying a component of a template object is not allowed: " + component->TypeName(), component);
+    if (!component || component->engineState().destroyPending) return;
+    if (!component->gameObject() || component->gameObject()->isTemplate()) {
+        Log::Error("Destroying a component of a template object is not allowed: " + component->typeName(), component);
         return;
     }
-    component->EngineState().destroyPending = true;
+    component->engineState().destroyPending = true;
     Engine::Get().QueueDestroy(component);
 }
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
-    GameObject* root = object->Root();
+    GameObject* root = object->root();
     Engine& e = Engine::Get();
-    if (root->Container() != &e.ActiveScene()) return;
-    auto owned = e.ActiveScene().RemoveRoot(root);
-    e.Persistent().AddRoot(std::move(owned));
+    if (root->container() != &e.activeScene()) return;
+    auto owned = e.activeScene().RemoveRoot(root);
+    e.persistent().AddRoot(std::move(owned));
 }
 
 }  // namespace engine
@@ -326,7 +326,7 @@ namespace engine {
 
 void GameObject::MarkActiveForSortedActivation(std::vector<Component*>& out) {
     bool should = activeSelf_ && !destroyPending_;
-    if (should) should = parent_ ? parent_->activeInHierarchy_ : (container_ && container_->IsLive());
+    if (should) should = parent_ ? parent_->activeInHierarchy_ : (container_ && container_->isLive());
     if (!should || activeInHierarchy_) return;
     activeInHierarchy_ = true;
     for (auto& c : components_) out.push_back(c.get());
@@ -337,7 +337,7 @@ void GameObject::ActivateSorted(const std::vector<GameObject*>& roots) {
     std::vector<Component*> order;
     for (GameObject* r : roots) r->MarkActiveForSortedActivation(order);
     std::stable_sort(order.begin(), order.end(), [](const Component* a, const Component* b) {
-        return a->GetType().executionOrder < b->GetType().executionOrder;
+        return a->type().executionOrder < b->type().executionOrder;
     });
     Engine& engine = Engine::Get();
     // Hooks may destroy or deactivate objects of the batch; hold handles and check before each call.
@@ -346,7 +346,7 @@ void GameObject::ActivateSorted(const std::vector<GameObject*>& roots) {
         Component* c = ref.Get();
         if (!c) continue;
         GameObject* o = c->gameObject();
-        auto& st = c->EngineState();
+        auto& st = c->engineState();
         if (!o->activeInHierarchy_) continue;
         if (!st.awoken) {
             st.awoken = true;

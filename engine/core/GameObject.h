@@ -28,8 +28,7 @@ public:
 
     ~GameObject() override;
 
-    const std::string& GetName() const override { return name_; }
-    const std::string& name() const { return name_; }
+    const std::string& name() const override { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -42,14 +41,14 @@ public:
     Transform* transform() const { return transform_.get(); }
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
-    int ChildCount() const { return static_cast<int>(children_.size()); }
-    GameObject* Child(int index) const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
     // A descendant by "/"-separated path of names ("Body/Arm"); nullptr when absent.
     GameObject* FindChild(std::string_view path) const;
-    GameObject* Root();
+    GameObject* root();
     bool IsChildOf(const GameObject* ancestor) const;  // true for itself too
-    bool IsTemplate() const;  // part of an inert template: no hook ever runs on it
-    ObjectContainer* Container() const;
+    bool isTemplate() const;  // part of an inert template: no hook ever runs on it
+    ObjectContainer* container() const;
 
     // Components. AddComponent on an active object runs Awake and OnEnable inside the call.
     template <class T>
@@ -79,11 +78,11 @@ public:
     // Moves this object under `newParent` (nullptr: a root of its current scene), keeping its world
     // placement unless told not to. Activation hooks run if that changes whether it is active.
     void SetParent(GameObject* newParent, bool keepWorld = true);
-    int GetSiblingIndex() const;
+    int siblingIndex() const;
     void SetSiblingIndex(int index);
 
     // Engine bookkeeping.
-    bool DestroyPending() const { return destroyPending_; }
+    bool destroyPending() const { return destroyPending_; }
     void MarkDestroyPending() { destroyPending_ = true; }
     void SetContainer(ObjectContainer* c) { container_ = c; }
     std::unique_ptr<GameObject> DetachFromOwner();

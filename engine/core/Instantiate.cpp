@@ -17,11 +17,11 @@ namespace {
 std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& map,
                                           std::vector<std::pair<const Component*, Component*>>& pairs) {
     const Transform* st = src->transform();
-    auto copy = std::make_unique<GameObject>(src->name(), st->IsRect());
+    auto copy = std::make_unique<GameObject>(src->name(), st->isRect());
     copy->SetTag(src->tag());
     copy->SetActive(src->activeSelf());
     Transform* ct = copy->transform();
-    if (st->IsRect()) {
+    if (st->isRect()) {
         auto* sr = static_cast<const RectTransform*>(st);
         auto* cr = static_cast<RectTransform*>(ct);
         cr->SetAnchors(sr->anchorMin(), sr->anchorMax());
@@ -35,7 +35,7 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& m
     map.map[src] = copy.get();
 
     for (const auto& c : src->components()) {
-        const TypeInfo& type = c->GetType();
+        const TypeInfo& type = c->type();
         if (!type.createComponent) continue;
         std::unique_ptr<Component> fresh = type.createComponent();
         fresh->SetEnabled(c->enabled());
@@ -53,7 +53,7 @@ std::unique_ptr<GameObject> CopyTree(const GameObject* original, RemapContext& m
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto copy = CopyStructure(original, map, pairs);
     for (auto& [src, dst] : pairs) {
-        const TypeInfo& type = src->GetType();
+        const TypeInfo& type = src->type();
         for (const FieldInfo& f : type.fields) {
             const void* from = f.In(static_cast<const void*>(static_cast<const Component*>(src)));
             void* to = f.In(static_cast<void*>(dst));
@@ -80,8 +80,8 @@ GameObject* Place(std::unique_ptr<GameObject> copy, Transform* parent) {
     if (parent)
         parent->gameObject()->AttachChild(std::move(copy));
     else
-        Engine::Get().ActiveScene().AddRoot(std::move(copy));
-    if (!raw->IsTemplate()) GameObject::ActivateSorted({raw});
+        Engine::Get().activeScene().AddRoot(std::move(copy));
+    if (!raw->isTemplate()) GameObject::ActivateSorted({raw});
     return raw;
 }
 }  // namespace
@@ -100,7 +100,7 @@ GameObject* Instantiate(const Prefab& original, Transform* parent) {
         Log::Error("Instantiate: the template to copy is null");
         return nullptr;
     }
-    return Instantiate(original.Root(), parent);
+    return Instantiate(original.root(), parent);
 }
 
 GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
@@ -115,15 +115,15 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
     if (parent)
         parent->gameObject()->AttachChild(std::move(copy));
     else
-        Engine::Get().ActiveScene().AddRoot(std::move(copy));
+        Engine::Get().activeScene().AddRoot(std::move(copy));
     raw->transform()->SetPositionAndRotation(position, rotation);
-    if (!raw->IsTemplate()) GameObject::ActivateSorted({raw});
+    if (!raw->isTemplate()) GameObject::ActivateSorted({raw});
     return raw;
 }
 
 GameObject* Instantiate(const Prefab& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    return Instantiate(original.Root(), position, rotation, parent);
+    return Instantiate(original.root(), position, rotation, parent);
 }
 
 }  // namespace engine

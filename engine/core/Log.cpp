@@ -35,7 +35,7 @@ void Log::Warning(std::string_view message, const Object* context) { Write(LogLe
 void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
-    LogLine line{level, std::string(message), context ? context->GetName() : std::string()};
+    LogLine line{level, std::string(message), context ? context->name() : std::string()};
     LogState& s = State();
     if (s.consoleOn) s.console.Write(line);
     // A sink may remove itself while writing; iterate over a snapshot of the count.

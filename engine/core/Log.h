@@ -49,7 +49,7 @@ public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     void Write(const LogLine& line) override;
-    bool IsOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr; }
 
 private:
     void* file_ = nullptr;  // FILE*

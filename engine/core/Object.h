@@ -13,13 +13,13 @@ public:
     Object& operator=(const Object&) = delete;
 
     // A scene object's own name; a component answers with its object's name.
-    virtual const std::string& GetName() const = 0;
+    virtual const std::string& name() const = 0;
     // Unique among all objects ever made in this process.
-    int GetInstanceID() const { return instanceId_; }
+    int instanceId() const { return instanceId_; }
 
     // Slot in the handle table; Ref<T> stores this with the slot's generation.
-    uint32_t HandleIndex() const { return handleIndex_; }
-    uint32_t HandleGeneration() const { return handleGeneration_; }
+    uint32_t handleIndex() const { return handleIndex_; }
+    uint32_t handleGeneration() const { return handleGeneration_; }
 
 private:
     int instanceId_;

@@ -16,9 +16,9 @@ public:
     ObjectContainer(const ObjectContainer&) = delete;
     ObjectContainer& operator=(const ObjectContainer&) = delete;
 
-    bool IsLive() const { return live_; }
-    const std::string& Name() const { return name_; }
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    bool isLive() const { return live_; }
+    const std::string& name() const { return name_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
     // Takes a root. Activation hooks do not run here: callers decide when (see ActivateAll).
     GameObject* AddRoot(std::unique_ptr<GameObject> root, int index = -1);

@@ -4,14 +4,14 @@
 
 namespace engine {
 
-GameObject* PrefabAsset::Root() const {
-    const auto& roots = container_->Roots();
+GameObject* PrefabAsset::root() const {
+    const auto& roots = container_->roots();
     return roots.empty() ? nullptr : roots.front().get();
 }
 
-const std::string& Prefab::Path() const {
+const std::string& Prefab::path() const {
     static const std::string none;
-    return asset_ ? asset_->Path() : none;
+    return asset_ ? asset_->path() : none;
 }
 
 }  // namespace engine

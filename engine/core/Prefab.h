@@ -14,8 +14,8 @@ class PrefabAsset {
 public:
     PrefabAsset(std::string path, std::unique_ptr<ObjectContainer> container)
         : path_(std::move(path)), container_(std::move(container)) {}
-    const std::string& Path() const { return path_; }
-    GameObject* Root() const;
+    const std::string& path() const { return path_; }
+    GameObject* root() const;
 
 private:
     std::string path_;
@@ -26,11 +26,11 @@ class Prefab {
 public:
     Prefab() = default;
     explicit Prefab(std::shared_ptr<PrefabAsset> asset) : asset_(std::move(asset)) {}
-    GameObject* Root() const { return asset_ ? asset_->Root() : nullptr; }
-    const std::string& Path() const;
+    GameObject* root() const { return asset_ ? asset_->root() : nullptr; }
+    const std::string& path() const;
     explicit operator bool() const { return asset_ != nullptr; }
     bool operator==(const Prefab& o) const { return asset_ == o.asset_; }
-    const std::shared_ptr<PrefabAsset>& Shared() const { return asset_; }
+    const std::shared_ptr<PrefabAsset>& asset() const { return asset_; }
 
 private:
     std::shared_ptr<PrefabAsset> asset_;

@@ -4,35 +4,35 @@
 
 namespace engine {
 
-glm::vec2 RectTransform::ParentSize() const {
+glm::vec2 RectTransform::parentSize() const {
     const Transform* p = parent();
-    if (p && p->IsRect()) return static_cast<const RectTransform*>(p)->rect().size();
+    if (p && p->isRect()) return static_cast<const RectTransform*>(p)->rect().size();
     return {0.0f, 0.0f};
 }
 
-glm::vec2 RectTransform::ParentPivot() const {
+glm::vec2 RectTransform::parentPivot() const {
     const Transform* p = parent();
-    if (p && p->IsRect()) return static_cast<const RectTransform*>(p)->pivot_;
+    if (p && p->isRect()) return static_cast<const RectTransform*>(p)->pivot_;
     return {0.5f, 0.5f};
 }
 
 Rect RectTransform::rect() const {
-    const glm::vec2 size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    const glm::vec2 size = parentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
     return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-    const glm::vec2 parentSize = ParentSize();
-    const glm::vec2 parentPivot = ParentPivot();
-    const glm::vec2 anchorLo = parentSize * (anchorMin_ - parentPivot);
-    const glm::vec2 anchorHi = parentSize * (anchorMax_ - parentPivot);
+glm::vec2 RectTransform::anchorReference() const {
+    const glm::vec2 size = parentSize();
+    const glm::vec2 pivot = parentPivot();
+    const glm::vec2 anchorLo = size * (anchorMin_ - pivot);
+    const glm::vec2 anchorHi = size * (anchorMax_ - pivot);
     return anchorLo + (anchorHi - anchorLo) * pivot_;
 }
 
 void RectTransform::ApplyLayout() {
     const Transform* p = parent();
-    if (!p || !p->IsRect()) return;  // a root keeps the placement its owner (the canvas) gives it
-    const glm::vec2 local = AnchorReference() + anchoredPosition_;
+    if (!p || !p->isRect()) return;  // a root keeps the placement its owner (the canvas) gives it
+    const glm::vec2 local = anchorReference() + anchoredPosition_;
     if (localPosition_.x != local.x || localPosition_.y != local.y) {
         applyingLayout_ = true;
         SetLocalPosition({local.x, local.y, localPosition_.z});
@@ -43,15 +43,15 @@ void RectTransform::ApplyLayout() {
 void RectTransform::OnLocalPositionSet() {
     if (applyingLayout_) return;
     const Transform* p = parent();
-    if (!p || !p->IsRect()) return;
-    anchoredPosition_ = glm::vec2(localPosition_) - AnchorReference();
+    if (!p || !p->isRect()) return;
+    anchoredPosition_ = glm::vec2(localPosition_) - anchorReference();
 }
 
 void RectTransform::RecalculateLayout() {
     ApplyLayout();
     for (const auto& c : gameObject_->children()) {
         Transform* t = c->transform();
-        if (t->IsRect()) static_cast<RectTransform*>(t)->RecalculateLayout();
+        if (t->isRect()) static_cast<RectTransform*>(t)->RecalculateLayout();
     }
 }
 
@@ -83,12 +83,12 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
-    const float parentSpan = ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+    const float parentSpan = parentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
     sizeDelta_[i] = size - parentSpan;
     RecalculateLayout();
 }
 
-Rect RectTransform::WorldRect() const {
+Rect RectTransform::worldRect() const {
     glm::vec3 c[4];
     GetWorldCorners(c);
     const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);

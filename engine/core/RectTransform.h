@@ -23,7 +23,7 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     explicit RectTransform(GameObject* owner) : Transform(owner) {}
-    bool IsRect() const override { return true; }
+    bool isRect() const override { return true; }
 
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
@@ -42,7 +42,7 @@ public:
     // The rectangle in local space (relative to this object's pivot position).
     Rect rect() const;
     // The rectangle in world space (for a screen-space canvas, screen pixels), ignoring rotation.
-    Rect WorldRect() const;
+    Rect worldRect() const;
     // Four world-space corners: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(glm::vec3 out[4]) const;
 
@@ -59,9 +59,9 @@ protected:
 private:
     void ApplyLayout();
     // Where the anchors put the pivot in the parent's local space (origin at the parent's pivot).
-    glm::vec2 AnchorReference() const;
-    glm::vec2 ParentSize() const;
-    glm::vec2 ParentPivot() const;
+    glm::vec2 anchorReference() const;
+    glm::vec2 parentSize() const;
+    glm::vec2 parentPivot() const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

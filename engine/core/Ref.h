@@ -18,26 +18,26 @@ public:
     Ref(T* target) {  // NOLINT: implicit like a pointer
         if (target) {
             const Object* o = target;
-            index_ = o->HandleIndex();
-            generation_ = o->HandleGeneration();
+            index_ = o->handleIndex();
+            generation_ = o->handleGeneration();
         }
     }
     template <class U>
         requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : index_(other.RawIndex()), generation_(other.RawGeneration()) {}
+    Ref(const Ref<U>& other) : index_(other.rawIndex()), generation_(other.rawGeneration()) {}
 
     T* Get() const { return static_cast<T*>(detail::Handles::Resolve(index_, generation_)); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool IsNull() const { return index_ == 0; }  // never assigned, as opposed to stale
+    bool isNull() const { return index_ == 0; }  // never assigned, as opposed to stale
     void Reset() { index_ = generation_ = 0; }
 
     bool operator==(const Ref& other) const { return index_ == other.index_ && generation_ == other.generation_; }
     bool operator==(const T* other) const { return Get() == other; }
 
-    uint32_t RawIndex() const { return index_; }
-    uint32_t RawGeneration() const { return generation_; }
+    uint32_t rawIndex() const { return index_; }
+    uint32_t rawGeneration() const { return generation_; }
     static Ref FromRaw(uint32_t index, uint32_t generation) {
         Ref r;
         r.index_ = index;
@@ -55,6 +55,6 @@ private:
 template <class T>
 struct std::hash<engine::Ref<T>> {
     size_t operator()(const engine::Ref<T>& r) const noexcept {
-        return (static_cast<size_t>(r.RawIndex()) << 32) ^ r.RawGeneration();
+        return (static_cast<size_t>(r.rawIndex()) << 32) ^ r.rawGeneration();
     }
 };

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 Resources::Resources(fs::path root) : root_(std::move(root)) {}
 
-Prefab Resources::Load(std::string_view path) { return Engine::Get().Assets().LoadPrefab(path); }
+Prefab Resources::Load(std::string_view path) { return Engine::Get().assets().LoadPrefab(path); }
 
 std::shared_ptr<Asset> Resources::LoadAssetOfType(std::string_view path, const TypeInfo* expected) {
-    return Engine::Get().Assets().LoadAssetFile(path, expected);
+    return Engine::Get().assets().LoadAssetFile(path, expected);
 }
 
-int Resources::UnloadUnusedAssets() { return Engine::Get().Assets().UnloadUnused(); }
+int Resources::UnloadUnusedAssets() { return Engine::Get().assets().UnloadUnused(); }
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
@@ -92,7 +92,7 @@ Prefab Resources::LoadPrefab(std::string_view path, bool fromFile) {
 }
 
 std::vector<Prefab> Resources::LoadAll(std::string_view folder) {
-    Resources& self = Engine::Get().Assets();
+    Resources& self = Engine::Get().assets();
     std::vector<Prefab> out;
     if (!IsSafePath(folder)) {
         Log::Error("Resource path refused (it must stay inside the assets folder): \"" + std::string(folder) + "\"");
@@ -114,8 +114,8 @@ std::vector<Prefab> Resources::LoadAll(std::string_view folder) {
 
 std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const TypeInfo* expected, bool fromFile) {
     if (auto it = assets_.find(path); it != assets_.end()) {
-        if (expected && &it->second->GetType() != expected) {
-            Report("Asset \"" + std::string(path) + "\" is a " + it->second->GetType().name + ", not a " + expected->name, fromFile);
+        if (expected && &it->second->type() != expected) {
+            Report("Asset \"" + std::string(path) + "\" is a " + it->second->type().name + ", not a " + expected->name, fromFile);
             return nullptr;
         }
         return it->second;

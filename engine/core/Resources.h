@@ -32,7 +32,7 @@ public:
     static std::shared_ptr<Asset> LoadAssetOfType(std::string_view path, const TypeInfo* expected);
     static int UnloadUnusedAssets();  // returns how many cached files were dropped
 
-    const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& root() const { return root_; }
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     // The file for a resource path, or nothing (with an error log) if the path is refused.
     std::optional<std::filesystem::path> FileFor(std::string_view path, std::string_view extension = ".json") const;
@@ -43,7 +43,7 @@ public:
     Prefab LoadPrefab(std::string_view path, bool fromFile = false);
     std::shared_ptr<Asset> LoadAssetFile(std::string_view path, const TypeInfo* expected, bool fromFile = false);
     int UnloadUnused();
-    size_t CachedCount() const { return prefabs_.size() + assets_.size(); }
+    size_t cachedCount() const { return prefabs_.size() + assets_.size(); }
     bool IsCached(std::string_view path) const;
 
 private:

@@ -47,10 +47,10 @@ public:
                 detail::FieldTraits<bool>::Load(active, v, ctx_);
                 object->SetActive(active);
             } else if (key == "transform") {
-                if (object->transform()->IsRect()) ctx_.Fail("a UI object takes \"rect\", not \"transform\"");
+                if (object->transform()->isRect()) ctx_.Fail("a UI object takes \"rect\", not \"transform\"");
                 ReadTransform(*object->transform(), v);
             } else if (key == "rect") {
-                if (!object->transform()->IsRect()) ctx_.Fail("\"rect\" on an object whose template has a plain transform");
+                if (!object->transform()->isRect()) ctx_.Fail("\"rect\" on an object whose template has a plain transform");
                 ReadRect(*static_cast<RectTransform*>(object->transform()), v);
             } else if (key == "components") {
                 ReadComponents(*object, v);
@@ -71,7 +71,7 @@ public:
     void ReadFields() {
         for (const PendingComponent& p : pending_) {
             ctx_.SetBase(p.location);
-            const TypeInfo& type = p.component->GetType();
+            const TypeInfo& type = p.component->type();
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type") continue;
@@ -103,7 +103,7 @@ private:
         const std::string path = String(v);
         Prefab p = detail::LoadPrefabField(path, ctx_);
         RemapContext map;
-        return detail::CopyTree(p.Root(), map);
+        return detail::CopyTree(p.root(), map);
     }
 
     void ReadTransform(Transform& t, const json& v) {
@@ -163,7 +163,7 @@ private:
                 ctx_.Fail("unknown component type \"" + typeName + "\"");
             }
             Component* comp = object.AddComponentInstance(type->createComponent());
-            pending_.push_back({comp, &c, ctx_.Location()});
+            pending_.push_back({comp, &c, ctx_.location()});
         }
     }
 
@@ -229,7 +229,7 @@ std::unique_ptr<ObjectContainer> ReadSceneText(const std::string& text, const st
     ctx.resolveObject = [c](std::string_view path) -> GameObject* {
         const size_t slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
-        for (const auto& r : c->Roots())
+        for (const auto& r : c->roots())
             if (r->name() == rootName)
                 return slash == std::string_view::npos ? r.get() : r->FindChild(path.substr(slash + 1));
         return nullptr;

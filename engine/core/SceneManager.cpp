@@ -12,14 +12,14 @@
 
 namespace engine {
 
-void SceneManager::LoadScene(int buildIndex) { Engine::Get().Scenes().Request(buildIndex); }
-int SceneManager::ActiveSceneBuildIndex() { return Engine::Get().Scenes().ActiveIndex(); }
+void SceneManager::LoadScene(int buildIndex) { Engine::Get().scenes().Request(buildIndex); }
+int SceneManager::activeSceneBuildIndex() { return Engine::Get().scenes().activeIndex(); }
 int SceneManager::sceneCountInBuildSettings() {
-    return static_cast<int>(Engine::Get().Scenes().BuildList().size());
+    return static_cast<int>(Engine::Get().scenes().buildList().size());
 }
 
 bool SceneManager::LoadBuildList() {
-    auto file = Engine::Get().Assets().FileFor("build");
+    auto file = Engine::Get().assets().FileFor("build");
     if (!file) return false;
     std::ifstream in(*file);
     if (!in) {
@@ -64,7 +64,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     }
     Engine& engine = Engine::Get();
     const std::string& path = build_[static_cast<size_t>(buildIndex)];
-    auto file = engine.Assets().FileFor(path);
+    auto file = engine.assets().FileFor(path);
     if (!file) return false;
     std::unique_ptr<ObjectContainer> scene;
     try {
@@ -75,7 +75,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     }
     active_ = buildIndex;
     engine.ReplaceActiveScene(std::move(scene));
-    engine.Assets().UnloadUnused();
+    engine.assets().UnloadUnused();
     return true;
 }
 

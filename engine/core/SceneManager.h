@@ -11,20 +11,20 @@ class SceneManager {
 public:
     // Static facade.
     static void LoadScene(int buildIndex);
-    static int ActiveSceneBuildIndex();
+    static int activeSceneBuildIndex();
     static int sceneCountInBuildSettings();
     static int sceneCount() { return 1; }
 
     bool LoadBuildList();  // reads build.json under the assets root; errors are logged
     void SetBuildList(std::vector<std::string> scenes) { build_ = std::move(scenes); }
-    const std::vector<std::string>& BuildList() const { return build_; }
+    const std::vector<std::string>& buildList() const { return build_; }
     void Request(int buildIndex);
-    bool HasPendingLoad() const { return pending_ >= 0; }
+    bool hasPendingLoad() const { return pending_ >= 0; }
     // Frame step 1.
     void ApplyPendingLoad();
     // Loads now (boot, tests). Returns false with an error log when the scene cannot be made.
     bool LoadNow(int buildIndex);
-    int ActiveIndex() const { return active_; }
+    int activeIndex() const { return active_; }
 
 private:
     std::vector<std::string> build_;

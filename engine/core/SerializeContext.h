@@ -23,8 +23,8 @@ public:
     std::function<GameObject*(std::string_view path)> resolveObject;
 
     [[noreturn]] void Fail(std::string_view reason) const;
-    std::string Location() const;
-    const std::string& File() const { return file_; }
+    std::string location() const;
+    const std::string& file() const { return file_; }
     // Location prefix for a later pass over part of the file ("/objects/0/components/1").
     void SetBase(std::string base) { base_ = std::move(base); }
 

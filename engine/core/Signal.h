@@ -62,7 +62,7 @@ public:
         }
     }
 
-    int ListenerCount() const {
+    int listenerCount() const {
         int n = 0;
         for (const auto& l : listeners_) n += l->alive ? 1 : 0;
         return n;

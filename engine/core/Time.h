@@ -18,7 +18,7 @@ public:
     static void SetTargetFrameRate(int fps);
     static int targetFrameRate();
     static void Quit();
-    static bool QuitRequested();
+    static bool quitRequested();
 };
 
 }  // namespace engine

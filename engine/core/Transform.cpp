@@ -11,29 +11,29 @@ Transform* Transform::parent() const {
 }
 
 Transform* Transform::GetChild(int index) const {
-    GameObject* c = gameObject_->Child(index);
+    GameObject* c = gameObject_->GetChild(index);
     return c ? c->transform() : nullptr;
 }
 
-int Transform::childCount() const { return gameObject_->ChildCount(); }
+int Transform::childCount() const { return gameObject_->childCount(); }
 
 Transform* Transform::Find(std::string_view path) const {
     GameObject* o = gameObject_->FindChild(path);
     return o ? o->transform() : nullptr;
 }
 
-Transform* Transform::root() const { return gameObject_->Root()->transform(); }
+Transform* Transform::root() const { return gameObject_->root()->transform(); }
 
 void Transform::SetParent(Transform* p, bool keepWorld) {
     gameObject_->SetParent(p ? p->gameObject() : nullptr, keepWorld);
 }
 
-int Transform::GetSiblingIndex() const { return gameObject_->GetSiblingIndex(); }
+int Transform::siblingIndex() const { return gameObject_->siblingIndex(); }
 void Transform::SetSiblingIndex(int index) { gameObject_->SetSiblingIndex(index); }
 
 void Transform::SetAsLastSibling() {
     GameObject* p = gameObject_->parent();
-    SetSiblingIndex(p ? p->ChildCount() - 1 : 1 << 30);
+    SetSiblingIndex(p ? p->childCount() - 1 : 1 << 30);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

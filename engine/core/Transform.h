@@ -37,7 +37,7 @@ public:
     Transform* Find(std::string_view path) const;
     Transform* root() const;
     void SetParent(Transform* parent, bool keepWorld = true);
-    int GetSiblingIndex() const;
+    int siblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
@@ -80,9 +80,9 @@ public:
 
     // Marks this transform and its descendants' cached world values stale.
     void MarkDirty();
-    virtual bool IsRect() const { return false; }
+    virtual bool isRect() const { return false; }
     // Bumped on every change of this transform's world placement (renderers, physics compare it).
-    uint32_t Version() const { return version_; }
+    uint32_t version() const { return version_; }
     // One watcher per transform, told when the world placement changes (the transform's own or an
     // ancestor's move). It is told once per change after the world matrix was last read, so it reads the
     // matrix when it handles the news. Setting one reads the matrix; null stops watching.

@@ -10,9 +10,9 @@ public:
     static bool GetMouseButtonDown(int button) { return Current().GetMouseButtonDown(button); }
     static bool GetMouseButton(int button) { return Current().GetMouseButton(button); }
     static bool GetMouseButtonUp(int button) { return Current().GetMouseButtonUp(button); }
-    static glm::vec2 MousePosition() { return Current().MousePosition(); }
+    static glm::vec2 mousePosition() { return Current().mousePosition(); }
 
-    static int TouchCount() { return Current().TouchCount(); }
+    static int touchCount() { return Current().touchCount(); }
     static const Touch& GetTouch(int index) { return Current().GetTouch(index); }
 
     static bool GetKeyDown(Key key) { return Current().GetKeyDown(key); }
@@ -20,10 +20,10 @@ public:
     static bool GetKeyUp(Key key) { return Current().GetKeyUp(key); }
 
     // The primary pointer: the first touch, else the left mouse button.
-    static bool PointerDown() { return Current().PointerDown(); }
-    static bool PointerHeld() { return Current().PointerHeld(); }
-    static bool PointerUp() { return Current().PointerUp(); }
-    static glm::vec2 PointerPosition() { return Current().PointerPosition(); }
+    static bool pointerDown() { return Current().pointerDown(); }
+    static bool pointerHeld() { return Current().pointerHeld(); }
+    static bool pointerUp() { return Current().pointerUp(); }
+    static glm::vec2 pointerPosition() { return Current().pointerPosition(); }
 
     static InputState& Current();
     // Not owned; nullptr goes back to the process-wide instance.

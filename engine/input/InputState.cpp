@@ -215,10 +215,10 @@ bool InputState::GetMouseButtonUp(int button) const {
 }
 
 const Touch& InputState::GetTouch(int index) const {
-    if (index < 0 || index >= TouchCount()) {
+    if (index < 0 || index >= touchCount()) {
         static const Touch none;
         Log::Error("InputState: touch " + std::to_string(index) + " out of range (" +
-                   std::to_string(TouchCount()) + " touches)");
+                   std::to_string(touchCount()) + " touches)");
         return none;
     }
     return touches_[index];
@@ -229,19 +229,19 @@ bool InputState::GetKeyDown(Key key) const { return ValidKey(key) && keys_[stati
 bool InputState::GetKey(Key key) const { return ValidKey(key) && keys_[static_cast<int>(key)].held; }
 bool InputState::GetKeyUp(Key key) const { return ValidKey(key) && keys_[static_cast<int>(key)].up; }
 
-bool InputState::PointerDown() const {
+bool InputState::pointerDown() const {
     return touches_.empty() ? mouse_[0].down : touches_.front().phase == TouchPhase::Began;
 }
 
-bool InputState::PointerHeld() const {
+bool InputState::pointerHeld() const {
     return touches_.empty() ? mouse_[0].held : touches_.front().phase != TouchPhase::Ended;
 }
 
-bool InputState::PointerUp() const {
+bool InputState::pointerUp() const {
     return touches_.empty() ? mouse_[0].up : touches_.front().phase == TouchPhase::Ended;
 }
 
-glm::vec2 InputState::PointerPosition() const {
+glm::vec2 InputState::pointerPosition() const {
     return touches_.empty() ? mousePosition_ : touches_.front().position;
 }
 

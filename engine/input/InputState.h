@@ -55,10 +55,10 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButton(int button) const;
     bool GetMouseButtonUp(int button) const;
-    glm::vec2 MousePosition() const { return mousePosition_; }
+    glm::vec2 mousePosition() const { return mousePosition_; }
 
     // Fingers in the order they touched down; a finger that ended last frame is gone.
-    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const;
 
     bool GetKeyDown(Key key) const;
@@ -66,10 +66,10 @@ public:
     bool GetKeyUp(Key key) const;
 
     // The primary pointer: the first touch if there is one, else the left mouse button.
-    bool PointerDown() const;
-    bool PointerHeld() const;
-    bool PointerUp() const;
-    glm::vec2 PointerPosition() const;
+    bool pointerDown() const;
+    bool pointerHeld() const;
+    bool pointerUp() const;
+    glm::vec2 pointerPosition() const;
 
 private:
     struct Edge {

@@ -28,8 +28,8 @@ public:
     void HoldKey(engine::Key key);
     void ReleaseKey(engine::Key key);
 
-    bool IsPressed() const { return pressed_; }
-    glm::vec2 Position() const { return position_; }
+    bool isPressed() const { return pressed_; }
+    glm::vec2 position() const { return position_; }
 
 private:
     void PushPointer(bool down);

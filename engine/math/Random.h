@@ -17,7 +17,7 @@ public:
     void Seed(uint32_t seed);
     // The whole generator state, to save and resume a sequence. An all-zero state is invalid
     // (the generator would only ever return 0): SetState logs and reseeds with 0 instead.
-    const State& GetState() const { return s_; }
+    const State& state() const { return s_; }
     void SetState(const State& state);
 
     // 32 random bits.

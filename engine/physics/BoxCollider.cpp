@@ -17,7 +17,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     ShapeChanged();
 }
 
-ColliderShape BoxCollider::Shape() const {
+ColliderShape BoxCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
     s.size = size_;

@@ -12,7 +12,7 @@ public:
     const glm::vec3& size() const { return size_; }
     void SetSize(const glm::vec3& size);
 
-    ColliderShape Shape() const override;
+    ColliderShape shape() const override;
 
 private:
     glm::vec3 size_{1.0f};

@@ -32,7 +32,7 @@ void CapsuleCollider::SetDirection(CapsuleDirection direction) {
     ShapeChanged();
 }
 
-ColliderShape CapsuleCollider::Shape() const {
+ColliderShape CapsuleCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     s.radius = radius_;

@@ -17,7 +17,7 @@ public:
     CapsuleDirection direction() const { return direction_; }
     void SetDirection(CapsuleDirection direction);
 
-    ColliderShape Shape() const override;
+    ColliderShape shape() const override;
 
 private:
     float radius_ = 0.5f;

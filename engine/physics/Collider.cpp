@@ -16,7 +16,7 @@ void Collider::Describe(Fields& f) {
 
 Collider::~Collider() {
     // Normally OnDisable has left the world already; this covers a collider freed while still in it.
-    if (world_) world_->Impl().RemoveCollider(this, true);
+    if (world_) world_->impl().RemoveCollider(this, true);
 }
 
 void Collider::SetIsTrigger(bool on) {
@@ -32,7 +32,7 @@ void Collider::SetCenter(const glm::vec3& c) {
 }
 
 void Collider::ShapeChanged() {
-    if (world_) world_->Impl().ColliderChanged(this);
+    if (world_) world_->impl().ColliderChanged(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -41,11 +41,11 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(this)) world->Impl().AddCollider(this);
+    if (PhysicsWorld* world = PhysicsWorld::Find(this)) world->impl().AddCollider(this);
 }
 
 void Collider::OnDisable() {
-    if (world_) world_->Impl().RemoveCollider(this);
+    if (world_) world_->impl().RemoveCollider(this);
 }
 
 }  // namespace engine

@@ -50,9 +50,9 @@ public:
     // otherwise the nearest Rigidbody on its object or an ancestor. nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;
     // True while the collider is part of a physics world.
-    bool IsInWorld() const { return record_ != nullptr; }
+    bool isInWorld() const { return record_ != nullptr; }
 
-    virtual ColliderShape Shape() const = 0;
+    virtual ColliderShape shape() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

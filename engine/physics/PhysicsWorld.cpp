@@ -20,17 +20,17 @@ PhysicsWorld* PhysicsWorld::Find(const Component* forWhom) {
     Engine* engine = Engine::TryGet();
     PhysicsWorld* world = engine ? engine->FindSystem<PhysicsWorld>() : nullptr;
     if (!world)
-        Log::Error(std::string(forWhom ? forWhom->TypeName() : std::string("Physics component")) +
+        Log::Error(std::string(forWhom ? forWhom->typeName() : std::string("Physics component")) +
                        " found no PhysicsWorld registered with the engine; it stays out of the simulation",
                    forWhom);
     return world;
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return impl_->Gravity(); }
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->SetGravity(g); }
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->BodyCount()); }
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->ColliderCount()); }
-int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl_->TriggerPairCount()); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodyCount()); }
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliderCount()); }
+int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->triggerPairCount()); }
 
 }  // namespace engine

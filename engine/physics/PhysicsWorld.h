@@ -49,14 +49,14 @@ public:
     void FixedStep(float dt) override;
 
     // Live counts, for tools and tests.
-    int BodyCount() const;
-    int ColliderCount() const;
-    int TriggerPairCount() const;  // overlapping trigger pairs after the last step
+    int bodyCount() const;
+    int colliderCount() const;
+    int triggerPairCount() const;  // overlapping trigger pairs after the last step
 
 private:
     friend class Collider;
     friend class Rigidbody;
-    detail::WorldImpl& Impl() { return *impl_; }
+    detail::WorldImpl& impl() { return *impl_; }
 
     Engine& engine_;
     std::unique_ptr<detail::WorldImpl> impl_;

@@ -34,20 +34,20 @@ void Rigidbody::Describe(Fields& f) {
 
 Rigidbody::~Rigidbody() {
     // Normally OnDisable has left the world already; this covers a body freed while still in it.
-    if (world_) world_->Impl().RemoveBody(this, true);
+    if (world_) world_->impl().RemoveBody(this, true);
 }
 
 void Rigidbody::OnEnable() {
     if (!(mass_ > 0.0f) || !std::isfinite(mass_)) Log::Warning("Rigidbody mass must be > 0; using 0.001", this);
-    if (PhysicsWorld* world = PhysicsWorld::Find(this)) world->Impl().AddBody(this);
+    if (PhysicsWorld* world = PhysicsWorld::Find(this)) world->impl().AddBody(this);
 }
 
 void Rigidbody::OnDisable() {
-    if (world_) world_->Impl().RemoveBody(this);
+    if (world_) world_->impl().RemoveBody(this);
 }
 
 void Rigidbody::Refresh() {
-    if (world_) world_->Impl().BodyChanged(this);
+    if (world_) world_->impl().BodyChanged(this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -168,7 +168,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     record_->moveRotation = rotation;
 }
 
-bool Rigidbody::IsSleeping() const { return record_ && !record_->movedByCode && !record_->body->isActive(); }
+bool Rigidbody::isSleeping() const { return record_ && !record_->movedByCode && !record_->body->isActive(); }
 
 void Rigidbody::WakeUp() {
     if (record_) record_->body->activate(true);

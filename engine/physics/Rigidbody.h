@@ -28,7 +28,7 @@ struct FreezeAxes {
     bool z = false;
     static void Describe(Fields& f);
     static FreezeAxes All() { return {true, true, true}; }
-    bool AllFrozen() const { return x && y && z; }
+    bool allFrozen() const { return x && y && z; }
     bool operator==(const FreezeAxes&) const = default;
 };
 
@@ -60,7 +60,7 @@ public:
     const FreezeAxes& freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(const FreezeAxes& axes);
     // Kinematic, or every axis frozen: code moves it, the simulation never does.
-    bool IsMovedByCode() const { return isKinematic_ || (freezePosition_.AllFrozen() && freezeRotation_.AllFrozen()); }
+    bool isMovedByCode() const { return isKinematic_ || (freezePosition_.allFrozen() && freezeRotation_.allFrozen()); }
 
     // World-space velocity in units per second. A body moved by code reports the velocity it had over the
     // last step and ignores sets (with a warning). Frozen axes stay at zero.
@@ -76,10 +76,10 @@ public:
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
 
-    bool IsSleeping() const;
+    bool isSleeping() const;
     void WakeUp();
     // True while the body is part of a physics world.
-    bool IsInWorld() const { return record_ != nullptr; }
+    bool isInWorld() const { return record_ != nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;

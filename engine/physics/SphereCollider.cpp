@@ -17,7 +17,7 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-ColliderShape SphereCollider::Shape() const {
+ColliderShape SphereCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
     s.radius = radius_;

@@ -12,7 +12,7 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-    ColliderShape Shape() const override;
+    ColliderShape shape() const override;
 
 private:
     float radius_ = 0.5f;

@@ -28,7 +28,7 @@ public:
         int intValue = 0;
         std::string stringValue;
     };
-    virtual std::vector<Entry> Entries() const = 0;
+    virtual std::vector<Entry> entries() const = 0;
 
     // Batches: the writes between BeginBatch and CommitBatch are kept together. A file store puts
     // them on disk in one transaction, so a process killed at any moment leaves either all of them

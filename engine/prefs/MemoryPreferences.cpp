@@ -90,7 +90,7 @@ void MemoryPreferences::RollbackBatch() {
     }
 }
 
-std::vector<IPreferences::Entry> MemoryPreferences::Entries() const {
+std::vector<IPreferences::Entry> MemoryPreferences::entries() const {
     std::vector<Entry> out;
     out.reserve(values_.size());
     for (const auto& [key, value] : values_) {

@@ -21,13 +21,13 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    std::vector<Entry> Entries() const override;
+    std::vector<Entry> entries() const override;
     void BeginBatch() override;
     void CommitBatch() override;
     void RollbackBatch() override;
     int BatchDepth() const override { return static_cast<int>(undo_.size()); }
 
-    std::size_t Count() const { return values_.size(); }
+    std::size_t count() const { return values_.size(); }
 
 private:
     using Value = std::variant<int, std::string>;

@@ -24,7 +24,7 @@ public:
     void Commit();
     // Undoes the batch's writes now; later calls do nothing.
     void Rollback();
-    bool IsOpen() const { return open_; }
+    bool isOpen() const { return open_; }
 
 private:
     IPreferences& store_;

@@ -15,7 +15,7 @@ namespace engine {
 // - a file that cannot be read as a preferences database is moved aside to "<path>.corrupt-<N>"
 //   (never deleted), with an error log naming both files, and a fresh store starts from defaults;
 // - when the file is in use by another instance (another object or process; an exclusive lock on
-//   "<path>.lock" decides) or cannot be opened at all, an error is logged, IsOpen() is false and
+//   "<path>.lock" decides) or cannot be opened at all, an error is logged, isOpen() is false and
 //   the object keeps values in memory for its lifetime, so the game still runs.
 // Reads come from a copy loaded at open; the lock guarantees no one else changes the file meanwhile.
 class SqlitePreferences final : public IPreferences {
@@ -26,15 +26,15 @@ public:
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
     // True while values are written to the file.
-    bool IsOpen() const { return db_ != nullptr; }
-    const std::string& GetPath() const { return path_; }
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
 
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     void SetInt(std::string_view key, int value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
-    std::vector<Entry> Entries() const override { return values_.Entries(); }
+    std::vector<Entry> entries() const override { return values_.entries(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void BeginBatch() override;

@@ -219,7 +219,7 @@ glm::vec2 Font::MeasureText(std::string_view utf8, float size) const {
     return {width, static_cast<float>(lines) * LineHeight(size)};
 }
 
-const uint8_t* Font::AtlasPixels() const { return impl_->atlas.data(); }
-uint32_t Font::AtlasVersion() const { return impl_->version; }
+const uint8_t* Font::atlasPixels() const { return impl_->atlas.data(); }
+uint32_t Font::atlasVersion() const { return impl_->version; }
 
 }  // namespace engine

@@ -56,11 +56,11 @@ public:
     glm::vec2 MeasureText(std::string_view utf8, float size) const;
 
     // One-channel atlas, kAtlasSize square, row 0 at v = 0. The version grows whenever glyphs are added.
-    const uint8_t* AtlasPixels() const;
-    uint32_t AtlasVersion() const;
+    const uint8_t* atlasPixels() const;
+    uint32_t atlasVersion() const;
     // Unique per font object in this process; devices key their textures by it.
-    uint32_t Id() const { return id_; }
-    const std::string& Path() const { return path_; }
+    uint32_t id() const { return id_; }
+    const std::string& path() const { return path_; }
 
 private:
     struct Impl;

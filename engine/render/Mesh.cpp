@@ -5,8 +5,8 @@
 
 namespace engine {
 
-float MeshData::BoundingRadius() const {
-    const glm::vec3 c = BoundsCenter();
+float MeshData::boundingRadius() const {
+    const glm::vec3 c = boundsCenter();
     float r2 = 0.0f;
     for (const glm::vec3& p : positions) {
         const glm::vec3 d = p - c;

@@ -18,11 +18,11 @@ struct MeshData {
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 
-    size_t VertexCount() const { return positions.size(); }
-    size_t TriangleCount() const { return indices.size() / 3; }
-    glm::vec3 BoundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
-    // Radius of the sphere around BoundsCenter() that holds every vertex.
-    float BoundingRadius() const;
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    glm::vec3 boundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
+    // Radius of the sphere around boundsCenter() that holds every vertex.
+    float boundingRadius() const;
 
     void ComputeBounds();
     // True when the arrays agree in size and every index is in range; otherwise says why.

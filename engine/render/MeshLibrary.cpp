@@ -37,6 +37,6 @@ const MeshData* MeshLibrary::Get(std::string_view name) {
     return mesh;
 }
 
-std::span<const std::string_view> MeshLibrary::Names() { return kNames; }
+std::span<const std::string_view> MeshLibrary::names() { return kNames; }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ public:
     static const MeshData* Get(std::string_view name);
     // The same without the log, for callers that only ask.
     static const MeshData* Find(std::string_view name);
-    static std::span<const std::string_view> Names();
+    static std::span<const std::string_view> names();
 };
 
 }  // namespace engine

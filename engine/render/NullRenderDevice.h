@@ -9,21 +9,21 @@ namespace engine {
 
 class NullRenderDevice final : public RenderDevice {
 public:
-    std::string_view BackendName() const override { return "null"; }
+    std::string_view backendName() const override { return "null"; }
     // Fills rgba with zeros and returns false (with a warning): this backend keeps no pixels.
     bool ReadPixels(std::span<uint8_t> rgba) override;
 
-    int FramesExecuted() const { return framesExecuted_; }
-    int MeshesAlive() const { return meshesAlive_; }
+    int framesExecuted() const { return framesExecuted_; }
+    int meshesAlive() const { return meshesAlive_; }
     // The last frame's batches, as the GL backend would have drawn them.
-    const std::vector<MeshBatch>& OpaqueBatches() const { return opaque_; }
-    const std::vector<MeshBatch>& TransparentBatches() const { return transparent_; }
-    const std::vector<MeshInstance>& Instances() const { return instances_; }
-    const std::vector<QuadBatch3D>& ShadowBatches() const { return shadow_; }
-    const std::vector<QuadBatch3D>& EffectBatches() const { return effects_; }
-    const std::vector<QuadVertex3D>& Vertices3D() const { return verts3D_; }
-    const std::vector<QuadBatch2D>& Batches2D() const { return batches2D_; }
-    const std::vector<QuadVertex2D>& Vertices2D() const { return verts2D_; }
+    const std::vector<MeshBatch>& opaqueBatches() const { return opaque_; }
+    const std::vector<MeshBatch>& transparentBatches() const { return transparent_; }
+    const std::vector<MeshInstance>& instances() const { return instances_; }
+    const std::vector<QuadBatch3D>& shadowBatches() const { return shadow_; }
+    const std::vector<QuadBatch3D>& effectBatches() const { return effects_; }
+    const std::vector<QuadVertex3D>& vertices3D() const { return verts3D_; }
+    const std::vector<QuadBatch2D>& batches2D() const { return batches2D_; }
+    const std::vector<QuadVertex2D>& vertices2D() const { return verts2D_; }
 
 protected:
     bool UploadMesh(MeshId id, const MeshData& mesh) override;

@@ -39,7 +39,7 @@ Quad3D Quad3D::Billboard(const glm::vec3& center, const glm::vec3& right, const 
     return {{center - r - u, center + r - u, center + r + u, center - r + u}, color};
 }
 
-RenderDevice::RenderDevice() : meshes_(1), builtin_(MeshLibrary::Names().size(), kNoMesh) {}
+RenderDevice::RenderDevice() : meshes_(1), builtin_(MeshLibrary::names().size(), kNoMesh) {}
 
 RenderDevice::~RenderDevice() = default;
 
@@ -74,7 +74,7 @@ MeshId RenderDevice::CreateMesh(const MeshData& mesh) {
     float r2 = 0.0f;
     for (const glm::vec3& p : mesh.positions) r2 = std::max(r2, glm::dot(p - info.center, p - info.center));
     info.radius = std::sqrt(r2);
-    info.triangles = static_cast<uint32_t>(mesh.TriangleCount());
+    info.triangles = static_cast<uint32_t>(mesh.triangleCount());
     return id;
 }
 
@@ -91,7 +91,7 @@ void RenderDevice::DestroyMesh(MeshId id) {
 }
 
 MeshId RenderDevice::GetMesh(std::string_view builtinName) {
-    const auto names = MeshLibrary::Names();
+    const auto names = MeshLibrary::names();
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] != builtinName) continue;
         if (builtin_[i] == kNoMesh) builtin_[i] = CreateMesh(*MeshLibrary::Find(builtinName));
@@ -326,7 +326,7 @@ void RenderDevice::DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape
 void RenderDevice::AddGlyphs3D(const Font& font, const glm::mat4& world, glm::vec2 offset, const glm::vec4* tint,
                                float dilate, bool withSprites) {
     const SpriteAtlas& atlas = SpriteAtlas::Get();
-    for (const LaidGlyph& g : layout_.Glyphs()) {
+    for (const LaidGlyph& g : layout_.glyphs()) {
         const bool sprite = g.sprite != SpriteShape::None;
         if (sprite && !withSprites) continue;
         const glm::vec4 c = tint ? glm::vec4(glm::vec3(*tint), tint->a * g.color.a) : g.color;
@@ -522,7 +522,7 @@ void RenderDevice::DrawSprite(const SpriteDraw& d) {
 void RenderDevice::AddGlyphs2D(const Font& font, glm::vec2 offset, const glm::vec4* tint, float dilate,
                                bool withSprites) {
     const glm::vec4 shape(static_cast<float>(QuadMode::Text), 0.0f, 0.0f, dilate);
-    for (const LaidGlyph& g : layout_.Glyphs()) {
+    for (const LaidGlyph& g : layout_.glyphs()) {
         const glm::vec4 c = tint ? glm::vec4(glm::vec3(*tint), tint->a * g.color.a) : g.color;
         if (!(c.a > 0.0f)) continue;
         Rect r = g.quad;

@@ -6,7 +6,7 @@
 //   SetCamera / SetLight / SetFog / SetSky  3D state (set the camera before drawing meshes: culling uses it)
 //   DrawMeshInstances, DrawShadowBlob, DrawQuads3D, DrawStrip3D, DrawText3D
 //   Begin2D(canvasW, canvasH)               then DrawSprite, DrawText, PushClip / PopClip (painter's order)
-//   EndFrame()                              draws everything; Stats() tells what it took
+//   EndFrame()                              draws everything; stats() tells what it took
 //   ReadPixels(rgba)                        the last frame, bottom row first
 //
 // Mesh draws with the same mesh, colour and lit flag are merged into one instanced draw however many
@@ -66,7 +66,7 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    virtual std::string_view BackendName() const = 0;
+    virtual std::string_view backendName() const = 0;
 
     // --- Meshes ---
     // Copies the geometry to the device. kNoMesh, with an error log, when it does not validate.
@@ -118,12 +118,12 @@ public:
     // Blocks until the device has finished drawing (benchmarks).
     virtual void WaitIdle() {}
 
-    const RenderStats& Stats() const { return stats_; }
-    const FrameSettings& Settings() const { return settings_; }
+    const RenderStats& stats() const { return stats_; }
+    const FrameSettings& settings() const { return settings_; }
     // The camera's right and up in world space, for billboards (particles, world text).
-    glm::vec3 ViewRight() const { return {settings_.view[0][0], settings_.view[1][0], settings_.view[2][0]}; }
-    glm::vec3 ViewUp() const { return {settings_.view[0][1], settings_.view[1][1], settings_.view[2][1]}; }
-    bool InFrame() const { return inFrame_; }
+    glm::vec3 viewRight() const { return {settings_.view[0][0], settings_.view[1][0], settings_.view[2][0]}; }
+    glm::vec3 viewUp() const { return {settings_.view[0][1], settings_.view[1][1], settings_.view[2][1]}; }
+    bool inFrame() const { return inFrame_; }
 
 protected:
     // Backend hooks. UploadMesh returns false (and logs) when the device cannot hold the mesh.
@@ -169,7 +169,7 @@ private:
 
     std::vector<MeshInfo> meshes_;   // indexed by MeshId
     std::vector<MeshId> freeIds_;
-    std::vector<MeshId> builtin_;    // by MeshLibrary::Names() index
+    std::vector<MeshId> builtin_;    // by MeshLibrary::names() index
 
     int culledPending_ = 0;
     std::vector<MeshCall> calls_;

@@ -20,9 +20,9 @@ public:
     static const SpriteAtlas& Get();
     static SpriteAtlas Build();
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
     // The shape's cell in texture coordinates (0..1), inset by half a texel.
     Rect CellUV(SpriteShape shape) const;
     // Pixel of a shape's cell, premultiplied RGBA; (0, 0) is the cell's bottom-left.

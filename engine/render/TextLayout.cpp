@@ -119,7 +119,7 @@ void TextLayout::Build(const Font& font, std::span<const TextRun> runs, const Te
 glm::vec2 MeasureText(const Font& font, std::span<const TextRun> runs, const TextStyle& style, float maxWidth) {
     thread_local TextLayout scratch;
     scratch.Build(font, runs, style, {0.0f, 0.0f, style.wrap ? std::max(maxWidth, 0.0f) : 0.0f, 0.0f});
-    return scratch.Size();
+    return scratch.size();
 }
 
 glm::vec2 MeasureText(const Font& font, std::string_view text, const TextStyle& style, float maxWidth) {

@@ -53,10 +53,10 @@ public:
     // Lays the runs out inside the box. A box of zero size aligns the text around its corner point.
     void Build(const Font& font, std::span<const TextRun> runs, const TextStyle& style, const Rect& box);
 
-    std::span<const LaidGlyph> Glyphs() const { return glyphs_; }
+    std::span<const LaidGlyph> glyphs() const { return glyphs_; }
     // Width of the widest line and height from the first line's ascent to the last line's descent.
-    glm::vec2 Size() const { return size_; }
-    int LineCount() const { return static_cast<int>(lines_.size()); }
+    glm::vec2 size() const { return size_; }
+    int lineCount() const { return static_cast<int>(lines_.size()); }
 
 private:
     struct Item {

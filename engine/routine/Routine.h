@@ -65,9 +65,9 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine() { Destroy(); }
 
-    bool Valid() const { return handle_ != nullptr; }
-    bool Done() const { return !handle_ || handle_.promise().finished; }
-    Handle GetHandle() const { return handle_; }
+    bool valid() const { return handle_ != nullptr; }
+    bool done() const { return !handle_ || handle_.promise().finished; }
+    Handle handle() const { return handle_; }
 
 private:
     void Destroy() {

@@ -25,14 +25,14 @@ public:
     void CancelDelayedCalls(const Component* owner);
 
     // The routine being stepped, so its wait knows its owner and start time.
-    Component* CurrentOwner() const { return current_; }
+    Component* currentOwner() const { return current_; }
     void SetCurrentOwner(Component* c) { current_ = c; }
     // Frame time at the start of the frame; waits begun during it count from here.
     void BeginFrame(double now, uint64_t frame) {
         now_ = now;
         frame_ = frame;
     }
-    double Now() const { return now_; }
+    double now() const { return now_; }
     uint64_t NextId() { return ++lastId_; }
 
 

@@ -21,7 +21,7 @@ void ConstraintSystem::Remove(PositionConstraint* c) { list_.Remove(c); }
 
 void ConstraintSystem::LateFrame() {
     ++pass_;
-    const auto& items = list_.Items();
+    const auto& items = list_.items();
     for (size_t i = 0; i < items.size(); ++i) SolveInPass(items[i]);
 }
 

@@ -18,7 +18,7 @@ public:
 
     void Add(PositionConstraint* c);
     void Remove(PositionConstraint* c);
-    const std::vector<PositionConstraint*>& Constraints() const { return list_.Items(); }
+    const std::vector<PositionConstraint*>& constraints() const { return list_.items(); }
 
     void LateFrame() override;
     // Solves one constraint in the current pass, its constrained sources first (cycles are cut).

@@ -12,7 +12,7 @@ void Material::Describe(Fields& f) {
     f.Field("emissive", &Material::emissive);
 }
 
-glm::vec4 Material::SurfaceColor() const {
+glm::vec4 Material::surfaceColor() const {
     return glm::vec4(glm::min(glm::vec3(color) + glm::vec3(emissive), glm::vec3(1.0f)), color.a);
 }
 

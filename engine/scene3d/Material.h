@@ -20,9 +20,9 @@ public:
 
     static void Describe(Fields& f);
 
-    bool HasEmission() const { return emissive.r > 0.0f || emissive.g > 0.0f || emissive.b > 0.0f; }
+    bool hasEmission() const { return emissive.r > 0.0f || emissive.g > 0.0f || emissive.b > 0.0f; }
     // The colour a renderer without emission support should draw: colour plus emission, clamped.
-    glm::vec4 SurfaceColor() const;
+    glm::vec4 surfaceColor() const;
 };
 
 }  // namespace engine

@@ -33,18 +33,18 @@ void MeshRenderer::Describe(Fields& f) {
     f.Field("shadowRadius", &MeshRenderer::shadowRadius);
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Active() { return List().Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::Active() { return List().items(); }
 
 bool MeshRenderer::IsKnownMesh(std::string_view name) {
     return std::find(kMeshNames.begin(), kMeshNames.end(), name) != kMeshNames.end();
 }
 
-glm::vec4 MeshRenderer::DrawColor() const {
+glm::vec4 MeshRenderer::drawColor() const {
     const Material* m = material();
-    return m ? m->SurfaceColor() : color;
+    return m ? m->surfaceColor() : color;
 }
 
-bool MeshRenderer::DrawLit() const {
+bool MeshRenderer::drawLit() const {
     const Material* m = material();
     return m ? m->lit : lit;
 }
@@ -59,7 +59,7 @@ Material* MeshRenderer::UniqueMaterial() {
         return materials.front().get();
     }
     // A material loaded from a file is shared by everything that names it; copies carry no path.
-    if (!materials.front()->ResourcePath().empty()) {
+    if (!materials.front()->resourcePath().empty()) {
         auto own = std::make_shared<Material>(*materials.front());
         own->SetResourcePath({});
         materials.front() = std::move(own);

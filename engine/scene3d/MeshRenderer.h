@@ -51,8 +51,8 @@ public:
     // The first material, or null.
     Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
     // What the renderer draws: the first material's surface colour and lit flag, else color and lit.
-    glm::vec4 DrawColor() const;
-    bool DrawLit() const;
+    glm::vec4 drawColor() const;
+    bool drawLit() const;
     // The first material made this renderer's own (copied from the shared asset on first use), so
     // changing it recolours only this object. Made from `color` and `lit` when there is no material.
     Material* UniqueMaterial();
@@ -63,7 +63,7 @@ public:
     ~MeshRenderer() override;
 
     // Engine bookkeeping: index in Active().
-    int& ActiveListSlot() { return activeSlot_; }
+    int& activeListSlot() { return activeSlot_; }
 
 private:
     int activeSlot_ = -1;

@@ -63,7 +63,7 @@ void ParticleSystem::Describe(Fields& f) {
     f.Method("Clear", &ParticleSystem::Clear);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return List().Items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return List().items(); }
 
 void ParticleSystem::EnsureCapacity() {
     if (maxParticles < 0) {

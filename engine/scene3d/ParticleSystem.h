@@ -94,7 +94,7 @@ public:
     ~ParticleSystem() override;
 
     // Engine bookkeeping: index in Active().
-    int& ActiveListSlot() { return activeSlot_; }
+    int& activeListSlot() { return activeSlot_; }
 
 private:
     void EnsureCapacity();

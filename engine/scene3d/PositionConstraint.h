@@ -49,7 +49,7 @@ public:
     ~PositionConstraint() override;
 
     // Engine bookkeeping: index in the system's list and the pass it was last solved in.
-    int& ActiveListSlot() { return activeSlot_; }
+    int& activeListSlot() { return activeSlot_; }
     uint64_t solvedPass = 0;
 
 private:

@@ -34,7 +34,7 @@ void TrailRenderer::Describe(Fields& f) {
     f.Method("Clear", &TrailRenderer::Clear);
 }
 
-const std::vector<TrailRenderer*>& TrailRenderer::Active() { return List().Items(); }
+const std::vector<TrailRenderer*>& TrailRenderer::Active() { return List().items(); }
 
 void TrailRenderer::Clear() {
     start_ = 0;

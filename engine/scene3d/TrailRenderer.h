@@ -8,7 +8,7 @@
 // maxPoints allocated on enable: when full, the oldest point goes (the trail gets shorter, never
 // allocates). Enabling clears it, so a pooled object does not draw a streak from where it was.
 //
-// For the renderer: PointCount() points, oldest first; WidthAt/ColorAt run from the end values at
+// For the renderer: pointCount() points, oldest first; WidthAt/ColorAt run from the end values at
 // the oldest point (age = time) to the start values at the newest (age 0).
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ public:
 
     void Clear();
     // 0 while the trail is hidden (time <= 0).
-    int PointCount() const { return time > 0.0f ? count_ : 0; }
+    int pointCount() const { return time > 0.0f ? count_ : 0; }
     // i = 0 is the oldest point.
     const TrailPoint& Point(int i) const { return ring_[Index(i)]; }
     // Seconds since the point was laid down, now = Time::time().
@@ -63,7 +63,7 @@ public:
     ~TrailRenderer() override;
 
     // Engine bookkeeping: index in Active().
-    int& ActiveListSlot() { return activeSlot_; }
+    int& activeListSlot() { return activeSlot_; }
 
 private:
     size_t Index(int i) const { return (start_ + static_cast<size_t>(i)) % ring_.size(); }

@@ -35,7 +35,7 @@ TweenRecord* Make(TweenHandle& handle, const char* what, GameObject* target, Twe
         Log::Error(std::string("Tween::") + what + ": duration must be a finite number >= 0; using 0", target);
         duration = 0.0f;
     }
-    TweenRecord& r = Engine::Get().Tweens().Allocate(handle);
+    TweenRecord& r = Engine::Get().tweens().Allocate(handle);
     r.kind = kind;
     r.target = target;
     r.duration = duration;
@@ -188,6 +188,6 @@ TweenHandle Tween::ShakeScale(Transform* target, float duration, glm::vec3 stren
     return h;
 }
 
-int Tween::KillAll(GameObject* target, bool complete) { return Engine::Get().Tweens().KillAll(target, complete); }
+int Tween::KillAll(GameObject* target, bool complete) { return Engine::Get().tweens().KillAll(target, complete); }
 
 }  // namespace engine

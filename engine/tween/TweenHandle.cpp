@@ -9,20 +9,20 @@
 
 namespace engine {
 
-bool TweenHandle::IsActive() const {
+bool TweenHandle::isActive() const {
     Engine* engine = Engine::TryGet();
-    return engine && engine->Tweens().IsActive(*this);
+    return engine && engine->tweens().IsActive(*this);
 }
 
 void TweenHandle::Kill(bool complete) const {
-    if (Engine* engine = Engine::TryGet()) engine->Tweens().Kill(*this, complete);
+    if (Engine* engine = Engine::TryGet()) engine->tweens().Kill(*this, complete);
 }
 
 detail::TweenRecord* TweenHandle::ResolveForSetup(const char* what) const {
     // A null handle comes from a make call that already logged why it made nothing.
-    if (IsNull()) return nullptr;
+    if (isNull()) return nullptr;
     Engine* engine = Engine::TryGet();
-    detail::TweenRecord* r = engine ? engine->Tweens().Find(*this) : nullptr;
+    detail::TweenRecord* r = engine ? engine->tweens().Find(*this) : nullptr;
     if (!r) Log::Warning(std::string("TweenHandle::") + what + ": the tween has already ended; nothing changed");
     return r;
 }

@@ -22,7 +22,7 @@ public:
     TweenHandle() = default;
 
     // True while the tween runs (also during its delay and before its first frame).
-    bool IsActive() const;
+    bool isActive() const;
     // Stops the tween. complete = false: it stays where it is and its completion action never runs.
     // complete = true: it jumps to its final value and the completion action runs. Harmless on a dead tween.
     void Kill(bool complete = false) const;
@@ -36,7 +36,7 @@ public:
     TweenHandle SetDelay(float seconds) const;
 
     // Never referred to a tween (as opposed to one that has ended).
-    bool IsNull() const { return generation_ == 0; }
+    bool isNull() const { return generation_ == 0; }
     void Reset() { index_ = generation_ = 0; }
     bool operator==(const TweenHandle&) const = default;
 

@@ -69,7 +69,7 @@ TweenRecord& TweenManager::Allocate(TweenHandle& handle) {
 }
 
 TweenRecord* TweenManager::Find(TweenHandle handle) {
-    if (handle.IsNull() || handle.index_ >= records_.size()) return nullptr;
+    if (handle.isNull() || handle.index_ >= records_.size()) return nullptr;
     TweenRecord& r = records_[handle.index_];
     return r.alive && r.generation == handle.generation_ ? &r : nullptr;
 }
@@ -81,7 +81,7 @@ const TweenRecord* TweenManager::Find(TweenHandle handle) const {
 GameObject* TweenManager::LiveTarget(const TweenRecord& r) const {
     GameObject* target = r.target.Get();
     if (!target) return nullptr;
-    if (!r.ownerComponent.IsNull() && !r.ownerComponent) return nullptr;
+    if (!r.ownerComponent.isNull() && !r.ownerComponent) return nullptr;
     return target;
 }
 
@@ -164,7 +164,7 @@ void TweenManager::Apply(uint32_t index, GameObject* target, float p) {
         case TweenKind::ShakeScale: t->SetLocalScale(r.from + ShakeOffset(r, p)); break;
         case TweenKind::AnchorX:
         case TweenKind::AnchorY: {
-            if (!t->IsRect()) break;  // checked when made; an object's transform kind never changes
+            if (!t->isRect()) break;  // checked when made; an object's transform kind never changes
             auto* rect = static_cast<RectTransform*>(t);
             glm::vec2 a = rect->anchoredPosition();
             (r.kind == TweenKind::AnchorX ? a.x : a.y) = Mix(r.from.x, r.to.x, p);

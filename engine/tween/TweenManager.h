@@ -1,6 +1,6 @@
 #pragma once
 // TweenManager: the pool of live tweens, advanced once per frame (frame step 6). The Engine owns one
-// (Engine::Get().Tweens()); game code makes tweens through Tween and holds TweenHandles.
+// (Engine::Get().tweens()); game code makes tweens through Tween and holds TweenHandles.
 //
 // Records sit in a deque (stable addresses, so a setter or completion action may make new tweens while
 // the pool is being walked) with a free list; a slot is reused after its tween ends, and nothing is
@@ -37,7 +37,7 @@ public:
     int KillAll(const GameObject* target, bool complete = false);
     void Kill(TweenHandle handle, bool complete);
     bool IsActive(TweenHandle handle) const { return Find(handle) != nullptr; }
-    size_t ActiveCount() const { return activeCount_; }
+    size_t activeCount() const { return activeCount_; }
 
     // For Tween: a fresh live record (defaults, born this frame) and its handle.
     detail::TweenRecord& Allocate(TweenHandle& handle);

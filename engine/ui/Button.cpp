@@ -19,7 +19,7 @@ void Button::Describe(Fields& f) {
 void Button::OnPointerClick(const PointerEventData&) { Click(); }
 
 void Button::Click() {
-    if (!IsInteractable()) return;
+    if (!isInteractable()) return;
     // Index loop: a listener may add stored listeners; those run from the next click on.
     const size_t n = clickListeners.size();
     for (size_t i = 0; i < n && i < clickListeners.size(); ++i) {
@@ -31,9 +31,9 @@ void Button::Click() {
                          this);
             continue;
         }
-        const MethodInfo* m = target->GetType().FindMethod(l.method);
+        const MethodInfo* m = target->type().FindMethod(l.method);
         if (!m) {
-            Log::Error("Button: " + target->TypeName() + " on \"" + target->GetName() + "\" has no callable method \"" +
+            Log::Error("Button: " + target->typeName() + " on \"" + target->name() + "\" has no callable method \"" +
                            l.method + "\"",
                        this);
             continue;

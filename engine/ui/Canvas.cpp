@@ -24,7 +24,7 @@ void Canvas::Describe(Fields& f) { f.Field("sortOrder", &Canvas::sortOrder_); }
 
 RectTransform* Canvas::rectTransform() const {
     Transform* t = transform();
-    return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr;
+    return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 glm::vec2 Canvas::size() const {
@@ -32,7 +32,7 @@ glm::vec2 Canvas::size() const {
     return rt ? rt->rect().size() : glm::vec2(0.0f);
 }
 
-bool Canvas::IsRootCanvas() const {
+bool Canvas::isRootCanvas() const {
     for (const GameObject* o = gameObject()->parent(); o; o = o->parent())
         if (o->GetComponent<Canvas>()) return false;
     return true;
@@ -59,14 +59,14 @@ void Canvas::SortCanvases() {
     });
 }
 
-std::span<Canvas* const> Canvas::ActiveCanvases() { return Listed(); }
+std::span<Canvas* const> Canvas::activeCanvases() { return Listed(); }
 
 void Canvas::OnEnable() {
     if (!rectTransform()) {
         Log::Error("Canvas needs a UI object (one made with a RectTransform); it is ignored", this);
         return;
     }
-    if (!IsRootCanvas()) return;
+    if (!isRootCanvas()) return;
     enableSerial_ = ++gEnableSerial;
     Listed().push_back(this);
     listed_ = true;
@@ -123,6 +123,6 @@ void Canvas::SetScreenSize(int width, int height) {
     for (Canvas* c : Listed()) c->ApplyScreen();
 }
 
-glm::ivec2 Canvas::ScreenSize() { return gScreen; }
+glm::ivec2 Canvas::screenSize() { return gScreen; }
 
 }  // namespace engine

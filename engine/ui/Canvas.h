@@ -4,7 +4,7 @@
 // pixels divided by the scale factor (a CanvasScaler on the same object sets it; 1 without one).
 //
 // Drawing a canvas (the renderer's contract):
-//   - canvases in ActiveCanvases() order, lowest sortOrder first (equal orders: the one enabled first);
+//   - canvases in activeCanvases() order, lowest sortOrder first (equal orders: the one enabled first);
 //   - in each, objects depth-first in child order, parents before children, earlier siblings before later,
 //     skipping inactive objects; every active and enabled Graphic on an object is drawn, in component order;
 //   - each graphic is clipped by every active and enabled RectMask on its object and its ancestors.
@@ -34,7 +34,7 @@ public:
     // The canvas size in its own units (the screen size divided by the scale factor).
     glm::vec2 size() const;
     RectTransform* rectTransform() const;
-    bool IsRootCanvas() const;
+    bool isRootCanvas() const;
 
     // Resizes the canvas to the current screen and scale; true when anything changed. Called when the
     // screen size changes, when the canvas is enabled, and by UiSystem at the end of every frame.
@@ -42,9 +42,9 @@ public:
 
     // The screen size in pixels, given by the platform (1080x1920 until told). Resizes every canvas now.
     static void SetScreenSize(int width, int height);
-    static glm::ivec2 ScreenSize();
+    static glm::ivec2 screenSize();
     // Enabled root canvases in drawing order.
-    static std::span<Canvas* const> ActiveCanvases();
+    static std::span<Canvas* const> activeCanvases();
     // The root canvas above an object (itself included); nullptr when it is on none.
     static Canvas* RootCanvasOf(const GameObject* object);
 

@@ -68,13 +68,13 @@ EventSystem* EventSystem::current() {
 
 bool EventSystem::IsPointerOverGameObject() {
     if (const EventSystem* es = current(); es && es->pressedObject()) return true;
-    return static_cast<bool>(RaycastUi(Input::PointerPosition()));
+    return static_cast<bool>(RaycastUi(Input::pointerPosition()));
 }
 
 void EventSystem::OnEnable() {
     auto& list = Enabled();
     if (!list.empty())
-        Log::Warning("More than one EventSystem is enabled; only the first one (on \"" + list.front()->GetName() +
+        Log::Warning("More than one EventSystem is enabled; only the first one (on \"" + list.front()->name() +
                          "\") handles the pointer",
                      this);
     list.push_back(this);
@@ -98,16 +98,16 @@ void EventSystem::Update() {
 
 void EventSystem::Process() {
     const InputState& in = Input::Current();
-    const glm::vec2 position = in.PointerPosition();
-    if (in.PointerDown()) {
+    const glm::vec2 position = in.pointerPosition();
+    if (in.pointerDown()) {
         if (pressing_) Cancel();  // the release was never seen
         Press(position);
-    } else if (pressing_ && !in.PointerHeld() && !in.PointerUp()) {
+    } else if (pressing_ && !in.pointerHeld() && !in.pointerUp()) {
         Cancel();  // the pointer went away without a release (input reset)
         return;
     }
     if (pressing_ && position != lastPosition_) Move(position);
-    if (pressing_ && in.PointerUp()) Release(position);
+    if (pressing_ && in.pointerUp()) Release(position);
 }
 
 void EventSystem::Press(glm::vec2 position) {

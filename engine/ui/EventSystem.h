@@ -38,8 +38,8 @@ public:
     // game code asks this to leave UI taps and drags alone.
     static bool IsPointerOverGameObject();
 
-    bool IsPressing() const { return pressing_; }
-    bool IsDragging() const { return dragging_; }
+    bool isPressing() const { return pressing_; }
+    bool isDragging() const { return dragging_; }
     // The graphic's object the current press hit; nullptr when none.
     GameObject* pressedObject() const { return pressing_ ? pressObject_.Get() : nullptr; }
 

@@ -13,18 +13,18 @@ void Graphic::Describe(Fields& f) {
 
 RectTransform* Graphic::rectTransform() const {
     Transform* t = transform();
-    return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr;
+    return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 Canvas* Graphic::canvas() const { return Canvas::RootCanvasOf(gameObject()); }
 
 bool Graphic::HitsPoint(glm::vec2 screenPoint) const {
     const RectTransform* rt = rectTransform();
-    return rt && raycastTarget && isActiveAndEnabled() && rt->WorldRect().Contains(screenPoint);
+    return rt && raycastTarget && isActiveAndEnabled() && rt->worldRect().Contains(screenPoint);
 }
 
 void Graphic::Awake() {
-    if (!rectTransform()) Log::Error(TypeName() + " needs a UI object (one made with a RectTransform); it is not drawn", this);
+    if (!rectTransform()) Log::Error(typeName() + " needs a UI object (one made with a RectTransform); it is not drawn", this);
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ public:
     bool raycastTarget = true;
     glm::vec4 tint{1.0f};  // run-time multiplier
 
-    glm::vec4 DrawColor() const { return color * tint; }
+    glm::vec4 drawColor() const { return color * tint; }
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
 

@@ -30,7 +30,7 @@ public:
     float fillAmount() const;
     void SetFillAmount(float amount);
     // The part shown: fillAmount for a filled image, 1 for a simple one.
-    float VisibleFraction() const { return imageType == ImageType::Filled ? fillAmount() : 1.0f; }
+    float visibleFraction() const { return imageType == ImageType::Filled ? fillAmount() : 1.0f; }
 
 private:
     float fillAmount_ = 1.0f;

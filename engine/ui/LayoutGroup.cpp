@@ -36,7 +36,7 @@ void LayoutGroup::Describe(Fields& f) {
 
 RectTransform* LayoutGroup::rectTransform() const {
     Transform* t = transform();
-    return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr;
+    return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 void LayoutGroup::OnEnable() {
@@ -92,7 +92,7 @@ void LayoutGroup::ApplySizeFitter() {
 const std::vector<RectTransform*>& LayoutGroup::CollectChildren() {
     children_.clear();
     for (const auto& child : gameObject()->children()) {
-        if (!child->activeSelf() || !child->transform()->IsRect()) continue;
+        if (!child->activeSelf() || !child->transform()->isRect()) continue;
         if (const auto* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
         children_.push_back(static_cast<RectTransform*>(child->transform()));
     }

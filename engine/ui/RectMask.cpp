@@ -8,9 +8,9 @@ namespace engine {
 
 ENGINE_DEFINE_TYPE(RectMask)
 
-Rect RectMask::ClipRect() const {
+Rect RectMask::clipRect() const {
     const Transform* t = transform();
-    return t && t->IsRect() ? static_cast<const RectTransform*>(t)->WorldRect() : Rect{};
+    return t && t->isRect() ? static_cast<const RectTransform*>(t)->worldRect() : Rect{};
 }
 
 Rect IntersectRects(const Rect& a, const Rect& b) {

@@ -10,7 +10,7 @@ class RectMask : public Component {
     ENGINE_COMPONENT(RectMask)
 public:
     // Screen pixels for a screen-space canvas; empty when the object is no UI object.
-    Rect ClipRect() const;
+    Rect clipRect() const;
 };
 
 // The overlap of two rectangles; zero-sized when they do not meet.

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 RectTransform* RectOf(GameObject* o) {
-    return o && o->transform()->IsRect() ? static_cast<RectTransform*>(o->transform()) : nullptr;
+    return o && o->transform()->isRect() ? static_cast<RectTransform*>(o->transform()) : nullptr;
 }
 
 // Critically damped spring towards target, as in Game Programming Gems 4, 1.10.
@@ -52,28 +52,28 @@ void ScrollRect::Describe(Fields& f) {
         .Field("decelerationRate", &ScrollRect::decelerationRate);
 }
 
-RectTransform* ScrollRect::ContentRect() const { return RectOf(content.Get()); }
+RectTransform* ScrollRect::contentRect() const { return RectOf(content.Get()); }
 
-RectTransform* ScrollRect::ViewRect() const {
+RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = RectOf(viewport.Get())) return v;
     return RectOf(gameObject());
 }
 
-Rect ScrollRect::ClipRect() const {
-    const RectTransform* v = ViewRect();
-    return v ? v->WorldRect() : Rect{};
+Rect ScrollRect::clipRect() const {
+    const RectTransform* v = viewRect();
+    return v ? v->worldRect() : Rect{};
 }
 
 ScrollRect::Bounds ScrollRect::ComputeBounds() const {
     Bounds b;
-    const RectTransform* c = ContentRect();
-    const RectTransform* v = ViewRect();
+    const RectTransform* c = contentRect();
+    const RectTransform* v = viewRect();
     if (!c || !v) return b;
     const Transform* space = c->parent();
     auto toSpace = [space](glm::vec2 p) {
         return space ? glm::vec2(space->InverseTransformPoint(glm::vec3(p, 0.0f))) : p;
     };
-    const Rect vw = v->WorldRect(), cw = c->WorldRect();
+    const Rect vw = v->worldRect(), cw = c->worldRect();
     const glm::vec2 v0 = toSpace(vw.min()), v1 = toSpace(vw.max());
     const glm::vec2 c0 = toSpace(cw.min()), c1 = toSpace(cw.max());
     b.viewMin = glm::min(v0, v1);
@@ -112,7 +112,7 @@ float ScrollRect::NormalizedPosition(int axis) const {
 }
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
-    RectTransform* c = ContentRect();
+    RectTransform* c = contentRect();
     const Bounds b = ComputeBounds();
     if (!c || !b.valid) return;
     const float hidden = (b.contentMax[axis] - b.contentMin[axis]) - (b.viewMax[axis] - b.viewMin[axis]);
@@ -131,7 +131,7 @@ float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition
 void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
 
 void ScrollRect::SetContentPosition(glm::vec2 position) {
-    RectTransform* c = ContentRect();
+    RectTransform* c = contentRect();
     if (!c) return;
     const glm::vec2 current = c->anchoredPosition();
     if (!horizontal) position.x = current.x;
@@ -140,13 +140,13 @@ void ScrollRect::SetContentPosition(glm::vec2 position) {
 }
 
 glm::vec2 ScrollRect::PointerInContentSpace(glm::vec2 screenPoint) const {
-    const RectTransform* c = ContentRect();
+    const RectTransform* c = contentRect();
     const Transform* space = c ? c->parent() : nullptr;
     return space ? glm::vec2(space->InverseTransformPoint(glm::vec3(screenPoint, 0.0f))) : screenPoint;
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
-    RectTransform* c = ContentRect();
+    RectTransform* c = contentRect();
     if (!c) return;
     velocity_ = glm::vec2(0.0f);
     dragging_ = true;
@@ -156,7 +156,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
-    RectTransform* c = ContentRect();
+    RectTransform* c = contentRect();
     if (!dragging_ || !c) return;
     glm::vec2 position = contentStart_ + (PointerInContentSpace(e.position) - pointerStart_);
     const Bounds b = ComputeBounds();
@@ -175,7 +175,7 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
 }
 
 void ScrollRect::OnEnable() {
-    if (const RectTransform* c = ContentRect()) previousPosition_ = c->anchoredPosition();
+    if (const RectTransform* c = contentRect()) previousPosition_ = c->anchoredPosition();
     hasPreviousNormalized_ = false;
 }
 
@@ -185,7 +185,7 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
-    RectTransform* c = ContentRect();
+    RectTransform* c = contentRect();
     if (!c) return;
     const float dt = Time::deltaTime();
     if (dt <= 0.0f) return;

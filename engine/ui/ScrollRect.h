@@ -3,7 +3,7 @@
 // 0..1 over the part of the content that does not fit: horizontal 0 shows the content's left edge, 1 its
 // right edge; vertical 0 its bottom, 1 its top. Elastic content may be pulled past its edges and springs
 // back; Clamped stops at them. After a drag the content coasts when inertia is on.
-// Put a RectMask on the viewport to clip the content (the usual setup); ClipRect() gives its rectangle.
+// Put a RectMask on the viewport to clip the content (the usual setup); clipRect() gives its rectangle.
 // The content moves through its anchored position; its parent should be the viewport.
 #include <glm/glm.hpp>
 
@@ -45,8 +45,8 @@ public:
 
     glm::vec2 velocity() const { return velocity_; }  // content units per second
     void StopMovement() { velocity_ = glm::vec2(0.0f); }
-    bool IsDragging() const { return dragging_; }
-    Rect ClipRect() const;
+    bool isDragging() const { return dragging_; }
+    Rect clipRect() const;
 
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
@@ -62,8 +62,8 @@ private:
         glm::vec2 viewMin{0.0f}, viewMax{0.0f}, contentMin{0.0f}, contentMax{0.0f};
         bool valid = false;
     };
-    RectTransform* ContentRect() const;
-    RectTransform* ViewRect() const;
+    RectTransform* contentRect() const;
+    RectTransform* viewRect() const;
     Bounds ComputeBounds() const;
     glm::vec2 CalculateOffset(const Bounds& b, glm::vec2 delta) const;
     float NormalizedPosition(int axis) const;

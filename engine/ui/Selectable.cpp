@@ -19,7 +19,7 @@ void Selectable::Describe(Fields& f) {
         .Field("pressedScale", &Selectable::pressedScale);
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+bool Selectable::isInteractable() const { return interactable_ && isActiveAndEnabled(); }
 
 void Selectable::SetInteractable(bool on) {
     if (on == interactable_) return;
@@ -29,7 +29,7 @@ void Selectable::SetInteractable(bool on) {
 }
 
 void Selectable::Awake() {
-    if (targetGraphic.IsNull()) targetGraphic = GetComponent<Graphic>();
+    if (targetGraphic.isNull()) targetGraphic = GetComponent<Graphic>();
 }
 
 void Selectable::OnEnable() { ApplyVisualState(); }
@@ -40,7 +40,7 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
-    if (IsInteractable()) SetPressed(true);
+    if (isInteractable()) SetPressed(true);
 }
 
 void Selectable::OnPointerUp(const PointerEventData&) { SetPressed(false); }

@@ -30,8 +30,8 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on);
     // Interactable, and active and enabled.
-    bool IsInteractable() const;
-    bool IsPressed() const { return pressed_; }
+    bool isInteractable() const;
+    bool isPressed() const { return pressed_; }
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 RectTransform* RectOf(GameObject* o) {
-    return o && o->transform()->IsRect() ? static_cast<RectTransform*>(o->transform()) : nullptr;
+    return o && o->transform()->isRect() ? static_cast<RectTransform*>(o->transform()) : nullptr;
 }
 RectTransform* ParentRectOf(GameObject* o) { return o ? RectOf(o->parent()) : nullptr; }
 }  // namespace
@@ -28,11 +28,11 @@ void Slider::Describe(Fields& f) {
         .Field("value", &Slider::value_);
 }
 
-int Slider::Axis() const {
+int Slider::axis() const {
     return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
 }
 
-bool Slider::Reversed() const {
+bool Slider::reversed() const {
     return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
 }
 
@@ -91,17 +91,17 @@ void Slider::OnEnable() {
 }
 
 void Slider::UpdateVisuals() {
-    const int axis = Axis();
+    const int a = axis();
     const float n = normalizedValue();
     if (RectTransform* fill = RectOf(fillRect.Get())) {
         glm::vec2 lo{0.0f}, hi{1.0f};
-        if (Reversed()) lo[axis] = 1.0f - n;
-        else hi[axis] = n;
+        if (reversed()) lo[a] = 1.0f - n;
+        else hi[a] = n;
         if (fill->anchorMin() != lo || fill->anchorMax() != hi) fill->SetAnchors(lo, hi);
     }
     if (RectTransform* handle = RectOf(handleRect.Get())) {
         glm::vec2 lo{0.0f}, hi{1.0f};
-        lo[axis] = hi[axis] = Reversed() ? 1.0f - n : n;
+        lo[a] = hi[a] = reversed() ? 1.0f - n : n;
         if (handle->anchorMin() != lo || handle->anchorMax() != hi) handle->SetAnchors(lo, hi);
     }
 }
@@ -109,23 +109,23 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(glm::vec2 p) {
     RectTransform* area = ParentRectOf(handleRect.Get());
     if (!area) area = ParentRectOf(fillRect.Get());
-    if (!area) area = static_cast<RectTransform*>(transform()->IsRect() ? transform() : nullptr);
+    if (!area) area = static_cast<RectTransform*>(transform()->isRect() ? transform() : nullptr);
     if (!area) return;
-    const Rect r = area->WorldRect();
-    const int axis = Axis();
-    const float span = axis == 0 ? r.width : r.height;
+    const Rect r = area->worldRect();
+    const int a = axis();
+    const float span = a == 0 ? r.width : r.height;
     if (span <= 0.0f) return;
-    float t = ((p - grabOffset_)[axis] - r.min()[axis]) / span;
-    if (Reversed()) t = 1.0f - t;
+    float t = ((p - grabOffset_)[a] - r.min()[a]) / span;
+    if (reversed()) t = 1.0f - t;
     SetNormalizedValue(t);
 }
 
 void Slider::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
-    if (!IsInteractable()) return;
+    if (!isInteractable()) return;
     grabOffset_ = glm::vec2(0.0f);
     if (RectTransform* handle = RectOf(handleRect.Get())) {
-        const Rect hr = handle->WorldRect();
+        const Rect hr = handle->worldRect();
         if (hr.Contains(e.position)) {
             grabOffset_ = e.position - hr.center();
             return;  // grabbing the handle does not move it
@@ -137,7 +137,7 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 void Slider::OnBeginDrag(const PointerEventData&) {}
 
 void Slider::OnDrag(const PointerEventData& e) {
-    if (IsInteractable()) SetFromPointer(e.position);
+    if (isInteractable()) SetFromPointer(e.position);
 }
 
 void Slider::OnEndDrag(const PointerEventData&) {}

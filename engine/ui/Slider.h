@@ -47,8 +47,8 @@ private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(glm::vec2 screenPoint);
-    int Axis() const;
-    bool Reversed() const;
+    int axis() const;
+    bool reversed() const;
 
     float value_ = 0.0f;
     float minValue_ = 0.0f;

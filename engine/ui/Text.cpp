@@ -43,7 +43,7 @@ void Text::SetSpriteSet(std::vector<std::string> sprites) {
     cache_.MarkDirty();
 }
 
-std::span<const TextSpan> Text::Spans() const { return cache_.Get(text_, richText_, spriteSet_.size(), this); }
+std::span<const TextSpan> Text::spans() const { return cache_.Get(text_, richText_, spriteSet_.size(), this); }
 
 std::string_view Text::SpanText(const TextSpan& span) const {
     if (span.sprite >= 0) return {};
@@ -55,9 +55,9 @@ std::string_view Text::SpanSprite(const TextSpan& span) const {
     return spriteSet_[static_cast<size_t>(span.sprite)];
 }
 
-glm::vec4 Text::SpanColor(const TextSpan& span) const { return SpanDrawColor(span, DrawColor()); }
+glm::vec4 Text::SpanColor(const TextSpan& span) const { return SpanDrawColor(span, drawColor()); }
 
-std::string Text::PlainText() const { return engine::PlainText(text_, Spans()); }
+std::string Text::plainText() const { return engine::PlainText(text_, spans()); }
 
 glm::vec4 SpanDrawColor(const TextSpan& span, const glm::vec4& labelColor) {
     if (!span.hasColor) return labelColor;

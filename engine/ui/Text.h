@@ -3,7 +3,7 @@
 // and inline sprites (RichText.h) once per change, when first read after it. Labels take no presses
 // unless raycastTarget is set: a button's label passes the press on to the button under it.
 //
-// Drawing: for each of Spans(), SpanText() in SpanColor(), or for a sprite span the shape SpanSprite()
+// Drawing: for each of spans(), SpanText() in SpanColor(), or for a sprite span the shape SpanSprite()
 // (a name from spriteSet) about fontSize high; laid out inside the rectangle by alignment.
 #include <span>
 #include <string>
@@ -43,14 +43,14 @@ public:
     const std::vector<std::string>& spriteSet() const { return spriteSet_; }
     void SetSpriteSet(std::vector<std::string> sprites);
 
-    std::span<const TextSpan> Spans() const;
+    std::span<const TextSpan> spans() const;
     std::string_view SpanText(const TextSpan& span) const;
     // The shape name of a sprite span; empty for text.
     std::string_view SpanSprite(const TextSpan& span) const;
     // The span's colour (its own, or the label's) with the label's alpha and tint applied.
     glm::vec4 SpanColor(const TextSpan& span) const;
     // The text as shown, without tags and sprites.
-    std::string PlainText() const;
+    std::string plainText() const;
 
 private:
     std::string text_;

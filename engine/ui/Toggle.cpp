@@ -24,7 +24,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!isOn_);
+    if (isInteractable()) SetIsOn(!isOn_);
 }
 
 void Toggle::OnEnable() {

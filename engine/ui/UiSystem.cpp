@@ -6,7 +6,7 @@
 namespace engine {
 
 void UiSystem::RebuildLayout() {
-    for (Canvas* c : Canvas::ActiveCanvases()) c->ApplyScreen();
+    for (Canvas* c : Canvas::activeCanvases()) c->ApplyScreen();
     LayoutGroup::RebuildAll();
 }
 

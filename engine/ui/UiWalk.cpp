@@ -33,7 +33,7 @@ bool ApplyMask(const GameObject& o, Rect& clip, bool clipped) {
     for (const auto& c : o.components()) {
         const RectMask* mask = AsRectMask(c.get());
         if (!mask || !mask->enabled()) continue;
-        clip = clipped ? IntersectRects(clip, mask->ClipRect()) : mask->ClipRect();
+        clip = clipped ? IntersectRects(clip, mask->clipRect()) : mask->clipRect();
         return true;
     }
     return clipped;
@@ -49,13 +49,13 @@ void WalkObject(const GameObject& o, IGraphicVisitor& visitor, Rect clip, bool c
 
 // Children first, last child first: the reverse of drawing order, so the first hit is the topmost.
 Graphic* HitObject(const GameObject& o, glm::vec2 p) {
-    if (!o.activeInHierarchy() || !o.transform()->IsRect()) return nullptr;
+    if (!o.activeInHierarchy() || !o.transform()->isRect()) return nullptr;
     Graphic* own = nullptr;  // the last raycast target among the object's components
     for (const auto& c : o.components()) {
         Component* comp = c.get();
         const uint8_t flags = detail::UiFlagsOf(*comp);
         if ((flags & detail::kUiRectMask) && comp->enabled() &&
-            !InsideClip(static_cast<const RectMask*>(comp)->ClipRect(), p))
+            !InsideClip(static_cast<const RectMask*>(comp)->clipRect(), p))
             return nullptr;
         if (flags & detail::kUiGraphic) {
             auto* g = static_cast<Graphic*>(comp);
@@ -76,7 +76,7 @@ void WalkCanvas(const Canvas& canvas, IGraphicVisitor& visitor) {
 }
 
 UiHit RaycastUi(glm::vec2 screenPoint) {
-    const auto canvases = Canvas::ActiveCanvases();
+    const auto canvases = Canvas::activeCanvases();
     for (size_t i = canvases.size(); i-- > 0;) {
         Canvas* canvas = canvases[i];
         if (Graphic* g = HitObject(*canvas->gameObject(), screenPoint)) return {g, canvas};

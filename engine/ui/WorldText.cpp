@@ -46,7 +46,7 @@ void WorldText::SetSpriteSet(std::vector<std::string> sprites) {
     cache_.MarkDirty();
 }
 
-std::span<const TextSpan> WorldText::Spans() const { return cache_.Get(text_, richText_, spriteSet_.size(), this); }
+std::span<const TextSpan> WorldText::spans() const { return cache_.Get(text_, richText_, spriteSet_.size(), this); }
 
 std::string_view WorldText::SpanText(const TextSpan& span) const {
     if (span.sprite >= 0) return {};
@@ -60,7 +60,7 @@ std::string_view WorldText::SpanSprite(const TextSpan& span) const {
 
 glm::vec4 WorldText::SpanColor(const TextSpan& span) const { return SpanDrawColor(span, color); }
 
-std::string WorldText::PlainText() const { return engine::PlainText(text_, Spans()); }
+std::string WorldText::plainText() const { return engine::PlainText(text_, spans()); }
 
 std::span<WorldText* const> WorldText::Enabled() { return Listed(); }
 

@@ -43,11 +43,11 @@ public:
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
 
-    std::span<const TextSpan> Spans() const;
+    std::span<const TextSpan> spans() const;
     std::string_view SpanText(const TextSpan& span) const;
     std::string_view SpanSprite(const TextSpan& span) const;
     glm::vec4 SpanColor(const TextSpan& span) const;
-    std::string PlainText() const;
+    std::string plainText() const;
 
     // Every active and enabled world label, in no particular order (what the renderer draws).
     static std::span<WorldText* const> Enabled();

@@ -48,7 +48,7 @@ void BuyTrigger::BuyFood() {
         engine::Log::Error("BuyTrigger: the scene lacks GameInfo or PlayerControl; nothing bought", this);
         return;
     }
-    const int t = gameObject()->GetSiblingIndex();
+    const int t = gameObject()->siblingIndex();
     const FoodInfoSetting setting = info->GetCurInfo(curTag);
     const std::vector<int> costs = info->GetCurTagCost(curTag);
     const auto tier = static_cast<size_t>(t);

@@ -84,10 +84,10 @@ void PlayerControl::MakeSpeedShow() {
         return;
     }
     engine::GameObject* copy = engine::Instantiate(info->speedShow, anchor->transform()->position(),
-                                                   info->speedShow.Root()->transform()->localRotation());
+                                                   info->speedShow.root()->transform()->localRotation());
     SpeedShow* label = copy ? copy->GetComponent<SpeedShow>() : nullptr;
     if (!label) {
-        engine::Log::Error("PlayerControl: the power label template \"" + info->speedShow.Path() +
+        engine::Log::Error("PlayerControl: the power label template \"" + info->speedShow.path() +
                                "\" has no SpeedShow",
                            this);
         return;
@@ -129,22 +129,22 @@ void PlayerControl::Update() {
 }
 
 void PlayerControl::ClickCreat() {
-    if (!engine::Input::PointerDown()) return;
+    if (!engine::Input::pointerDown()) return;
     GameInfo* info = gameInfo.Get();
     engine::GameObject* canvas = info ? info->canvas.Get() : nullptr;
     if (canvas) {
         // Reuse an idle effect from the pool; make one only when the pool is empty.
         engine::GameObject* pool = info->clickNumAnimaPool.Get();
         engine::GameObject* effect = nullptr;
-        if (pool && pool->ChildCount() > 0) {
-            effect = pool->Child(0);
+        if (pool && pool->childCount() > 0) {
+            effect = pool->GetChild(0);
             effect->SetParent(canvas, true);
         } else if (info->clickNumAnima) {
             effect = engine::Instantiate(info->clickNumAnima, canvas->transform());
             if (effect) effect->SetActive(false);
         }
         if (effect) {
-            const glm::vec2 pointer = engine::Input::PointerPosition();
+            const glm::vec2 pointer = engine::Input::pointerPosition();
             engine::Transform* t = effect->transform();
             t->SetPosition(glm::vec3(pointer, t->position().z));
             effect->SetActive(true);  // starts the burst
@@ -163,7 +163,7 @@ void PlayerControl::ClickCreat() {
 }
 
 glm::vec3 PlayerControl::MousePos() {
-    const glm::vec2 pointer = engine::Input::PointerPosition();
+    const glm::vec2 pointer = engine::Input::pointerPosition();
     glm::vec3 viewport;
     if (engine::Camera* camera = engine::Camera::main()) {
         viewport = camera->ScreenToViewportPoint(glm::vec3(pointer, 0.0f));
@@ -179,12 +179,12 @@ glm::vec3 PlayerControl::MousePos() {
 }
 
 void PlayerControl::CheckPos() {
-    if (engine::Input::PointerDown()) startPos = MousePos();
-    if (engine::Input::PointerHeld()) {
+    if (engine::Input::pointerDown()) startPos = MousePos();
+    if (engine::Input::pointerHeld()) {
         curPos = MousePos();
         offect = glm::vec3(curPos.x - startPos.x, 0.0f, curPos.z - startPos.z);
     }
-    if (engine::Input::PointerUp()) {
+    if (engine::Input::pointerUp()) {
         offect = glm::vec3(0.0f);
         curPos = glm::vec3(0.0f);
         startPos = glm::vec3(0.0f);
@@ -240,7 +240,7 @@ void PlayerControl::CreatFood(const engine::Prefab& food, int addPower) {
     if (FoodObj* obj = piece->GetComponent<FoodObj>())
         obj->SetAddPower(addPower);
     else
-        engine::Log::Error("PlayerControl: the piece template \"" + food.Path() + "\" has no FoodObj", piece);
+        engine::Log::Error("PlayerControl: the piece template \"" + food.path() + "\" has no FoodObj", piece);
     piece->transform()->SetPosition(transform()->position());
 }
 
@@ -251,8 +251,8 @@ void PlayerControl::RefreshClickAddNum() {
     for (const auto& ref : foodFollowTar) {
         engine::GameObject* holder = ref.Get();
         if (!holder) continue;
-        for (int i = 0; i < holder->ChildCount(); ++i) {
-            engine::GameObject* child = holder->Child(i);
+        for (int i = 0; i < holder->childCount(); ++i) {
+            engine::GameObject* child = holder->GetChild(i);
             if (const FoodObj* piece = child->GetComponent<FoodObj>())
                 sum = engine::SaturatingAdd(sum, piece->AddPower());
             else

@@ -67,8 +67,8 @@ NPCCC* GamingCreatNpc::TakeRunner() {
     GameInfo* info = gameInfo.Get();
     if (!info) return nullptr;
     engine::GameObject* pool = info->gamingNpcPool.Get();
-    if (pool && pool->ChildCount() > 0) {
-        engine::GameObject* idle = pool->Child(0);
+    if (pool && pool->childCount() > 0) {
+        engine::GameObject* idle = pool->GetChild(0);
         NPCCC* runner = idle->GetComponent<NPCCC>();
         if (!runner) {
             engine::Log::Error("GamingCreatNpc: \"" + idle->name() + "\" in the runner pool has no NPCCC", this);
@@ -85,6 +85,6 @@ NPCCC* GamingCreatNpc::TakeRunner() {
     }
     engine::GameObject* made = engine::Instantiate(info->creatNpc, transform());
     NPCCC* runner = made ? made->GetComponent<NPCCC>() : nullptr;
-    if (!runner) engine::Log::Error("GamingCreatNpc: the runner template \"" + info->creatNpc.Path() + "\" has no NPCCC", this);
+    if (!runner) engine::Log::Error("GamingCreatNpc: the runner template \"" + info->creatNpc.path() + "\" has no NPCCC", this);
     return runner;
 }

@@ -66,8 +66,8 @@ void NPCCC::CreatFood() {
         engine::Log::Error("NPCCC: no food groups (foodGroups) or no GameInfo; the runner carries nothing", this);
         return;
     }
-    if (groups->ChildCount() < kGroupCount) {
-        engine::Log::Error("NPCCC: foodGroups needs three groups, it has " + std::to_string(groups->ChildCount()), this);
+    if (groups->childCount() < kGroupCount) {
+        engine::Log::Error("NPCCC: foodGroups needs three groups, it has " + std::to_string(groups->childCount()), this);
         return;
     }
     const std::vector<engine::Prefab>& foods = info->AllFoods();
@@ -78,12 +78,12 @@ void NPCCC::CreatFood() {
     const int n = engine::Random::Range(kMinFoods, kMaxFoodsExclusive);
     for (int i = 0; i < n; ++i) {
         const int pick = engine::Random::Range(0, static_cast<int>(foods.size()));
-        engine::Instantiate(foods[static_cast<size_t>(pick)], groups->Child(i % kGroupCount)->transform());
+        engine::Instantiate(foods[static_cast<size_t>(pick)], groups->GetChild(i % kGroupCount)->transform());
     }
     for (int g = 0; g < kGroupCount; ++g) {
-        engine::GameObject* group = groups->Child(g);
-        for (int k = 0; k < group->ChildCount(); ++k)
-            group->Child(k)->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kFoodSpacing * static_cast<float>(k)));
+        engine::GameObject* group = groups->GetChild(g);
+        for (int k = 0; k < group->childCount(); ++k)
+            group->GetChild(k)->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kFoodSpacing * static_cast<float>(k)));
     }
 }
 
@@ -93,7 +93,7 @@ void NPCCC::StartRefreshInfo() {
         label->gameObject()->SetActive(true);
     } else if (info && info->speedShow && showTar) {
         engine::GameObject* copy = engine::Instantiate(info->speedShow, showTar->transform()->position(),
-                                                       info->speedShow.Root()->transform()->localRotation());
+                                                       info->speedShow.root()->transform()->localRotation());
         curSpeedShow = copy ? copy->GetComponent<SpeedShow>() : nullptr;
         if (SpeedShow* made = curSpeedShow.Get())
             made->Follow(showTar.Get());

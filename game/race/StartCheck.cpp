@@ -44,8 +44,8 @@ void StartCheck::Start() {
     if (!player) engine::Log::Error("StartCheck: the scene has no PlayerControl; the race cannot start", this);
     if (!gameInfo) engine::Log::Error("StartCheck: the scene has no GameInfo", this);
 
-    if (gameObject()->ChildCount() > 0) {
-        timerObj = gameObject()->Child(0);
+    if (gameObject()->childCount() > 0) {
+        timerObj = gameObject()->GetChild(0);
         timerObjStartPos = timerObj->transform()->position();
     } else {
         engine::Log::Error("StartCheck: the zone has no child to carry the countdown display", this);
@@ -134,8 +134,8 @@ engine::Routine StartCheck::ShowNpc() {
     co_await engine::Seconds{kRunnerInterval};
     GameInfo* info = gameInfo.Get();
     const engine::Ref<engine::GameObject> npcs = info ? info->npcs : engine::Ref<engine::GameObject>();
-    for (int k = 0; npcs && k < npcs->ChildCount(); ++k) {
-        npcs->Child(k)->SetActive(true);
+    for (int k = 0; npcs && k < npcs->childCount(); ++k) {
+        npcs->GetChild(k)->SetActive(true);
         co_await engine::Seconds{kRunnerInterval};
     }
 }

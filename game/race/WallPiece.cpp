@@ -23,7 +23,7 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     // Stays come after every Enter of the step, so the character's own contact has already run.
     if (thrown_ || !other || !other->CompareTag("Player")) return;
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
-    if (!body || body->IsMovedByCode()) return;
+    if (!body || body->isMovedByCode()) return;
     thrown_ = true;
 
     const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();

@@ -20,7 +20,7 @@ void MoneyRewardEffect::Init(glm::vec3 StartWorldPos, glm::vec3 targetPos, int c
 }
 
 void MoneyRewardEffect::Init(glm::vec3 targetPos, int count, float radius, std::function<void()> callBack) {
-    engine::GameObject* coin = gameObject()->Child(0);
+    engine::GameObject* coin = gameObject()->GetChild(0);
     if (!coin) {
         // Without a coin nothing can arrive; still keep the caller's promise.
         engine::Log::Error("MoneyRewardEffect: the effect has no coin to fly", this);
@@ -34,11 +34,11 @@ void MoneyRewardEffect::Init(glm::vec3 targetPos, int count, float radius, std::
 
 engine::Routine MoneyRewardEffect::Fly(glm::vec3 targetPos, float radius, std::function<void()> callBack) {
     engine::GameObject* self = gameObject();
-    const int coins = self->ChildCount();
+    const int coins = self->childCount();
     // Scatter: the horizontal offset is scaled by a drawn distance, the vertical one by the full radius.
     for (int i = 0; i < coins; ++i) {
-        engine::Transform* t = self->Child(i)->transform();
-        if (!t->IsRect()) continue;
+        engine::Transform* t = self->GetChild(i)->transform();
+        if (!t->isRect()) continue;
         auto* rect = static_cast<engine::RectTransform*>(t);
         const float a = engine::Random::Range(0.0f, kMaxAngle);
         const glm::vec2 p = rect->anchoredPosition();
@@ -50,12 +50,12 @@ engine::Routine MoneyRewardEffect::Fly(glm::vec3 targetPos, float radius, std::f
 
     const engine::Seconds gap{kLaunchGap};
     for (int i = 0; i + 1 < coins; ++i) {
-        engine::Tween::Move(self->Child(i)->transform(), targetPos, kFlySeconds);
+        engine::Tween::Move(self->GetChild(i)->transform(), targetPos, kFlySeconds);
         co_await gap;
     }
     // Only the last coin's arrival ends the effect; the others landed before it.
     engine::Ref<engine::GameObject> effect = self;
-    engine::Tween::Move(self->Child(coins - 1)->transform(), targetPos, kFlySeconds)
+    engine::Tween::Move(self->GetChild(coins - 1)->transform(), targetPos, kFlySeconds)
         .OnComplete([effect, callBack = std::move(callBack)] {
             if (callBack) callBack();
             if (engine::GameObject* o = effect.Get()) o->SetActive(false);

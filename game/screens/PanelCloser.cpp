@@ -12,7 +12,7 @@ void PanelCloser::Describe(engine::Fields& f) {
 }
 
 void PanelCloser::Close() {
-    engine::GameObject* target = panel.IsNull() ? gameObject()->parent() : panel.Get();
+    engine::GameObject* target = panel.isNull() ? gameObject()->parent() : panel.Get();
     if (!target) {
         engine::Log::Warning("PanelCloser: nothing to close", this);
         return;

@@ -25,7 +25,7 @@ void PulseScale::OnEnable() {
 
 void PulseScale::OnDisable() {
     // Tweens outlive deactivation: stop this one and leave the object at rest for its next showing.
-    if (!pulse_.IsActive()) return;
+    if (!pulse_.isActive()) return;
     pulse_.Kill(false);
     transform()->SetLocalScale(rest_);
 }

@@ -137,7 +137,7 @@ void ViewGameCompletePanel::StartNeedle() {
 void ViewGameCompletePanel::Update() {
     if (!mMultipleStart) return;
     // Any press anywhere stops the needle, the one that begins a tap on the reward button included.
-    if (engine::Input::PointerDown()) {
+    if (engine::Input::pointerDown()) {
         mMultipleTweener.Kill(false);
         mMultipleStart = false;
     }

@@ -83,7 +83,7 @@ public:
     }
 
     // Live listeners; those whose object is gone no longer count.
-    int ListenerCount() const {
+    int listenerCount() const {
         int count = 0;
         for (const Entry& e : entries_) count += (e.alive && OwnerAlive(e)) ? 1 : 0;
         return count;

@@ -32,7 +32,7 @@ void GameManager::GameStart() {
 }
 
 void GameManager::LoadScene() {
-    const int index = engine::SceneManager::ActiveSceneBuildIndex();
+    const int index = engine::SceneManager::activeSceneBuildIndex();
     const int count = engine::SceneManager::sceneCountInBuildSettings();
     engine::SceneManager::LoadScene(index + 1 == count ? 0 : index + 1);
 }

@@ -16,7 +16,7 @@ void HookRecorder::Describe(engine::Fields& f) {
 void HookRecorder::Record(const char* hook) {
     const bool frameHook = !std::strcmp(hook, "FixedUpdate") || !std::strcmp(hook, "Update") || !std::strcmp(hook, "LateUpdate");
     if (frameHook && !recordFrames) return;
-    HookLog::Lines().push_back((label.empty() ? GetName() : label) + "." + hook);
+    HookLog::Lines().push_back((label.empty() ? name() : label) + "." + hook);
 }
 
 }  // namespace testing_support

@@ -12,7 +12,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     // Writes a file (creating folders) relative to the folder and returns its full path.
     std::filesystem::path Write(const std::string& relative, const std::string& content) const;
 

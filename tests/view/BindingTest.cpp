@@ -278,7 +278,7 @@ TEST_F(BindingTest, MethodsOfTheWrongShapeAreReportedAndTheRestBinds) {
 
 TEST_F(BindingTest, BinderSwitchedOffLeavesFieldsButBindsMethods) {
     engine::Prefab prefab = Load("Views/Methods");
-    prefab.Root()->GetComponent<MethodsModule>()->IsActiveUIBinder = false;
+    prefab.root()->GetComponent<MethodsModule>()->IsActiveUIBinder = false;
     VL_AbstractView* view = Open("Methods", prefab);
     auto* m = view->GetComponent<MethodsModule>();
     EXPECT_EQ(m->mMoneyText.Get(), nullptr);

@@ -88,7 +88,7 @@ TEST_F(ConnectorTest, PausedCloseKeepsTheViewShownUntilTheActionRuns) {
     Module(view, "m1")->resume();
     EXPECT_EQ(Calls().back(), "m2.Close");
     EXPECT_FALSE(view->gameObject()->activeSelf());
-    EXPECT_EQ(view->gameObject()->GetSiblingIndex(), 0);
+    EXPECT_EQ(view->gameObject()->siblingIndex(), 0);
 }
 
 TEST_F(ConnectorTest, PausedCloseOfAOnceViewEndsInDestruction) {

@@ -122,10 +122,10 @@ TEST_F(ViewConfigAssetTest, DisposeForgetsTemplatesAndReleasesThem) {
     cfg->ResourceViewPath = "UI/";
     VL_Controller& c = MakeController(cfg);
     c.OpenView("Shop")->CloseView();
-    EXPECT_TRUE(engine.Assets().IsCached("UI/Shop"));  // the entry holds it after the close
+    EXPECT_TRUE(engine.assets().IsCached("UI/Shop"));  // the entry holds it after the close
     EXPECT_EQ(engine::Resources::UnloadUnusedAssets(), 0);
     c.Dispose();
-    EXPECT_FALSE(engine.Assets().IsCached("UI/Shop"));
+    EXPECT_FALSE(engine.assets().IsCached("UI/Shop"));
     EXPECT_FALSE(cfg->ContainsKey("Nowhere"));
 }
 

@@ -31,7 +31,7 @@ E* Fetch(engine::GameObject* node) {
         return node->transform();
     } else if constexpr (std::is_same_v<E, engine::RectTransform>) {
         engine::Transform* t = node->transform();
-        return t->IsRect() ? static_cast<engine::RectTransform*>(t) : nullptr;
+        return t->isRect() ? static_cast<engine::RectTransform*>(t) : nullptr;
     } else if constexpr (std::is_base_of_v<engine::Component, E>) {
         return node->GetComponent<E>();
     } else if constexpr (kFetchable<E>) {

@@ -26,7 +26,7 @@ void GameObject::GetComponents(std::vector<T*>& out) const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return nullptr;
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (const auto& child : children_)
         if (includeInactive || child->activeSelf())
@@ -36,7 +36,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return;
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
     GetComponents(out);
     for (const auto& child : children_)
         if (includeInactive || child->activeSelf()) child->GetComponentsInChildren(out, includeInactive);

@@ -90,7 +90,7 @@ struct BodyRecord {
 struct TriggerPair {
     Ref<Collider> a;
     Ref<Collider> b;
-    static uint64_t Key(const Ref<Collider>& r) { return (uint64_t(r.RawIndex()) << 32) | r.RawGeneration(); }
+    static uint64_t Key(const Ref<Collider>& r) { return (uint64_t(r.rawIndex()) << 32) | r.rawGeneration(); }
     static TriggerPair Of(const Ref<Collider>& x, const Ref<Collider>& y) {
         return Key(x) < Key(y) ? TriggerPair{x, y} : TriggerPair{y, x};
     }
@@ -121,11 +121,11 @@ public:
     // The step (WorldStep.cpp).
     void Step(float dt);
     void SetGravity(const glm::vec3& g);
-    glm::vec3 Gravity() const { return gravity_; }
+    glm::vec3 gravity() const { return gravity_; }
 
-    size_t BodyCount() const { return bodies_.size(); }
-    size_t ColliderCount() const { return colliders_.size(); }
-    size_t TriggerPairCount() const { return pairs_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t triggerPairCount() const { return pairs_.size(); }
 
 private:
     // Placement.

@@ -80,7 +80,7 @@ BodyRecord* WorldImpl::FindBody(const ColliderRecord& r) const {
 }
 
 void WorldImpl::BuildShape(ColliderRecord& r) {
-    const ColliderShape s = r.collider->Shape();
+    const ColliderShape s = r.collider->shape();
     const glm::vec3 scale = AbsScale(r.transform);
     r.shapeScale = scale;
     auto nonNegative = [&](float v, const char* what) {
@@ -197,7 +197,7 @@ void WorldImpl::Unplace(ColliderRecord& r, bool rebuildBody) {
 void WorldImpl::Refresh(ColliderRecord& r) {
     Unplace(r);
     BuildShape(r);
-    r.syncedVersion = r.transform->Version();
+    r.syncedVersion = r.transform->version();
     SetPose(r, ColliderPose(r.transform, r.collider->center()));
     Place(r);
 }
@@ -227,7 +227,7 @@ void WorldImpl::AddCollider(Collider* c) {
     r.collider = c;
     r.ref = c;
     r.transform = c->transform();
-    r.syncedVersion = r.transform->Version();
+    r.syncedVersion = r.transform->version();
     BuildShape(r);
     r.pose = ColliderPose(r.transform, c->center());
     r.prevPose = r.pose;
@@ -365,7 +365,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     const btTransform pose = BodyPose(b.transform) * b.offset;
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    b.syncedVersion = b.transform->Version();
+    b.syncedVersion = b.transform->version();
     ConfigureBody(b, wasMovedByCode, wasInWorld);
 
     ENGINE_ASSERT(!b.inWorld, "a body must never be added to the world twice");
@@ -387,7 +387,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
 void WorldImpl::ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasInWorld) {
     btRigidBody& body = *b.body;
     const Rigidbody& rb = *b.rigidbody;
-    b.movedByCode = rb.IsMovedByCode();
+    b.movedByCode = rb.isMovedByCode();
     if (b.movedByCode) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

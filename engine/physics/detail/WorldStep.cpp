@@ -43,7 +43,7 @@ void WorldImpl::SyncMovedByCode() {
         if (b.hasMovePosition) b.transform->SetPosition(b.movePosition);
         if (b.hasMoveRotation) b.transform->SetRotation(b.moveRotation);
         b.hasMovePosition = b.hasMoveRotation = false;
-        const uint32_t version = b.transform->Version();
+        const uint32_t version = b.transform->version();
         if (version == b.syncedVersion) continue;
         b.syncedVersion = version;
         btRigidBody& body = *b.body;
@@ -60,7 +60,7 @@ void WorldImpl::SyncMovedByCode() {
 
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& r = *colliders_[i];
-        const uint32_t version = r.transform->Version();
+        const uint32_t version = r.transform->version();
         if (version == r.syncedVersion) continue;
         r.syncedVersion = version;
         if (r.collider->gameObject()->parent() != r.parent || FindBody(r) != r.body ||
@@ -108,11 +108,11 @@ void WorldImpl::WriteBackDynamic() {
         if (b.solids.size() > 1) ClampCompoundMotion(b);
         const btTransform w = b.body->getWorldTransform() * b.offset.inverse();  // the object's placement
         b.transform->SetPositionAndRotation(ToGlm(w.getOrigin()), ToGlm(w.getRotation()));
-        b.syncedVersion = b.transform->Version();
+        b.syncedVersion = b.transform->version();
         world_->updateSingleAabb(b.body.get());
         auto follow = [&](ColliderRecord* r) {
             const btTransform pose = w * r->localToBody;
-            r->syncedVersion = r->transform->Version();
+            r->syncedVersion = r->transform->version();
             if (r->standalone) {
                 r->object.setWorldTransform(pose);
                 world_->updateSingleAabb(&r->object);
@@ -261,7 +261,7 @@ void WorldImpl::Send(Event e, const TriggerPair& p) {
     Collider* a = p.a.Get();
     Collider* b = p.b.Get();
     if (!a || !b) return;
-    if (b->GetInstanceID() < a->GetInstanceID()) std::swap(a, b);  // the older collider hears first
+    if (b->instanceId() < a->instanceId()) std::swap(a, b);  // the older collider hears first
     Notify(a, e, b);
     if (e != Event::Exit && !Current(p)) return;
     Notify(b, e, a);

@@ -78,7 +78,7 @@ SdlWindow::~SdlWindow() {
     if (impl_->window || impl_->context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindow::IsOpen() const { return impl_->window != nullptr; }
+bool SdlWindow::isOpen() const { return impl_->window != nullptr; }
 
 bool SdlWindow::Open(const WindowConfig& config) {
     // Touches must not also arrive as mouse clicks, or every tap would count twice.
@@ -145,7 +145,7 @@ bool SdlWindow::PumpEvents(InputState& input) {
             case SDL_FINGERUP: {
                 const int slot = impl_->FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (slot < 0) break;
-                const glm::ivec2 size = DrawableSize();
+                const glm::ivec2 size = drawableSize();
                 const float x = e.tfinger.x * static_cast<float>(size.x);
                 const float y = (1.0f - e.tfinger.y) * static_cast<float>(size.y);
                 const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -173,7 +173,7 @@ bool SdlWindow::PumpEvents(InputState& input) {
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
-glm::ivec2 SdlWindow::DrawableSize() const {
+glm::ivec2 SdlWindow::drawableSize() const {
     int w = 0, h = 0;
     if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {w, h};

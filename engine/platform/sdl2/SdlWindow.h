@@ -26,13 +26,13 @@ public:
 
     // Opens the window and makes its GL context current. False with an error log when it cannot.
     bool Open(const WindowConfig& config);
-    bool IsOpen() const;
+    bool isOpen() const;
 
     // Pumps pending events into `input`; returns false once the window was asked to close.
     bool PumpEvents(InputState& input);
     void SwapBuffers();
     // Size of the drawable in pixels (what the renderer and the canvas work in).
-    glm::ivec2 DrawableSize() const;
+    glm::ivec2 drawableSize() const;
     // Seconds since the previous call, measured; the first call returns one frame at `fps`.
     float MeasureDelta(int fps);
     // Sleeps what is left of this frame's share at `fps` (no pacing when fps <= 0).

@@ -18,7 +18,7 @@ public:
     // process or another, fails with HeldElsewhere until Release. On failure, error says why.
     Result Acquire(const std::string& path, std::string* error);
     void Release();
-    bool IsHeld() const { return fd_ >= 0; }
+    bool isHeld() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

@@ -79,8 +79,8 @@ public:
     glm::vec2 Point(int x, int y) const {
         return {(static_cast<float>(x) + 0.5f) * pixel_ - 1.0f, (static_cast<float>(y) + 0.5f) * pixel_ - 1.0f};
     }
-    int Size() const { return size_; }
-    float Pixel() const { return pixel_; }
+    int size() const { return size_; }
+    float pixel() const { return pixel_; }
     // Premultiplied colour of a pixel; row 0 is the bottom.
     const glm::vec4& At(int x, int y) const { return px_[y * size_ + x]; }
 

@@ -80,7 +80,7 @@ public:
     ~Gles3Device() override;
     bool Init();
 
-    std::string_view BackendName() const override { return es_ ? "gles3" : "gl33"; }
+    std::string_view backendName() const override { return es_ ? "gles3" : "gl33"; }
     bool ReadPixels(std::span<uint8_t> rgba) override;
     void WaitIdle() override { glFinish(); }
 
@@ -261,8 +261,8 @@ bool Gles3Device::Init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Width(), atlas.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlas.pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMaxMipLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -369,10 +369,10 @@ void Gles3Device::BindFont(const Font* font) {
         glActiveTexture(GL_TEXTURE0);
         return;
     }
-    auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontTexture& f) { return f.fontId == font->Id(); });
+    auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontTexture& f) { return f.fontId == font->id(); });
     if (it == fonts_.end()) {
         FontTexture f;
-        f.fontId = font->Id();
+        f.fontId = font->id();
         glGenTextures(1, &f.texture);
         glBindTexture(GL_TEXTURE_2D, f.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
@@ -384,13 +384,13 @@ void Gles3Device::BindFont(const Font* font) {
         it = fonts_.end() - 1;
     }
     glBindTexture(GL_TEXTURE_2D, it->texture);
-    if (it->version != font->AtlasVersion()) {
+    if (it->version != font->atlasVersion()) {
         // New glyphs were baked since the last upload.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font->AtlasPixels());
+                     font->atlasPixels());
         glGenerateMipmap(GL_TEXTURE_2D);
-        it->version = font->AtlasVersion();
+        it->version = font->atlasVersion();
     }
     glActiveTexture(GL_TEXTURE0);
 }

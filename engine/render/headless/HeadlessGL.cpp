@@ -161,7 +161,7 @@ void HeadlessGL::DeleteFramebuffer() {
 }
 
 bool HeadlessGL::Resize(int width, int height) {
-    if (!IsReady()) {
+    if (!isReady()) {
         Log::Error("HeadlessGL: Resize before Create");
         return false;
     }
@@ -177,7 +177,7 @@ bool HeadlessGL::Resize(int width, int height) {
 }
 
 bool HeadlessGL::MakeCurrent() {
-    if (!IsReady()) {
+    if (!isReady()) {
         Log::Error("HeadlessGL: MakeCurrent before Create");
         return false;
     }
@@ -202,7 +202,7 @@ void HeadlessGL::Destroy() {
 }
 
 std::string HeadlessGL::Describe() const {
-    if (!IsReady()) return "no context";
+    if (!isReady()) return "no context";
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");

@@ -29,10 +29,10 @@ public:
     bool MakeCurrent();
     void Destroy();
 
-    bool IsReady() const { return context_ != nullptr; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    unsigned int Framebuffer() const { return fbo_; }
+    bool isReady() const { return context_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    unsigned int framebuffer() const { return fbo_; }
     // GL_RENDERER and GL_VERSION, for logs.
     std::string Describe() const;
 

@@ -13,8 +13,8 @@ namespace {
 // The bounding sphere of a renderer's mesh in its object's space.
 void MeshSphere(const MeshRenderer& r, glm::vec3& center, float& radius) {
     if (const MeshData* mesh = MeshLibrary::Find(r.mesh)) {
-        center = mesh->BoundsCenter();
-        radius = mesh->BoundingRadius();
+        center = mesh->boundsCenter();
+        radius = mesh->boundingRadius();
     } else {
         center = glm::vec3(0.0f);
         radius = 1.0f;  // an unknown mesh draws nothing; any small bound will do

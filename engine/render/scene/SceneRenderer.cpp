@@ -123,7 +123,7 @@ void SceneRenderer::Impl::DrawMeshes(RenderDevice& d, const glm::mat4& viewProj)
     grid->ForEachInView(viewProj, [&](MeshRenderer& r, const glm::mat4& world) {
         if (!MeshRenderer::IsKnownMesh(r.mesh)) return;  // reported when the renderer woke
         const MeshId mesh = d.GetMesh(r.mesh);
-        d.DrawMeshInstances(mesh, r.DrawColor(), r.DrawLit(), {&world, 1});
+        d.DrawMeshInstances(mesh, r.drawColor(), r.drawLit(), {&world, 1});
         if (r.castShadow && r.shadowRadius > 0.0f) {
             const glm::vec3 p(world[3]);
             const float scale = std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
@@ -137,7 +137,7 @@ void SceneRenderer::Impl::DrawMeshes(RenderDevice& d, const glm::mat4& viewProj)
 }
 
 void SceneRenderer::Impl::DrawParticles(RenderDevice& d) {
-    const glm::vec3 right = d.ViewRight(), up = d.ViewUp();
+    const glm::vec3 right = d.viewRight(), up = d.viewUp();
     for (const ParticleSystem* ps : ParticleSystem::Active()) {
         const auto particles = ps->particles();
         if (particles.empty()) continue;
@@ -155,12 +155,12 @@ void SceneRenderer::Impl::DrawParticles(RenderDevice& d) {
 
 void SceneRenderer::Impl::DrawTrails(RenderDevice& d, const glm::vec3& eye) {
     for (const TrailRenderer* trail : TrailRenderer::Active()) {
-        const int n = trail->PointCount();
+        const int n = trail->pointCount();
         if (n < 2) continue;
         const SpriteShape shape = detail::SpriteByName(trail->sprite);
         if (shape == SpriteShape::None) continue;
         strip.clear();
-        glm::vec3 lastSide = d.ViewRight();
+        glm::vec3 lastSide = d.viewRight();
         for (int i = 0; i < n; ++i) {
             const glm::vec3 p = trail->Point(i).position;
             const glm::vec3 along =
@@ -186,7 +186,7 @@ void SceneRenderer::Impl::DrawTrails(RenderDevice& d, const glm::vec3& eye) {
 void SceneRenderer::Impl::DrawWorldTexts(RenderDevice& d, const Camera& camera) {
     const Font* f = LabelFont();
     if (!f) return;
-    const glm::vec3 right = d.ViewRight(), up = d.ViewUp();
+    const glm::vec3 right = d.viewRight(), up = d.viewUp();
     const glm::vec3 forward = camera.transform()->forward();
     for (const WorldText* label : WorldText::Enabled()) {
         if (label->color.a <= 0.0f || !(label->fontSize > 0.0f)) continue;
@@ -220,9 +220,9 @@ void SceneRenderer::Impl::DrawWorldTexts(RenderDevice& d, const Camera& camera) 
 }
 
 void SceneRenderer::Impl::DrawCanvases(RenderDevice& d) {
-    const auto canvases = Canvas::ActiveCanvases();
+    const auto canvases = Canvas::activeCanvases();
     if (canvases.empty()) return;
-    const glm::ivec2 screen = Canvas::ScreenSize();
+    const glm::ivec2 screen = Canvas::screenSize();
     d.Begin2D(static_cast<float>(screen.x), static_cast<float>(screen.y));
     painter.Begin(d, LabelFont());
     for (const Canvas* canvas : canvases) WalkCanvas(*canvas, painter);

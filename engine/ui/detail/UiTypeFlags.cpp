@@ -33,7 +33,7 @@ uint8_t Compute(const Component& c) {
 }  // namespace
 
 uint8_t UiFlagsOf(const Component& c) {
-    const TypeInfo* type = &c.GetType();
+    const TypeInfo* type = &c.type();
     size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
     for (size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) % kSlots) {
         Slot& s = gSlots[i];

@@ -1,7 +1,7 @@
 #pragma once
 // What a component is to the UI (a graphic, a mask, which pointer handlers), cached per component type so
 // the walks over canvases need no dynamic_cast per component. The cache is a fixed table: no allocation.
-// Keyed by GetType(), so it relies on every component class declaring itself with ENGINE_COMPONENT.
+// Keyed by type(), so it relies on every component class declaring itself with ENGINE_COMPONENT.
 #include <cstdint>
 
 #include "engine/core/Component.h"

@@ -96,10 +96,10 @@ TEST(ProgramHeadless, DrawsTheDemoSceneTheSameEveryRun) {
     const std::string assets = AssetsDir();
     std::vector<std::vector<uint8_t>> pictures;
     for (const char* name : {"a.png", "b.png"}) {
-        const fs::path out = dir.Path() / name;
+        const fs::path out = dir.path() / name;
         ASSERT_EQ(
             RunSnackSprint({"--headless", "--assets", assets, "--scene", "Scenes/Demo", "--frames", "20", "--seed", "7",
-                            "--data-dir", (dir.Path() / "data").string(), "--screenshot", out.string()}),
+                            "--data-dir", (dir.path() / "data").string(), "--screenshot", out.string()}),
             0);
         pictures.push_back(ReadBytes(out));
     }
@@ -110,9 +110,9 @@ TEST(ProgramHeadless, DrawsTheDemoSceneTheSameEveryRun) {
 
 TEST(ProgramHeadless, DrawsBuildIndexZeroAtTheAskedSize) {
     testing_support::TempDir dir;
-    const fs::path out = dir.Path() / "first.png";
+    const fs::path out = dir.path() / "first.png";
     ASSERT_EQ(RunSnackSprint({"--headless", "--assets", AssetsDir(), "--size", "270x480", "--data-dir",
-                              (dir.Path() / "data").string(), "--screenshot", out.string()}),
+                              (dir.path() / "data").string(), "--screenshot", out.string()}),
               0);
     const Png png = Decode(ReadBytes(out));
     EXPECT_EQ(png.w, 270);
@@ -122,9 +122,9 @@ TEST(ProgramHeadless, DrawsBuildIndexZeroAtTheAskedSize) {
 TEST(ProgramHeadless, AMissingSceneFailsTheRun) {
     engine::CaptureLogSink log;
     testing_support::TempDir dir;
-    const fs::path out = dir.Path() / "none.png";
+    const fs::path out = dir.path() / "none.png";
     EXPECT_NE(RunSnackSprint({"--headless", "--assets", AssetsDir(), "--scene", "Scenes/NoSuchScene", "--data-dir",
-                              (dir.Path() / "data").string(), "--screenshot", out.string()}),
+                              (dir.path() / "data").string(), "--screenshot", out.string()}),
               0);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Scenes/NoSuchScene")) << "the log says which scene is missing";
@@ -157,15 +157,15 @@ TEST(ProgramWindow, DISABLED_Child) {
 TEST(ProgramWindow, WindowShowsTheDemoScene) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no window test";
     testing_support::TempDir dir;
-    const fs::path out = dir.Path() / "window.png";
+    const fs::path out = dir.path() / "window.png";
     const std::string command = "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" +
-                                (dir.Path() / "data").string() + "' SNACK_ASSETS='" + AssetsDir() +
+                                (dir.path() / "data").string() + "' SNACK_ASSETS='" + AssetsDir() +
                                 "' xvfb-run -a -s '-screen 0 640x1000x24' '" +
                                 fs::read_symlink("/proc/self/exe").string() +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=ProgramWindow.DISABLED_Child" +
-                                " > '" + (dir.Path() / "child.log").string() + "' 2>&1";
+                                " > '" + (dir.path() / "child.log").string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    std::ifstream log(dir.Path() / "child.log");
+    std::ifstream log(dir.path() / "child.log");
     const std::string childLog{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     ASSERT_EQ(status, 0) << childLog;
     ExpectDemoPicture(Decode(ReadBytes(out)));
@@ -175,17 +175,17 @@ TEST(ProgramWindow, WindowShowsTheDemoScene) {
 
 TEST(ProgramScenario, ScreenshotCommandWritesThePictureOfTheRunningGame) {
     testing_support::TempDir dir;
-    const fs::path script = dir.Write("shot.scn", "boot\nwait 0.2\nscreenshot " + (dir.Path() / "shot.png").string() + "\n");
+    const fs::path script = dir.Write("shot.scn", "boot\nwait 0.2\nscreenshot " + (dir.path() / "shot.png").string() + "\n");
     ASSERT_EQ(RunSnackSprint({"--scenario", script.string(), "--assets", AssetsDir(), "--data-dir",
-                              (dir.Path() / "data").string(), "--scene", "Scenes/Demo"}),
+                              (dir.path() / "data").string(), "--scene", "Scenes/Demo"}),
               0);
-    const Png png = Decode(ReadBytes(dir.Path() / "shot.png"));
+    const Png png = Decode(ReadBytes(dir.path() / "shot.png"));
     ExpectDemoPicture(png);
 }
 
 TEST(ProgramScenario, UnwrittenKeysReadAsDefaultsAndExitStatusIsOneOnFailureTwoOnParseErrors) {
     testing_support::TempDir dir;
-    const std::string data = (dir.Path() / "data").string();
+    const std::string data = (dir.path() / "data").string();
     const fs::path passing = dir.Write("pass.scn", "boot\nexpect prefs PlayerMoney == 10\nexpect prefs CurFoods == \"\"\n");
     const fs::path failing = dir.Write("fail.scn", "boot\nexpect prefs PlayerMoney == 11\n");
     const fs::path broken = dir.Write("broken.scn", "boot\njump 3\n");

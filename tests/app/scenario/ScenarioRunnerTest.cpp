@@ -28,9 +28,9 @@ public:
     int taps = 0;
     static void Describe(Fields& f) { f.Field("taps", &TapCounter::taps); }
     void Update() override {
-        if (!Input::PointerDown()) return;
+        if (!Input::pointerDown()) return;
         auto* rt = static_cast<RectTransform*>(transform());
-        if (rt->WorldRect().Contains(Input::PointerPosition())) ++taps;
+        if (rt->worldRect().Contains(Input::pointerPosition())) ++taps;
     }
 };
 ENGINE_DEFINE_TYPE(TapCounter)
@@ -47,9 +47,9 @@ public:
     }
     void Update() override {
         if (Input::GetKeyDown(Key::V)) lastKey = "V";
-        if (Input::PointerDown()) start_ = Input::PointerPosition();
-        if (!Input::PointerHeld()) return;
-        glm::vec2 d = Input::PointerPosition() - start_;
+        if (Input::pointerDown()) start_ = Input::pointerPosition();
+        if (!Input::pointerHeld()) return;
+        glm::vec2 d = Input::pointerPosition() - start_;
         if (glm::length(d) < 1.0f) return;
         d = glm::normalize(d);
         transform()->SetPosition(transform()->position() + glm::vec3(d.x, 0, d.y) * speed * Time::deltaTime());
@@ -89,9 +89,9 @@ public:
         return true;
     }
     void StepFrame() override { engine_->Frame(1.0f / 60); }
-    InputState& Input() override { return engine_ ? engine_->Input() : pending_; }
+    InputState& input() override { return engine_ ? engine_->input() : pending_; }
     IPreferences& Prefs() override { return prefs_; }
-    glm::ivec2 ScreenSize() const override { return {540, 960}; }
+    glm::ivec2 screenSize() const override { return {540, 960}; }
     bool Screenshot(const std::filesystem::path&, std::string& error) override {
         error = "no renderer in this fixture";
         return false;

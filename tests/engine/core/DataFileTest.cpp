@@ -48,7 +48,7 @@ TEST(DataFile, BrokenFilesFailWithOneErrorNamingFileLocationAndReason) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir dir;
         dir.Write(std::string(c.path) + ".json", c.json);
-        Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+        Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
         CaptureLogSink logs;
         EXPECT_FALSE(Resources::Load(c.path));
         ASSERT_EQ(logs.lines.size(), 1u);
@@ -59,7 +59,7 @@ TEST(DataFile, BrokenFilesFailWithOneErrorNamingFileLocationAndReason) {
 
 TEST(DataFile, ResourcePathsThatLeaveTheAssetsRootAreRefused) {
     testing_support::TempDir dir;
-    Engine engine(EngineConfig{.assetsRoot = (dir.Path() / "assets").string()});
+    Engine engine(EngineConfig{.assetsRoot = (dir.path() / "assets").string()});
     dir.Write("secret.json", R"({"name": "Secret"})");
     for (const char* path : {"../secret", "/etc/passwd", "a/../../secret", "..", "a\\..\\secret"}) {
         SCOPED_TRACE(path);

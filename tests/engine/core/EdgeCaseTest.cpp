@@ -81,16 +81,16 @@ public:
     static inline std::function<void(Actor*)> onAwake;
     static inline std::function<void(Actor*)> onEnable;
     void Awake() override {
-        HookLog::Lines().push_back(GetName() + ".Awake");
+        HookLog::Lines().push_back(name() + ".Awake");
         if (auto f = std::exchange(onAwake, nullptr)) f(this);
     }
     void OnEnable() override {
-        HookLog::Lines().push_back(GetName() + ".OnEnable");
+        HookLog::Lines().push_back(name() + ".OnEnable");
         if (auto f = std::exchange(onEnable, nullptr)) f(this);
     }
-    void Start() override { HookLog::Lines().push_back(GetName() + ".Start"); }
-    void OnDisable() override { HookLog::Lines().push_back(GetName() + ".OnDisable"); }
-    void OnDestroy() override { HookLog::Lines().push_back(GetName() + ".OnDestroy"); }
+    void Start() override { HookLog::Lines().push_back(name() + ".Start"); }
+    void OnDisable() override { HookLog::Lines().push_back(name() + ".OnDisable"); }
+    void OnDestroy() override { HookLog::Lines().push_back(name() + ".OnDestroy"); }
 };
 ENGINE_DEFINE_TYPE(Actor)
 
@@ -120,7 +120,7 @@ TEST(CoreEdges, OnDestroyThatGrowsTheTreeBeingDestroyedRunsEachHookOnce) {
     for (const auto& l : HookLog::Lines())
         if (l == "C1.OnDestroy" || l == "C2.OnDestroy" || l == "P.OnDestroy") spawners.push_back(l);
     EXPECT_EQ(spawners, (Lines{"C1.OnDestroy", "C2.OnDestroy", "P.OnDestroy"}));
-    EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+    EXPECT_TRUE(engine.activeScene().roots().empty());
 }
 
 TEST(CoreEdges, ObjectsMadeWhileASceneUnloadsGoWithItAndGetTheirHooks) {
@@ -131,22 +131,22 @@ TEST(CoreEdges, ObjectsMadeWhileASceneUnloadsGoWithItAndGetTheirHooks) {
     HookLog::Clear();
     engine.ReplaceActiveScene(ReadSceneText(R"({"objects": [{"name": "New"}]})", "b.json"));
     EXPECT_EQ(HookLog::Lines(), (Lines{"Orphan.Awake", "Orphan.OnEnable", "Orphan.OnDisable", "Orphan.OnDestroy"}));
-    ASSERT_EQ(engine.ActiveScene().Roots().size(), 1u);
-    EXPECT_EQ(engine.ActiveScene().Roots()[0]->name(), "New");
+    ASSERT_EQ(engine.activeScene().roots().size(), 1u);
+    EXPECT_EQ(engine.activeScene().roots()[0]->name(), "New");
 
     // The same when everything goes at once (shutdown).
     GameObject::Create("S2")->AddComponent<RootSpawner>();
     HookLog::Clear();
     engine.DestroyAllObjects();
     EXPECT_EQ(HookLog::Lines(), (Lines{"Orphan.Awake", "Orphan.OnEnable", "Orphan.OnDisable", "Orphan.OnDestroy"}));
-    EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+    EXPECT_TRUE(engine.activeScene().roots().empty());
 }
 
 TEST(CoreEdges, DestroyingATemplateComponentIsRefused) {
     Engine engine;
     TypeRegistry::Get<HookRecorder>();
     auto tmpl = ReadTemplateText(R"({"name": "T", "components": [{"type": "HookRecorder"}]})", "T.json");
-    GameObject* root = tmpl->Roots()[0].get();
+    GameObject* root = tmpl->roots()[0].get();
     CaptureLogSink logs;
     Destroy(root->GetComponent<HookRecorder>());
     engine.Frame(1.0f / 60);
@@ -310,7 +310,7 @@ TEST(CoreEdges, DataValuesThatDoNotFitFailWithOneError) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir dir;
         dir.Write("X.json", c.json);
-        Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+        Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
         CaptureLogSink logs;
         EXPECT_FALSE(Resources::Load("X"));
         ASSERT_EQ(logs.lines.size(), 1u);
@@ -320,10 +320,10 @@ TEST(CoreEdges, DataValuesThatDoNotFitFailWithOneError) {
 
     testing_support::TempDir dir;
     dir.Write("X.json", R"({"name": "X", "components": [{"type": "Tasty", "flavour": "Sour", "tint": "#FF8000"}]})");
-    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
     Prefab p = Resources::Load("X");
     ASSERT_TRUE(p);
-    auto* tasty = p.Root()->GetComponent<Tasty>();
+    auto* tasty = p.root()->GetComponent<Tasty>();
     EXPECT_EQ(tasty->flavour, Flavour::Sour);
     EXPECT_NEAR(tasty->tint.r, 1.0f, 1e-6f);
     EXPECT_NEAR(tasty->tint.g, 128.0f / 255.0f, 1e-6f);
@@ -437,7 +437,7 @@ TEST(CoreEdges, SignalSurvivesListenersThatRemoveAddOrThrow) {
     second = signal.AddListener([&](int) { calls.push_back("second"); });
     signal.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}));
-    EXPECT_EQ(signal.ListenerCount(), 2);
+    EXPECT_EQ(signal.listenerCount(), 2);
 
     Signal<> throwing;
     int after = 0;
@@ -447,5 +447,5 @@ TEST(CoreEdges, SignalSurvivesListenersThatRemoveAddOrThrow) {
     throwing.RemoveListener(bad);
     throwing.Invoke();
     EXPECT_EQ(after, 1);
-    EXPECT_EQ(throwing.ListenerCount(), 1);
+    EXPECT_EQ(throwing.listenerCount(), 1);
 }

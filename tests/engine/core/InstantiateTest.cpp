@@ -55,7 +55,7 @@ TEST(Instantiate, RedirectsInsideReferencesKeepsOutsideOnesAndResetsRuntimeState
         "self": {"ref": ""}, "child": {"ref": "Kid"}, "peer": {"ref": "Kid"},
         "links": [{"target": {"ref": "Kid"}, "weight": 2}]}],
       "children": [{"name": "Kid", "components": [{"type": "Linker"}]}]})", "t.json");
-    GameObject* original = tpl->Roots()[0].get();
+    GameObject* original = tpl->roots()[0].get();
     auto* origLinker = original->GetComponent<Linker>();
     origLinker->outside = outside;
     origLinker->runtimeCounter = 99;
@@ -74,8 +74,8 @@ TEST(Instantiate, RedirectsInsideReferencesKeepsOutsideOnesAndResetsRuntimeState
     EXPECT_EQ(l->runtimeCounter, 7);
     // The template itself is untouched and inert.
     EXPECT_EQ(origLinker->child.Get(), original->FindChild("Kid"));
-    EXPECT_TRUE(original->IsTemplate());
-    EXPECT_FALSE(copy->IsTemplate());
+    EXPECT_TRUE(original->isTemplate());
+    EXPECT_FALSE(copy->isTemplate());
 }
 
 TEST(Instantiate, KeepsLocalPlacementUnderParentAndRunsHooksInsideTheCall) {
@@ -86,12 +86,12 @@ TEST(Instantiate, KeepsLocalPlacementUnderParentAndRunsHooksInsideTheCall) {
         "components": [{"type": "HookRecorder", "recordFrames": false}]})", "t.json");
     GameObject* parent = GameObject::Create("Parent");
     parent->transform()->SetPosition({10, 0, 0});
-    GameObject* copy = Instantiate(tpl->Roots()[0].get(), parent->transform());
+    GameObject* copy = Instantiate(tpl->roots()[0].get(), parent->transform());
     EXPECT_EQ(copy->name(), "Piece") << "a copy keeps its original's name";
     EXPECT_EQ(copy->transform()->position(), glm::vec3(11, 0, 0));
     EXPECT_EQ(HookLog::Lines(), (std::vector<std::string>{"Piece.Awake", "Piece.OnEnable"}));
 
-    GameObject* atRoot = Instantiate(tpl->Roots()[0].get());
+    GameObject* atRoot = Instantiate(tpl->roots()[0].get());
     EXPECT_EQ(atRoot->transform()->position(), glm::vec3(1, 0, 0));
 }
 
@@ -100,24 +100,24 @@ TEST(Resources, CachesTemplatesReleasesUnusedAndLoadsFoldersInNameOrder) {
     dir.Write("Prefabs/Food/B.json", R"({"name": "B"})");
     dir.Write("Prefabs/Food/A.json", R"({"name": "A"})");
     dir.Write("Prefabs/Holder.json", R"({"name": "Holder", "children": [{"template": "Prefabs/Food/A", "name": "Inner"}]})");
-    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
 
     Prefab a1 = Resources::Load("Prefabs/Food/A");
     Prefab a2 = Resources::Load("Prefabs/Food/A");
     EXPECT_TRUE(a1 == a2);
     auto all = Resources::LoadAll("Prefabs/Food");
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].Root()->name(), "A");
-    EXPECT_EQ(all[1].Root()->name(), "B");
+    EXPECT_EQ(all[0].root()->name(), "A");
+    EXPECT_EQ(all[1].root()->name(), "B");
     all.clear();
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 1) << "B is held by nobody; A is held by a1 and a2";
-    EXPECT_TRUE(engine.Assets().IsCached("Prefabs/Food/A"));
+    EXPECT_TRUE(engine.assets().IsCached("Prefabs/Food/A"));
     a1 = {};
     a2 = {};
     Prefab holder = Resources::Load("Prefabs/Holder");
     ASSERT_TRUE(holder);
-    EXPECT_NE(holder.Root()->FindChild("Inner"), nullptr);
+    EXPECT_NE(holder.root()->FindChild("Inner"), nullptr);
     holder = {};
     Resources::UnloadUnusedAssets();
-    EXPECT_EQ(engine.Assets().CachedCount(), 0u);
+    EXPECT_EQ(engine.assets().cachedCount(), 0u);
 }

@@ -48,7 +48,7 @@ protected:
     HookRecorder* Recorder(const char* path) {
         const std::string p(path);
         const auto slash = p.find('/');
-        for (const auto& r : engine.ActiveScene().Roots())
+        for (const auto& r : engine.activeScene().roots())
             if (r->name() == p.substr(0, slash)) {
                 GameObject* o = slash == std::string::npos ? r.get() : r->FindChild(p.substr(slash + 1));
                 return o ? o->GetComponent<HookRecorder>() : nullptr;
@@ -115,7 +115,7 @@ TEST_F(LifecycleTest, SetActiveOnSubtreeRunsHooksDepthFirstInChildOrder) {
         LoadScene(kTree);
         engine.Frame(1.0f / 60);
         HookLog::Clear();
-        GameObject* a = engine.ActiveScene().Roots()[0].get();
+        GameObject* a = engine.activeScene().roots()[0].get();
         c.act(a);
         EXPECT_EQ(HookLog::Lines(), c.expected);
     }

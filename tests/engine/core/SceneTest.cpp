@@ -22,11 +22,11 @@ struct TwoScenes : ::testing::Test {
         return dir;
     }
     void SetUp() override {
-        ASSERT_TRUE(engine.Scenes().LoadBuildList());
-        ASSERT_TRUE(engine.Scenes().LoadNow(0));
+        ASSERT_TRUE(engine.scenes().LoadBuildList());
+        ASSERT_TRUE(engine.scenes().LoadNow(0));
     }
     testing_support::TempDir dir;
-    Engine engine{EngineConfig{.assetsRoot = Folder(dir).Path().string()}};
+    Engine engine{EngineConfig{.assetsRoot = Folder(dir).path().string()}};
 };
 }  // namespace
 
@@ -40,7 +40,7 @@ TEST_F(TwoScenes, LoadReplacesTheSceneNextFrameAndKeepsDontDestroyOnLoadObjects)
     SceneManager::LoadScene(1);
     EXPECT_NE(GameObject::Find("First"), nullptr) << "the load waits for the next frame";
     engine.Frame(1.0f / 60);
-    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
     EXPECT_EQ(GameObject::Find("First"), nullptr);
     EXPECT_NE(GameObject::Find("Second"), nullptr);
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
@@ -58,7 +58,7 @@ TEST_F(TwoScenes, TwoRequestsInOneFrameLoadOnlyTheLastAndAKeptObjectGetsNoHooks)
     SceneManager::LoadScene(1);
     SceneManager::LoadScene(0);
     engine.Frame(1.0f / 60);
-    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 0);
     EXPECT_EQ(HookLog::Lines(), (std::vector<std::string>{"First.OnDisable", "First.OnDestroy", "First.Awake",
                                                           "First.OnEnable", "First.Start"}));
     engine.Frame(1.0f / 60);

@@ -23,7 +23,7 @@ std::string Edges(bool down, bool held, bool up) {
 std::string Mouse(const InputState& in) {
     return Edges(in.GetMouseButtonDown(0), in.GetMouseButton(0), in.GetMouseButtonUp(0));
 }
-std::string Pointer(const InputState& in) { return Edges(in.PointerDown(), in.PointerHeld(), in.PointerUp()); }
+std::string Pointer(const InputState& in) { return Edges(in.pointerDown(), in.pointerHeld(), in.pointerUp()); }
 std::string KeyEdges(const InputState& in, Key k) { return Edges(in.GetKeyDown(k), in.GetKey(k), in.GetKeyUp(k)); }
 
 const char* PhaseName(TouchPhase p) {
@@ -57,7 +57,7 @@ TEST(InputStateTest, MouseDownHeldUpOverFrames) {
                               [&] { in.PushMouseButton(0, false, 12, 22); }, nullptr},
                              Mouse);
     EXPECT_EQ(seen, (Strings{"-", "DH", "H", "H", "U", "-"}));
-    EXPECT_EQ(in.MousePosition(), glm::vec2(12, 22));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(12, 22));
 }
 
 TEST(InputStateTest, EventsPushedAfterBeginFrameWaitForTheNextFrame) {
@@ -79,7 +79,7 @@ TEST(InputStateTest, PressAndReleaseInOneFrameIsNotLost) {
                               },
                               nullptr, nullptr},
                              [](const InputState& s) {
-                                 return Mouse(s) + "@" + std::to_string(int(s.MousePosition().x));
+                                 return Mouse(s) + "@" + std::to_string(int(s.mousePosition().x));
                              });
     // The press frame shows the press position; the release and everything after it come a frame later.
     EXPECT_EQ(seen, (Strings{"DH@6", "U@7", "-@7"}));
@@ -107,10 +107,10 @@ TEST(InputStateTest, ManyMovesBehindAHeldBackReleaseCollapse) {
     for (int i = 1; i <= 1000; ++i) in.PushMouseMove(static_cast<float>(i), 0);
     in.BeginFrame();
     EXPECT_EQ(Mouse(in), "DH");
-    EXPECT_EQ(in.MousePosition(), glm::vec2(0, 0));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(0, 0));
     in.BeginFrame();
     EXPECT_EQ(Mouse(in), "U");
-    EXPECT_EQ(in.MousePosition(), glm::vec2(1000, 0));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(1000, 0));
     EXPECT_TRUE(logs.lines.empty());
 }
 
@@ -195,7 +195,7 @@ TEST(InputStateTest, TouchPhasesOverFrames) {
                               nullptr, [&] { in.PushTouch(3, TouchPhase::Stationary, 20, 12); },
                               [&] { in.PushTouch(3, TouchPhase::Ended, 21, 12); }, nullptr},
                              [](const InputState& s) {
-                                 if (s.TouchCount() == 0) return std::string("none");
+                                 if (s.touchCount() == 0) return std::string("none");
                                  const Touch& t = s.GetTouch(0);
                                  return std::string(PhaseName(t.phase)) + " " + std::to_string(int(t.position.x)) +
                                         " d" + std::to_string(int(t.deltaPosition.x));
@@ -210,7 +210,7 @@ TEST(InputStateTest, TouchBeganAndEndedInOneFrameLastsTwoFrames) {
     in.PushTouch(0, TouchPhase::Moved, 30, 10);
     in.PushTouch(0, TouchPhase::Ended, 40, 10);
     Strings seen = RunFrames(in, {nullptr, nullptr, nullptr}, [](const InputState& s) {
-        return Pointer(s) + "@" + std::to_string(int(s.PointerPosition().x)) + " n" + std::to_string(s.TouchCount());
+        return Pointer(s) + "@" + std::to_string(int(s.pointerPosition().x)) + " n" + std::to_string(s.touchCount());
     });
     EXPECT_EQ(seen, (Strings{"DH@30 n1", "U@40 n1", "-@0 n0"}));
 }
@@ -221,20 +221,20 @@ TEST(InputStateTest, FingersKeepTheirOrderAndOnlyTheFirstIsThePointer) {
     in.BeginFrame();
     in.PushTouch(2, TouchPhase::Began, 200, 200);
     in.BeginFrame();
-    ASSERT_EQ(in.TouchCount(), 2);
+    ASSERT_EQ(in.touchCount(), 2);
     EXPECT_EQ(in.GetTouch(0).fingerId, 7);
     EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Began);
     EXPECT_EQ(Pointer(in), "H");  // a second finger is no new pointer press
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(100, 100));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 100));
 
     in.PushTouch(7, TouchPhase::Ended, 100, 100);
     in.BeginFrame();
     EXPECT_EQ(Pointer(in), "U");
     in.BeginFrame();
     // The remaining finger becomes the first touch, still held, without a new press.
-    ASSERT_EQ(in.TouchCount(), 1);
+    ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(Pointer(in), "H");
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(200, 200));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(200, 200));
 }
 
 TEST(InputStateTest, TouchTakesPrecedenceOverMouse) {
@@ -246,14 +246,14 @@ TEST(InputStateTest, TouchTakesPrecedenceOverMouse) {
     in.PushTouch(0, TouchPhase::Began, 50, 60);
     in.BeginFrame();
     EXPECT_EQ(Pointer(in), "DH");
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(50, 60));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(50, 60));
 
     in.PushTouch(0, TouchPhase::Ended, 50, 60);
     in.BeginFrame();
     EXPECT_EQ(Pointer(in), "U");  // the touch lifted, though the mouse is still down
     in.BeginFrame();
     EXPECT_EQ(Pointer(in), "H");  // back to the mouse
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(1, 1));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(1, 1));
 }
 
 TEST(InputStateTest, UnusualTouchSequences) {
@@ -262,7 +262,7 @@ TEST(InputStateTest, UnusualTouchSequences) {
     in.PushTouch(4, TouchPhase::Ended, 0, 0);  // never began
     in.PushTouch(5, TouchPhase::Moved, 9, 9);  // missed its Began
     in.BeginFrame();
-    ASSERT_EQ(in.TouchCount(), 1);
+    ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).fingerId, 5);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
 
@@ -272,7 +272,7 @@ TEST(InputStateTest, UnusualTouchSequences) {
     in.BeginFrame();
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
     in.BeginFrame();
-    ASSERT_EQ(in.TouchCount(), 1);
+    ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(in.GetTouch(0).position, glm::vec2(30, 30));
     EXPECT_TRUE(logs.lines.empty());
@@ -303,7 +303,7 @@ TEST(InputStateTest, ResetForgetsHeldStateAndQueuedEvents) {
     in.Reset();
     in.BeginFrame();
     EXPECT_EQ(Mouse(in), "-");
-    EXPECT_EQ(in.TouchCount(), 0);
+    EXPECT_EQ(in.touchCount(), 0);
     EXPECT_EQ(KeyEdges(in, Key::Q), "-");
 }
 
@@ -314,9 +314,9 @@ TEST(InputFacadeTest, ReadsTheCurrentState) {
     mine.PushTouch(0, TouchPhase::Began, 3, 4);
     mine.BeginFrame();
     EXPECT_TRUE(Input::GetKeyDown(Key::Return));
-    EXPECT_TRUE(Input::PointerDown());
-    EXPECT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::PointerPosition(), glm::vec2(3, 4));
+    EXPECT_TRUE(Input::pointerDown());
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(3, 4));
 
     Input::SetCurrent(nullptr);
     EXPECT_EQ(&Input::Current(), &Input::Default());

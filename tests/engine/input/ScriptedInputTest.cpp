@@ -14,15 +14,15 @@ TEST_P(ScriptedInputTest, TapIsDownOneFrameAndUpTheNext) {
     ScriptedInput script(in, GetParam());
     script.Tap(120, 340);
     in.BeginFrame();
-    EXPECT_TRUE(in.PointerDown());
-    EXPECT_TRUE(in.PointerHeld());
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(120, 340));
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(120, 340));
     in.BeginFrame();
-    EXPECT_FALSE(in.PointerDown());
-    EXPECT_TRUE(in.PointerUp());
+    EXPECT_FALSE(in.pointerDown());
+    EXPECT_TRUE(in.pointerUp());
     in.BeginFrame();
-    EXPECT_FALSE(in.PointerUp());
-    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_FALSE(in.pointerUp());
+    EXPECT_FALSE(in.pointerHeld());
 }
 
 TEST_P(ScriptedInputTest, PressDragRelease) {
@@ -30,17 +30,17 @@ TEST_P(ScriptedInputTest, PressDragRelease) {
     ScriptedInput script(in, GetParam());
     script.Press(10, 10);
     in.BeginFrame();
-    EXPECT_TRUE(in.PointerDown());
+    EXPECT_TRUE(in.pointerDown());
     script.MoveTo(50, 10);
     in.BeginFrame();
-    EXPECT_TRUE(in.PointerHeld());
-    EXPECT_FALSE(in.PointerDown());
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(50, 10));
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerDown());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(50, 10));
     script.Release();
     in.BeginFrame();
-    EXPECT_TRUE(in.PointerUp());
-    EXPECT_EQ(in.PointerPosition(), glm::vec2(50, 10));
-    EXPECT_FALSE(script.IsPressed());
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(50, 10));
+    EXPECT_FALSE(script.isPressed());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSources, ScriptedInputTest,
@@ -78,7 +78,7 @@ TEST(ScriptedInputKeysTest, OutOfOrderCallsWarnAndChangeNothing) {
     script.Tap(3, 3);
     in.BeginFrame();
     EXPECT_EQ(logs.Count(LogLevel::Warning, "ScriptedInput"), 3);
-    ASSERT_EQ(in.TouchCount(), 1);
+    ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).position, glm::vec2(1, 1));
 }
 
@@ -87,18 +87,18 @@ TEST(ScriptedInputKeysTest, HoveringMouseMovesTheMousePosition) {
     ScriptedInput mouse(in);
     mouse.MoveTo(7, 8);
     in.BeginFrame();
-    EXPECT_EQ(in.MousePosition(), glm::vec2(7, 8));
-    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_EQ(in.mousePosition(), glm::vec2(7, 8));
+    EXPECT_FALSE(in.pointerHeld());
 
     // A finger in the air touches nothing; the next Press lands where it was moved.
     InputState touchIn;
     ScriptedInput finger(touchIn, PointerSource::Touch);
     finger.MoveTo(7, 8);
     touchIn.BeginFrame();
-    EXPECT_EQ(touchIn.TouchCount(), 0);
-    finger.Press(finger.Position().x, finger.Position().y);
+    EXPECT_EQ(touchIn.touchCount(), 0);
+    finger.Press(finger.position().x, finger.position().y);
     touchIn.BeginFrame();
-    EXPECT_EQ(touchIn.PointerPosition(), glm::vec2(7, 8));
+    EXPECT_EQ(touchIn.pointerPosition(), glm::vec2(7, 8));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(RandomTest, SameSeedSameSequenceDifferentSeedDifferent) {
 TEST(RandomTest, SavedStateResumesTheSequence) {
     RandomGenerator rng(5);
     rng.NextUInt();
-    const RandomGenerator::State saved = rng.GetState();
+    const RandomGenerator::State saved = rng.state();
     const uint32_t next = rng.NextUInt();
     rng.SetState(saved);
     EXPECT_EQ(rng.NextUInt(), next);

@@ -49,7 +49,7 @@ TEST_F(Bodies, KinematicTriggerTurnsSolidFallsAndIsPushedByAFrozenBody) {
     Rigidbody* pushBody = pusher->AddComponent<Rigidbody>();
     pushBody->SetFreezePosition(FreezeAxes::All());
     pushBody->SetFreezeRotation(FreezeAxes::All());
-    ASSERT_TRUE(pushBody->IsMovedByCode());
+    ASSERT_TRUE(pushBody->isMovedByCode());
     pusher->AddComponent<Conveyor>()->speed = 2.0f;
     Step(150);  // 3 s at 2 units/s: the pusher goes from -3 to 3
     const glm::vec3 p = pusher->transform()->position();
@@ -177,7 +177,7 @@ TEST_F(Bodies, FieldsComeFromTemplateFiles) {
         {"type": "SphereCollider", "radius": 0.25, "enabled": false},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.5, "direction": "Z"}]})",
                                  "Crate.json");
-    GameObject* crate = Instantiate(file->Roots()[0].get());
+    GameObject* crate = Instantiate(file->roots()[0].get());
     ASSERT_NE(crate, nullptr);
     auto* rb = crate->GetComponent<Rigidbody>();
     EXPECT_EQ(rb->mass(), 2.5f);
@@ -192,13 +192,13 @@ TEST_F(Bodies, FieldsComeFromTemplateFiles) {
     EXPECT_EQ(box->attachedRigidbody(), rb);
     auto* sphere = crate->GetComponent<SphereCollider>();
     EXPECT_EQ(sphere->radius(), 0.25f);
-    EXPECT_FALSE(sphere->IsInWorld()) << "disabled in the file";
+    EXPECT_FALSE(sphere->isInWorld()) << "disabled in the file";
     auto* capsule = crate->GetComponent<CapsuleCollider>();
     EXPECT_EQ(capsule->direction(), CapsuleDirection::Z);
     EXPECT_EQ(capsule->height(), 1.5f);
-    EXPECT_TRUE(capsule->IsInWorld());
-    EXPECT_EQ(physics.ColliderCount(), 2);
-    EXPECT_EQ(physics.BodyCount(), 1);
+    EXPECT_TRUE(capsule->isInWorld());
+    EXPECT_EQ(physics.colliderCount(), 2);
+    EXPECT_EQ(physics.bodyCount(), 1);
 }
 
 TEST_F(Bodies, BadValuesAreLoggedAndMadeSafe) {
@@ -223,13 +223,13 @@ TEST_F(Bodies, SleepingBodyWakesWhenItsSupportGoesAndStillReportsWhileAsleep) {
     GameObject* crate = Box("Crate", {0, 0.5f, 0}, glm::vec3(1.0f));
     Rigidbody* rb = crate->AddComponent<Rigidbody>();
     Step(200);  // 4 s at rest: asleep
-    ASSERT_TRUE(rb->IsSleeping());
+    ASSERT_TRUE(rb->isSleeping());
     physics_test::TriggerLog().clear();
     Step(5);
     EXPECT_EQ(physics_test::CountFor("Zone").stay, 5) << "an overlap lasts while the body sleeps";
 
     ground->GetComponent<Collider>()->SetEnabled(false);
     Step(10);
-    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_FALSE(rb->isSleeping());
     EXPECT_LT(crate->transform()->position().y, 0.3f) << "nothing holds it up any more";
 }

@@ -88,7 +88,7 @@ TEST_F(Continuous, ThinTriggerIsEnteredAtAnySpeed) {
             ASSERT_FALSE(TriggerLog().empty());
             EXPECT_EQ(TriggerLog().front(), "Thin.Enter(Runner)");
             EXPECT_EQ(TriggerLog().back(), "Runner.Exit(Thin)");
-            EXPECT_EQ(physics.TriggerPairCount(), 0);
+            EXPECT_EQ(physics.triggerPairCount(), 0);
 
             Destroy(thin);
             Destroy(runner);

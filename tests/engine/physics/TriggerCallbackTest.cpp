@@ -78,13 +78,13 @@ TEST_F(Callbacks, CallbackMayEndEitherSide) {
         b->transform()->SetPosition({0.5f, 0, 0});
         EXPECT_EQ(StepLines(), c.lines);
         EXPECT_EQ(StepLines(), Lines{});
-        EXPECT_EQ(physics.TriggerPairCount(), 0);
+        EXPECT_EQ(physics.triggerPairCount(), 0);
 
         for (Ref<GameObject>* r : {&refA, &refB})
             if (GameObject* o = r->Get()) Destroy(o);
         Step();
-        EXPECT_EQ(physics.ColliderCount(), 0);
-        EXPECT_EQ(physics.BodyCount(), 0);
+        EXPECT_EQ(physics.colliderCount(), 0);
+        EXPECT_EQ(physics.bodyCount(), 0);
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(TriggerRule, ReportsWhenATriggerAndARigidBodyTakePart) {
         Destroy(a);
         Destroy(b);
         Step();
-        EXPECT_EQ(physics.ColliderCount(), 0);
+        EXPECT_EQ(physics.colliderCount(), 0);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(TriggerRule, ExitWhenEitherSideLeavesTheWorld) {
         EXPECT_EQ(TriggerLog(), c.atOnce);
         EXPECT_EQ(StepLines(), c.nextStep);
         EXPECT_EQ(StepLines(), Lines{});
-        EXPECT_EQ(physics.TriggerPairCount(), 0);
+        EXPECT_EQ(physics.triggerPairCount(), 0);
 
         // Coming back while still overlapping begins a new overlap.
         switch (c.how) {
@@ -184,8 +184,8 @@ TEST(PhysicsWithoutWorld, ColliderAndBodyLogAndStayOut) {
     o->AddComponent<Rigidbody>();
     o->AddComponent<BoxCollider>();
     EXPECT_EQ(log.Count(LogLevel::Error, "no PhysicsWorld"), 2);
-    EXPECT_FALSE(o->GetComponent<Collider>()->IsInWorld());
-    EXPECT_FALSE(o->GetComponent<Rigidbody>()->IsInWorld());
+    EXPECT_FALSE(o->GetComponent<Collider>()->isInWorld());
+    EXPECT_FALSE(o->GetComponent<Rigidbody>()->isInWorld());
     engine.Frame(0.02f);
     EXPECT_EQ(o->transform()->position(), glm::vec3(0.0f));
 }

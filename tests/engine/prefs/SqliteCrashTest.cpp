@@ -28,7 +28,7 @@ std::string TextFor(int value) {
 // The text key is written after the count is reported, so it lags the count by at most one.
 [[noreturn]] void RunWriter(const std::string& path, int reportFd) {
     SqlitePreferences store(path);
-    if (!store.IsOpen()) _exit(2);
+    if (!store.isOpen()) _exit(2);
     for (int value = store.GetInt("counter") + 1;; ++value) {
         PreferencesBatch batch(store);
         store.SetInt("counter", value);
@@ -111,7 +111,7 @@ TEST(SqlitePreferencesCrash, EveryReportedCommitSurvivesSigkillAndNoBatchIsCut) 
             << "the writer stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
         SqlitePreferences store(path);
-        ASSERT_TRUE(store.IsOpen());
+        ASSERT_TRUE(store.isOpen());
         ASSERT_EQ(IntegrityCheck(path), "ok");
         const int previous = stored;
         stored = store.GetInt("counter");

@@ -49,7 +49,7 @@ TEST_F(SqlitePreferencesTest, EveryChangeIsThereAfterReopening) {
     auto entries = test::AwkwardEntries();
     {
         SqlitePreferences store(path);
-        ASSERT_TRUE(store.IsOpen());
+        ASSERT_TRUE(store.isOpen());
         store.SetString("best", "replaced below");
         store.SetInt("zero", 99);
         store.SetInt("gone", 1);
@@ -61,7 +61,7 @@ TEST_F(SqlitePreferencesTest, EveryChangeIsThereAfterReopening) {
     }
     {
         SqlitePreferences store(path);
-        ASSERT_TRUE(store.IsOpen());
+        ASSERT_TRUE(store.isOpen());
         for (const auto& e : entries) ExpectHolds(store, e);
         EXPECT_EQ(store.GetInt("level", -1), -1);
         EXPECT_FALSE(store.HasKey("gone"));
@@ -78,7 +78,7 @@ TEST_F(SqlitePreferencesTest, CreatesMissingParentFolders) {
     const std::string nested = folder.File("a/b/c/prefs.db");
     {
         SqlitePreferences store(nested);
-        ASSERT_TRUE(store.IsOpen());
+        ASSERT_TRUE(store.isOpen());
         store.SetInt("coins", 5);
     }
     EXPECT_TRUE(fs::is_regular_file(nested));
@@ -100,7 +100,7 @@ TEST_F(SqlitePreferencesTest, StoredValuesOfOtherKindsAreSkippedWithAWarning) {
 
     CaptureLogSink log;
     SqlitePreferences store(path);
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.isOpen());
     for (const char* key : {"huge", "real", "blob"}) {
         EXPECT_FALSE(store.HasKey(key)) << key;
         EXPECT_TRUE(log.Has(LogLevel::Warning, std::string("ignoring key '") + key + "'")) << key;
@@ -147,7 +147,7 @@ TEST_P(UnusableFileTest, IsMovedAsideAndTheStoreStartsFromDefaults) {
     CaptureLogSink log;
     {
         SqlitePreferences store(path);
-        EXPECT_TRUE(store.IsOpen());
+        EXPECT_TRUE(store.isOpen());
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
         const std::string& message = log.lines.back().message;
         EXPECT_NE(message.find("'" + path + "'"), std::string::npos) << message;
@@ -160,7 +160,7 @@ TEST_P(UnusableFileTest, IsMovedAsideAndTheStoreStartsFromDefaults) {
 
     log.Clear();
     SqlitePreferences reopened(path);
-    EXPECT_TRUE(reopened.IsOpen());
+    EXPECT_TRUE(reopened.isOpen());
     EXPECT_EQ(reopened.GetInt("coins"), 8);
     EXPECT_EQ(log.lines.size(), 0u);
 }
@@ -197,7 +197,7 @@ TEST_F(SqlitePreferencesTest, AMovedAsideFileIsNeverOverwritten) {
     test::WriteBytes(path, "second bad file");
     CaptureLogSink log;
     SqlitePreferences store(path);
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.isOpen());
     EXPECT_TRUE(log.Has(LogLevel::Error, path + ".corrupt-2"));
     EXPECT_EQ(test::ReadBytes(path + ".corrupt-1"), "first bad file");
     EXPECT_EQ(test::ReadBytes(path + ".corrupt-2"), "second bad file");
@@ -207,11 +207,11 @@ TEST_F(SqlitePreferencesTest, ASecondObjectOnTheSameFileGetsAnErrorAndKeepsToMem
     CaptureLogSink log;
     {
         SqlitePreferences first(path);
-        ASSERT_TRUE(first.IsOpen());
+        ASSERT_TRUE(first.isOpen());
         first.SetInt("coins", 1);
 
         SqlitePreferences second(path);
-        EXPECT_FALSE(second.IsOpen());
+        EXPECT_FALSE(second.isOpen());
         EXPECT_EQ(log.Count(LogLevel::Error, "'" + path + "' is already in use"), 1);
         // The game keeps running on the second one, but nothing it does reaches the file.
         EXPECT_FALSE(second.HasKey("coins"));
@@ -222,7 +222,7 @@ TEST_F(SqlitePreferencesTest, ASecondObjectOnTheSameFileGetsAnErrorAndKeepsToMem
     }
     log.Clear();
     SqlitePreferences afterBoth(path);
-    EXPECT_TRUE(afterBoth.IsOpen());
+    EXPECT_TRUE(afterBoth.isOpen());
     EXPECT_EQ(afterBoth.GetInt("coins"), 1);
     EXPECT_EQ(log.lines.size(), 0u);
     EXPECT_TRUE(fs::exists(path)) << "the failed opener must not have moved the file";
@@ -230,7 +230,7 @@ TEST_F(SqlitePreferencesTest, ASecondObjectOnTheSameFileGetsAnErrorAndKeepsToMem
 
 TEST_F(SqlitePreferencesTest, ASecondProcessOnTheSameFileGetsAnError) {
     SqlitePreferences holder(path);
-    ASSERT_TRUE(holder.IsOpen());
+    ASSERT_TRUE(holder.isOpen());
     holder.SetInt("coins", 1);
 
     pid_t child = fork();
@@ -240,7 +240,7 @@ TEST_F(SqlitePreferencesTest, ASecondProcessOnTheSameFileGetsAnError) {
         {
             CaptureLogSink log;
             SqlitePreferences other(path);
-            if (other.IsOpen()) code |= 1;
+            if (other.isOpen()) code |= 1;
             if (!log.Has(LogLevel::Error, "already in use")) code |= 2;
             other.SetInt("coins", 2);
         }
@@ -281,7 +281,7 @@ TEST_F(SqlitePreferencesTest, ARefusedWriteIsLoggedAndTheFileStaysWhole) {
 
     CaptureLogSink log;
     SqlitePreferences store(path);
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.isOpen());
     EXPECT_EQ(store.GetInt("coins"), 1);
     EXPECT_FALSE(store.HasKey("big"));
     EXPECT_EQ(log.lines.size(), 0u);
@@ -293,7 +293,7 @@ TEST_F(SqlitePreferencesTest, AnUnreachablePathKeepsValuesInMemoryAndTouchesNoth
     test::WriteBytes(blocker, "keep me");
     CaptureLogSink log;
     SqlitePreferences store(blocker + "/prefs.db");
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.isOpen());
     EXPECT_TRUE(log.Has(LogLevel::Error, blocker));
     store.SetString("skin", "blue");
     EXPECT_EQ(store.GetString("skin"), "blue");

@@ -69,13 +69,13 @@ TEST_F(FontTest, KerningPullsPairsTogether) {
 }
 
 TEST_F(FontTest, GlyphsAreBakedOnDemandAndMissingOnesShowAsQuestionMarks) {
-    const uint32_t before = bold_->AtlasVersion();
+    const uint32_t before = bold_->atlasVersion();
     const FontGlyph& e = bold_->Glyph(0xE9);  // é
     EXPECT_TRUE(e.visible);
-    EXPECT_GT(bold_->AtlasVersion(), before);
-    const uint32_t after = bold_->AtlasVersion();
+    EXPECT_GT(bold_->atlasVersion(), before);
+    const uint32_t after = bold_->atlasVersion();
     EXPECT_EQ(&bold_->Glyph(0xE9), &e);
-    EXPECT_EQ(bold_->AtlasVersion(), after) << "baked once";
+    EXPECT_EQ(bold_->atlasVersion(), after) << "baked once";
     EXPECT_EQ(&bold_->Glyph(0x10FFFD), &bold_->Glyph('?'));
     EXPECT_FALSE(bold_->Glyph(' ').visible);
     EXPECT_GT(bold_->Glyph(' ').advance, 0.0f);
@@ -86,7 +86,7 @@ TEST_F(FontTest, GlyphsAreBakedOnDemandAndMissingOnesShowAsQuestionMarks) {
     int inside = 0;
     for (int y = static_cast<int>(m.v0 * Font::kAtlasSize); y < static_cast<int>(m.v1 * Font::kAtlasSize); ++y)
         for (int x = static_cast<int>(m.u0 * Font::kAtlasSize); x < static_cast<int>(m.u1 * Font::kAtlasSize); ++x)
-            inside += bold_->AtlasPixels()[y * Font::kAtlasSize + x] > 140;
+            inside += bold_->atlasPixels()[y * Font::kAtlasSize + x] > 140;
     EXPECT_GT(inside, 200);
 }
 
@@ -121,7 +121,7 @@ protected:
     // Bounds of the laid glyph quads.
     static Rect Bounds(const TextLayout& l) {
         glm::vec2 lo(1e9f), hi(-1e9f);
-        for (const LaidGlyph& g : l.Glyphs()) {
+        for (const LaidGlyph& g : l.glyphs()) {
             lo = glm::min(lo, g.quad.min());
             hi = glm::max(hi, g.quad.max());
         }
@@ -137,7 +137,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheBox) {
     TextLayout reference;
     reference.Build(*bold_, {&run, 1}, style, box);  // left, top
     const Rect ref = Bounds(reference);
-    const glm::vec2 size = reference.Size();
+    const glm::vec2 size = reference.size();
     EXPECT_NEAR(size.x, bold_->MeasureText("Level 12", 40).x, 1e-3f);
     EXPECT_LE(ref.max().y, box.max().y + 1.0f) << "top alignment keeps the glyphs under the top edge";
 
@@ -164,19 +164,19 @@ TEST_F(TextLayoutTest, WrapsAtSpacesToFitTheWidth) {
     const float width = bold_->MeasureText("tap to start", 30).x + 1.0f;
     const TextRun run{text};
     layout.Build(*bold_, {&run, 1}, style, {0, 0, width, 500});
-    EXPECT_EQ(layout.LineCount(), 3);
-    EXPECT_LE(layout.Size().x, width);
-    EXPECT_NEAR(layout.Size().x, width - 1.0f, 1e-3f) << "the first line is exactly 'tap to start'";
-    EXPECT_NEAR(MeasureText(*bold_, text, style, width).y, layout.Size().y, 1e-4f);
+    EXPECT_EQ(layout.lineCount(), 3);
+    EXPECT_LE(layout.size().x, width);
+    EXPECT_NEAR(layout.size().x, width - 1.0f, 1e-3f) << "the first line is exactly 'tap to start'";
+    EXPECT_NEAR(MeasureText(*bold_, text, style, width).y, layout.size().y, 1e-4f);
 
     // A word longer than the box stays whole on its own line.
     const TextRun longWord{"supercalifragilistic ok"};
     layout.Build(*bold_, {&longWord, 1}, style, {0, 0, 50, 100});
-    EXPECT_EQ(layout.LineCount(), 2);
+    EXPECT_EQ(layout.lineCount(), 2);
     // Without wrapping only newlines break.
     style.wrap = false;
     layout.Build(*bold_, {&run, 1}, style, {0, 0, width, 500});
-    EXPECT_EQ(layout.LineCount(), 1);
+    EXPECT_EQ(layout.lineCount(), 1);
 }
 
 TEST_F(TextLayoutTest, LinesSpacesAndRunsAddUpAsExpected) {
@@ -195,14 +195,14 @@ TEST_F(TextLayoutTest, LinesSpacesAndRunsAddUpAsExpected) {
     const glm::vec4 red(1, 0, 0, 1), gold(1, 0.8f, 0, 1);
     const TextRun runs[] = {{"x", red}, {{}, gold, SpriteShape::Coin, 1.0f}, {"y"}};
     layout.Build(*bold_, runs, style, {0, 0, 0, 0});
-    ASSERT_EQ(layout.Glyphs().size(), 3u);
-    EXPECT_EQ(layout.Glyphs()[0].color, red);
-    EXPECT_EQ(layout.Glyphs()[1].sprite, SpriteShape::Coin);
-    EXPECT_EQ(layout.Glyphs()[1].color, gold);
-    EXPECT_EQ(layout.Glyphs()[2].sprite, SpriteShape::None);
-    EXPECT_LT(layout.Glyphs()[0].quad.x, layout.Glyphs()[1].quad.x);
-    EXPECT_LT(layout.Glyphs()[1].quad.max().x, layout.Glyphs()[2].quad.max().x);
-    const float withSprite = layout.Size().x;
+    ASSERT_EQ(layout.glyphs().size(), 3u);
+    EXPECT_EQ(layout.glyphs()[0].color, red);
+    EXPECT_EQ(layout.glyphs()[1].sprite, SpriteShape::Coin);
+    EXPECT_EQ(layout.glyphs()[1].color, gold);
+    EXPECT_EQ(layout.glyphs()[2].sprite, SpriteShape::None);
+    EXPECT_LT(layout.glyphs()[0].quad.x, layout.glyphs()[1].quad.x);
+    EXPECT_LT(layout.glyphs()[1].quad.max().x, layout.glyphs()[2].quad.max().x);
+    const float withSprite = layout.size().x;
     EXPECT_NEAR(withSprite - MeasureText(*bold_, "xy", style).x, 36.0f * 1.08f, 2.0f);
 }
 

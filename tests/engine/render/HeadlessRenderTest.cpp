@@ -69,7 +69,7 @@ protected:
     }
     static void TearDownTestSuite() {
         delete font_;
-        if (gl_->IsReady()) gl_->MakeCurrent();
+        if (gl_->isReady()) gl_->MakeCurrent();
         delete device_;
         delete gl_;
         font_ = nullptr;
@@ -77,7 +77,7 @@ protected:
         gl_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(gl_->IsReady()) << "no headless GL context";
+        ASSERT_TRUE(gl_->isReady()) << "no headless GL context";
         ASSERT_NE(device_, nullptr);
         ASSERT_NE(font_, nullptr);
         ASSERT_TRUE(gl_->MakeCurrent());
@@ -117,9 +117,9 @@ void ExpectFixturePixels(const Image& img) {
 TEST_F(HeadlessRenderTest, FixtureShowsCubePanelTextAndSky) {
     DrawFixture(*device_, *font_, kW, kH);
     ExpectFixturePixels(Read(*device_, kW, kH));
-    EXPECT_EQ(device_->Stats().meshBatches, 1);
-    EXPECT_EQ(device_->Stats().batches2D, 1);
-    EXPECT_EQ(device_->Stats().drawCalls, 3) << "cube, sky, and the whole canvas in one batch";
+    EXPECT_EQ(device_->stats().meshBatches, 1);
+    EXPECT_EQ(device_->stats().batches2D, 1);
+    EXPECT_EQ(device_->stats().drawCalls, 3) << "cube, sky, and the whole canvas in one batch";
 }
 
 TEST_F(HeadlessRenderTest, SameDrawsGiveTheSameBytes) {
@@ -307,12 +307,12 @@ protected:
     static Image RenderFixture(const HeadlessGL::Options& options, std::string_view expectBackend) {
         HeadlessGL gl;
         EXPECT_TRUE(gl.Create(kW, kH, options));
-        if (!gl.IsReady()) return {};
+        if (!gl.isReady()) return {};
         auto device = CreateGles3Device();
         EXPECT_NE(device, nullptr);
         auto font = Font::LoadDefault(FontWeight::Bold);
         if (!device || !font) return {};
-        EXPECT_EQ(device->BackendName(), expectBackend);
+        EXPECT_EQ(device->backendName(), expectBackend);
         DrawFixture(*device, *font, kW, kH);
         Image img = Read(*device, kW, kH);
         device.reset();
@@ -346,11 +346,11 @@ TEST_F(HeadlessContextTest, BadRequestsFailWithAReason) {
     EXPECT_TRUE(logs.Has(LogLevel::Error, "samples"));
     EXPECT_FALSE(gl.Resize(10, 10));
     EXPECT_TRUE(logs.Has(LogLevel::Error, "Resize before Create"));
-    EXPECT_FALSE(gl.IsReady());
+    EXPECT_FALSE(gl.isReady());
 
     ASSERT_TRUE(gl.Create(32, 32));
     EXPECT_TRUE(gl.Resize(64, 48));
-    EXPECT_EQ(gl.Width(), 64);
+    EXPECT_EQ(gl.width(), 64);
     EXPECT_NE(gl.Describe(), "no context");
 }
 

@@ -63,7 +63,7 @@ TEST(MeshBuilderTest, PrimitivesHaveTheirDocumentedSizeAndFaceOutwards) {
         for (const glm::vec3& n : m->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
         // Each triangle's winding agrees with its vertex normals, and no triangle is degenerate.
         float measure = 0.0f;
-        for (size_t t = 0; t < m->TriangleCount(); ++t) {
+        for (size_t t = 0; t < m->triangleCount(); ++t) {
             const glm::vec3 cr = FaceCross(*m, t);
             ASSERT_GT(glm::length(cr), 1e-7f) << "triangle " << t;
             const glm::vec3 n = m->normals[m->indices[t * 3]] + m->normals[m->indices[t * 3 + 1]] +
@@ -84,7 +84,7 @@ TEST(MeshBuilderTest, ClosedPrimitivesAreWatertightAndConsistentlyWound) {
         const MeshData& m = *MeshLibrary::Find(c.name);
         // Every directed edge appears once, and its reverse once: no holes, no flipped triangle.
         std::map<std::pair<Key, Key>, int> directed;
-        for (size_t t = 0; t < m.TriangleCount(); ++t) {
+        for (size_t t = 0; t < m.triangleCount(); ++t) {
             for (int e = 0; e < 3; ++e) {
                 const Key a = Weld(m.positions[m.indices[t * 3 + e]]);
                 const Key b = Weld(m.positions[m.indices[t * 3 + (e + 1) % 3]]);
@@ -102,9 +102,9 @@ TEST(MeshBuilderTest, ClosedPrimitivesAreWatertightAndConsistentlyWound) {
 
 TEST(MeshBuilderTest, OpenPrimitivesFaceTheirDocumentedWay) {
     const MeshData plane = MeshBuilder::Plane();
-    for (size_t t = 0; t < plane.TriangleCount(); ++t) EXPECT_GT(FaceCross(plane, t).y, 0.0f);
+    for (size_t t = 0; t < plane.triangleCount(); ++t) EXPECT_GT(FaceCross(plane, t).y, 0.0f);
     const MeshData quad = MeshBuilder::Quad();
-    for (size_t t = 0; t < quad.TriangleCount(); ++t) EXPECT_LT(FaceCross(quad, t).z, 0.0f);
+    for (size_t t = 0; t < quad.triangleCount(); ++t) EXPECT_LT(FaceCross(quad, t).z, 0.0f);
 }
 
 TEST(MeshDataTest, ValidateNamesWhatIsWrong) {
@@ -135,7 +135,7 @@ TEST(MeshDataTest, ValidateNamesWhatIsWrong) {
 }
 
 TEST(MeshLibraryTest, KnowsEveryBuiltInNameAndLogsUnknownOnes) {
-    for (std::string_view name : MeshLibrary::Names()) {
+    for (std::string_view name : MeshLibrary::names()) {
         const MeshData* m = MeshLibrary::Get(name);
         ASSERT_NE(m, nullptr) << name;
         EXPECT_EQ(m->name, name);

@@ -43,22 +43,22 @@ TEST_F(NullDeviceTest, CallsWithTheSameMeshAndMaterialBecomeOneInstancedDraw) {
         device.DrawMeshInstances(i % 2 ? cube : sphere, i % 4 < 2 ? red : blue, true, {&m, 1});
     }
     device.EndFrame();
-    const RenderStats& s = device.Stats();
+    const RenderStats& s = device.stats();
     EXPECT_EQ(s.meshBatches, 4);
     EXPECT_EQ(s.meshInstances, 40);
     EXPECT_EQ(s.drawCalls, 4);
-    ASSERT_EQ(device.OpaqueBatches().size(), 4u);
+    ASSERT_EQ(device.opaqueBatches().size(), 4u);
     uint32_t next = 0;
-    for (const MeshBatch& b : device.OpaqueBatches()) {
+    for (const MeshBatch& b : device.opaqueBatches()) {
         EXPECT_EQ(b.instanceCount, 10u);
         EXPECT_EQ(b.firstInstance, next) << "batches are contiguous";
         next += b.instanceCount;
         // Inside a batch, instances keep the order they were drawn in.
         for (uint32_t k = 1; k < b.instanceCount; ++k)
-            EXPECT_LT(device.Instances()[b.firstInstance + k - 1].model[3].z,
-                      device.Instances()[b.firstInstance + k].model[3].z);
+            EXPECT_LT(device.instances()[b.firstInstance + k - 1].model[3].z,
+                      device.instances()[b.firstInstance + k].model[3].z);
     }
-    EXPECT_EQ(s.triangles, 20 * 12 + 20 * static_cast<int>(MeshBuilder::Sphere().TriangleCount()));
+    EXPECT_EQ(s.triangles, 20 * 12 + 20 * static_cast<int>(MeshBuilder::Sphere().triangleCount()));
 }
 
 TEST_F(NullDeviceTest, LitFlagTransparencyAndInstanceColoursSplitBatchesAsDrawn) {
@@ -70,12 +70,12 @@ TEST_F(NullDeviceTest, LitFlagTransparencyAndInstanceColoursSplitBatchesAsDrawn)
     device.DrawMeshInstances(cube, glm::vec4(1), true, m, tints);
     device.DrawMeshInstances(cube, glm::vec4(1, 1, 1, 0), true, m);  // invisible: dropped
     device.EndFrame();
-    ASSERT_EQ(device.OpaqueBatches().size(), 2u);
-    ASSERT_EQ(device.TransparentBatches().size(), 1u);
-    EXPECT_EQ(device.TransparentBatches()[0].firstInstance, 6u) << "transparent instances come after opaque ones";
-    const MeshBatch& lit = device.OpaqueBatches()[0].lit ? device.OpaqueBatches()[0] : device.OpaqueBatches()[1];
-    for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(device.Instances()[lit.firstInstance + k].color, tints[k]);
-    EXPECT_EQ(device.Stats().meshInstances, 9);
+    ASSERT_EQ(device.opaqueBatches().size(), 2u);
+    ASSERT_EQ(device.transparentBatches().size(), 1u);
+    EXPECT_EQ(device.transparentBatches()[0].firstInstance, 6u) << "transparent instances come after opaque ones";
+    const MeshBatch& lit = device.opaqueBatches()[0].lit ? device.opaqueBatches()[0] : device.opaqueBatches()[1];
+    for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(device.instances()[lit.firstInstance + k].color, tints[k]);
+    EXPECT_EQ(device.stats().meshInstances, 9);
 }
 
 TEST_F(NullDeviceTest, InstancesOutsideTheViewAreCulled) {
@@ -90,18 +90,18 @@ TEST_F(NullDeviceTest, InstancesOutsideTheViewAreCulled) {
     Begin();
     device.DrawMeshInstances(cube, glm::vec4(1), true, m);
     device.EndFrame();
-    EXPECT_EQ(device.Stats().meshInstances, 3);
-    EXPECT_EQ(device.Stats().culledInstances, 3);
-    ASSERT_EQ(device.Instances().size(), 3u);
-    EXPECT_EQ(device.Instances()[1].model, m[4]);
+    EXPECT_EQ(device.stats().meshInstances, 3);
+    EXPECT_EQ(device.stats().culledInstances, 3);
+    ASSERT_EQ(device.instances().size(), 3u);
+    EXPECT_EQ(device.instances()[1].model, m[4]);
 }
 
 TEST_F(NullDeviceTest, HandednessOfTheProjectionPicksTheFrontFace) {
     Begin();
-    EXPECT_TRUE(device.Settings().frontFaceClockwise);
+    EXPECT_TRUE(device.settings().frontFaceClockwise);
     device.SetCamera(glm::lookAtRH(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0)),
                      glm::perspectiveRH(glm::radians(50.0f), 0.5f, 0.3f, 100.0f), {0, 0, 10});
-    EXPECT_FALSE(device.Settings().frontFaceClockwise);
+    EXPECT_FALSE(device.settings().frontFaceClockwise);
     device.EndFrame();
 }
 
@@ -125,8 +125,8 @@ TEST_F(NullDeviceTest, MisuseIsLoggedAndDrawsNothing) {
     device.PopClip();
     EXPECT_TRUE(logs.Has(LogLevel::Error, "PopClip without a matching PushClip"));
     device.EndFrame();
-    EXPECT_EQ(device.Stats().meshInstances, 0);
-    EXPECT_EQ(device.Stats().quads2D, 0);
+    EXPECT_EQ(device.stats().meshInstances, 0);
+    EXPECT_EQ(device.stats().quads2D, 0);
 
     CaptureLogSink meshLogs;
     MeshData broken = MeshBuilder::Cube();
@@ -139,7 +139,7 @@ TEST_F(NullDeviceTest, MisuseIsLoggedAndDrawsNothing) {
 
 TEST_F(NullDeviceTest, MeshesAreSharedByNameAndCanBeDestroyedMidFrame) {
     EXPECT_EQ(device.GetMesh("cube"), cube);
-    EXPECT_EQ(device.MeshesAlive(), 2);
+    EXPECT_EQ(device.meshesAlive(), 2);
     const MeshId torus = device.CreateMesh(MeshBuilder::Torus());
     const glm::mat4 m = At(0, 0, 0);
     Begin();
@@ -147,7 +147,7 @@ TEST_F(NullDeviceTest, MeshesAreSharedByNameAndCanBeDestroyedMidFrame) {
     device.DrawMeshInstances(cube, glm::vec4(1), true, {&m, 1});
     device.DestroyMesh(torus);
     device.EndFrame();
-    EXPECT_EQ(device.Stats().meshBatches, 1) << "a destroyed mesh's draws are dropped";
+    EXPECT_EQ(device.stats().meshBatches, 1) << "a destroyed mesh's draws are dropped";
 
     CaptureLogSink logs;
     device.DestroyMesh(torus);
@@ -155,7 +155,7 @@ TEST_F(NullDeviceTest, MeshesAreSharedByNameAndCanBeDestroyedMidFrame) {
     device.DestroyMesh(cube);
     const MeshId again = device.GetMesh("cube");
     EXPECT_NE(again, kNoMesh);
-    EXPECT_EQ(device.MeshesAlive(), 2);
+    EXPECT_EQ(device.meshesAlive(), 2);
 }
 
 TEST_F(NullDeviceTest, SpritesAndTextShareBatchesUntilClipOrFontChanges) {
@@ -176,7 +176,7 @@ TEST_F(NullDeviceTest, SpritesAndTextShareBatchesUntilClipOrFontChanges) {
     device.DrawText(*regular, {0, 0, 500, 100}, "ok", glm::vec4(1), style);  // batch 3
     device.DrawText(*bold, {0, 0, 500, 100}, "ok", glm::vec4(1), style);     // batch 4
     device.EndFrame();
-    const auto& batches = device.Batches2D();
+    const auto& batches = device.batches2D();
     ASSERT_EQ(batches.size(), 4u);
     EXPECT_EQ(batches[0].font, bold.get());
     EXPECT_EQ(batches[0].quadCount, 1u + 6u + 1u) << "panel, 'Level3' glyphs (the space draws nothing), coin";
@@ -187,8 +187,8 @@ TEST_F(NullDeviceTest, SpritesAndTextShareBatchesUntilClipOrFontChanges) {
     EXPECT_EQ(batches[1].scissor[2], 200);
     EXPECT_EQ(batches[2].font, regular.get());
     EXPECT_EQ(batches[3].font, bold.get());
-    EXPECT_EQ(device.Stats().batches2D, 4);
-    EXPECT_EQ(device.Stats().drawCalls, 4);
+    EXPECT_EQ(device.stats().batches2D, 4);
+    EXPECT_EQ(device.stats().drawCalls, 4);
 }
 
 TEST_F(NullDeviceTest, FillsCutTheQuadOrPassTheSweepToTheShader) {
@@ -207,7 +207,7 @@ TEST_F(NullDeviceTest, FillsCutTheQuadOrPassTheSweepToTheShader) {
     bar.fill = {FillMethod::Horizontal, 0.0f, 0, true};  // empty: nothing
     device.DrawSprite(bar);
     device.EndFrame();
-    const auto& v = device.Vertices2D();
+    const auto& v = device.vertices2D();
     ASSERT_EQ(v.size(), 16u);
     EXPECT_FLOAT_EQ(v[0].pos.x, 100.0f);
     EXPECT_FLOAT_EQ(v[1].pos.x, 150.0f);
@@ -233,13 +233,13 @@ TEST_F(NullDeviceTest, EffectsAndShadowsAreBatchedByBlendMode) {
                                    {{0, 0, 2}, {0, 0.2f, 2}, glm::vec4(1, 1, 1, 0), 1.0f}};
     device.DrawStrip3D(strip, SpriteShape::Rect);
     device.EndFrame();
-    ASSERT_EQ(device.ShadowBatches().size(), 1u);
-    EXPECT_EQ(device.ShadowBatches()[0].quadCount, 2u);
-    ASSERT_EQ(device.EffectBatches().size(), 2u);
-    EXPECT_EQ(device.EffectBatches()[0].quadCount, 3u);
-    EXPECT_EQ(device.EffectBatches()[0].firstQuad, 2u) << "effects follow the shadows in the vertex list";
-    EXPECT_EQ(device.EffectBatches()[1].quadCount, 3u) << "one alpha quad plus two strip segments";
-    EXPECT_EQ(device.Stats().quads3D, 8);
+    ASSERT_EQ(device.shadowBatches().size(), 1u);
+    EXPECT_EQ(device.shadowBatches()[0].quadCount, 2u);
+    ASSERT_EQ(device.effectBatches().size(), 2u);
+    EXPECT_EQ(device.effectBatches()[0].quadCount, 3u);
+    EXPECT_EQ(device.effectBatches()[0].firstQuad, 2u) << "effects follow the shadows in the vertex list";
+    EXPECT_EQ(device.effectBatches()[1].quadCount, 3u) << "one alpha quad plus two strip segments";
+    EXPECT_EQ(device.stats().quads3D, 8);
     // The billboard's corners go counter-clockwise from the bottom-left.
     EXPECT_EQ(q.corners[0], glm::vec3(-0.25f, 0.75f, 0));
     EXPECT_EQ(q.corners[2], glm::vec3(0.25f, 1.25f, 0));
@@ -260,7 +260,7 @@ TEST_F(NullDeviceTest, TextDrawsShadowThenOutlineThenFill) {
     device.DrawText(*font, {100, 100, 300, 100}, runs, style);
     device.EndFrame();
     // Shadow: glyph and sprite; outline: glyph only; fill: glyph and sprite.
-    const auto& v = device.Vertices2D();
+    const auto& v = device.vertices2D();
     ASSERT_EQ(v.size(), 5u * 4u);
     auto quad = [&](int q) { return &v[q * 4]; };
     EXPECT_FLOAT_EQ(quad(0)->pos.x, quad(3)->pos.x + 4.0f) << "the shadow is offset";
@@ -279,9 +279,9 @@ TEST_F(NullDeviceTest, TextDrawsShadowThenOutlineThenFill) {
     style.shadowOffset = {0.02f, -0.02f};
     device.DrawText3D(*font, At(0, 0, 0), runs, style);
     device.EndFrame();
-    EXPECT_EQ(device.Stats().quads3D, 5);
-    EXPECT_EQ(device.Vertices3D()[8].dilate, device.Vertices3D()[0].dilate);
-    EXPECT_GT(device.Vertices3D()[8].dilate, 0.0f);
+    EXPECT_EQ(device.stats().quads3D, 5);
+    EXPECT_EQ(device.vertices3D()[8].dilate, device.vertices3D()[0].dilate);
+    EXPECT_GT(device.vertices3D()[8].dilate, 0.0f);
 }
 
 TEST_F(NullDeviceTest, ASteadyFrameAllocatesNothing) {
@@ -314,7 +314,7 @@ TEST_F(NullDeviceTest, ASteadyFrameAllocatesNothing) {
     testing_support::StartCountingAllocations();
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
-    EXPECT_GT(device.Stats().meshInstances, 0);
+    EXPECT_GT(device.stats().meshInstances, 0);
 }
 
 }  // namespace

@@ -143,14 +143,14 @@ protected:
         device_ = CreateGles3Device().release();
     }
     static void TearDownTestSuite() {
-        if (gl_->IsReady()) gl_->MakeCurrent();
+        if (gl_->isReady()) gl_->MakeCurrent();
         delete device_;
         delete gl_;
         device_ = nullptr;
         gl_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(gl_->IsReady()) << "no headless GL context (EGL surfaceless)";
+        ASSERT_TRUE(gl_->isReady()) << "no headless GL context (EGL surfaceless)";
         ASSERT_NE(device_, nullptr);
         ASSERT_TRUE(gl_->MakeCurrent());
     }
@@ -294,7 +294,7 @@ TEST_F(SceneRendererGlTest, SteadyFramesAllocateNothing) {
     GameObject* mover = GameObject::Create("Mover");
     mover->AddComponent<TrailRenderer>()->time = 0.5f;
     mover->AddComponent<WorldText>()->SetText("<color=yellow>+5</color>");
-    GameObject* canvas = Canvas::ActiveCanvases()[0]->gameObject();
+    GameObject* canvas = Canvas::activeCanvases()[0]->gameObject();
     Image* bar = kit.MakeImage("Bar", canvas, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {600, 80}, {0, 1, 0, 1});
     bar->imageType = ImageType::Filled;
     GameObject* view = kit.MakeRect("View", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
@@ -325,7 +325,7 @@ class SceneRendererWalkTest : public ::testing::Test {
 protected:
     int InstancesDrawn() {
         renderer.Draw(device, kW, kH);
-        return device.Stats().meshInstances;
+        return device.stats().meshInstances;
     }
     SceneKit kit;
     NullRenderDevice device;
@@ -391,7 +391,7 @@ TEST_F(SceneRendererWalkTest, WithoutACameraOnlyTheUiIsDrawnAndOneWarningSaysWhy
     kit.Frame();
     EXPECT_EQ(InstancesDrawn(), 0);
     EXPECT_EQ(InstancesDrawn(), 0);
-    EXPECT_EQ(device.Stats().quads2D, 1);
+    EXPECT_EQ(device.stats().quads2D, 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "no main camera"), 1);
 }
 
@@ -402,7 +402,7 @@ TEST_F(SceneRendererWalkTest, AnUnknownSpriteNameWarnsOnceAndDrawsNothing) {
                   "no_such_sprite_here");
     kit.Frame();
     for (int i = 0; i < 3; ++i) renderer.Draw(device, kW, kH);
-    EXPECT_EQ(device.Stats().quads2D, 0);
+    EXPECT_EQ(device.stats().quads2D, 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, "no_such_sprite_here"), 1);
 }
 

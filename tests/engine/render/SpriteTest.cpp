@@ -65,8 +65,8 @@ protected:
 
 TEST_F(SpriteAtlasTest, IsDeterministicAndPremultiplied) {
     const SpriteAtlas again = SpriteAtlas::Build();
-    EXPECT_EQ(again.Pixels(), atlas.Pixels());
-    const auto& px = atlas.Pixels();
+    EXPECT_EQ(again.pixels(), atlas.pixels());
+    const auto& px = atlas.pixels();
     size_t violations = 0;
     for (size_t i = 0; i < px.size(); i += 4)
         for (int k = 0; k < 3; ++k) violations += px[i + k] > px[i + 3];

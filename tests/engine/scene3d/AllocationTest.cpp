@@ -58,7 +58,7 @@ TEST_F(Scene3dAllocationTest, SteadyStateFramesDoNotAllocate) {
     LoadScene(kScene);
     Frames(60);
     ASSERT_EQ(Object("Player")->GetComponent<ParticleSystem>()->particleCount(), 64);
-    ASSERT_EQ(Object("Player")->GetComponent<TrailRenderer>()->PointCount(), 16);
+    ASSERT_EQ(Object("Player")->GetComponent<TrailRenderer>()->pointCount(), 16);
     ASSERT_EQ(log.Count(LogLevel::Warning, "NotDeclared"), 1);
 
     // The counter sees allocations at all.

@@ -27,7 +27,7 @@ protected:
         Write("Materials/Red.json", R"({"type": "Material", "color": "#FF0000", "lit": true})");
         Write("Materials/Glow.json",
               R"({"type": "Material", "color": [0.5, 0.5, 0.5], "lit": false, "emissive": [0.25, 0.75, 0]})");
-        engine.Assets().SetRoot(root);
+        engine.assets().SetRoot(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
@@ -47,19 +47,19 @@ TEST_F(MeshRendererTest, MaterialsLoadByPathAndColourTheMesh) {
     auto* b = Object("B")->GetComponent<MeshRenderer>();
     EXPECT_EQ(a->mesh, "sphere");  // names are lower-cased on Awake
     EXPECT_EQ(a->material(), b->material());  // one shared asset
-    EXPECT_EQ(a->material()->ResourcePath(), "Materials/Red");
-    EXPECT_EQ(a->DrawColor(), glm::vec4(1, 0, 0, 1));
-    EXPECT_TRUE(a->DrawLit());
+    EXPECT_EQ(a->material()->resourcePath(), "Materials/Red");
+    EXPECT_EQ(a->drawColor(), glm::vec4(1, 0, 0, 1));
+    EXPECT_TRUE(a->drawLit());
     EXPECT_TRUE(b->castShadow);
 
     auto* c = Object("C")->GetComponent<MeshRenderer>();
-    EXPECT_FALSE(c->DrawLit());
-    EXPECT_EQ(c->DrawColor(), glm::vec4(0.75f, 1.0f, 0.5f, 1.0f));  // emission added, clamped
+    EXPECT_FALSE(c->drawLit());
+    EXPECT_EQ(c->drawColor(), glm::vec4(0.75f, 1.0f, 0.5f, 1.0f));  // emission added, clamped
 
     auto* d = Object("D")->GetComponent<MeshRenderer>();
     EXPECT_EQ(d->material(), nullptr);
-    EXPECT_FALSE(d->DrawLit());
-    EXPECT_NEAR(d->DrawColor().a, 128.0f / 255.0f, 1e-4f);
+    EXPECT_FALSE(d->drawLit());
+    EXPECT_NEAR(d->drawColor().a, 128.0f / 255.0f, 1e-4f);
 }
 
 TEST_F(MeshRendererTest, UniqueMaterialRecoloursOnlyThatObject) {
@@ -72,8 +72,8 @@ TEST_F(MeshRendererTest, UniqueMaterialRecoloursOnlyThatObject) {
     Material* own = a->UniqueMaterial();
     own->color = {0, 1, 0, 1};
     EXPECT_EQ(a->UniqueMaterial(), own);  // made once
-    EXPECT_EQ(a->DrawColor(), glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(b->DrawColor(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(a->drawColor(), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(b->drawColor(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(Resources::LoadAsset<Material>("Materials/Red")->color, glm::vec4(1, 0, 0, 1));
 
     // Without a material the copy starts from the renderer's own colour.

@@ -24,7 +24,7 @@ protected:
     engine::GameObject* Object(const std::string& path) {
         const auto slash = path.find('/');
         const std::string root = path.substr(0, slash);
-        for (const auto& r : engine.ActiveScene().Roots())
+        for (const auto& r : engine.activeScene().roots())
             if (r->name() == root)
                 return slash == std::string::npos ? r.get() : r->FindChild(path.substr(slash + 1));
         return nullptr;

@@ -47,7 +47,7 @@ TEST_F(TweenLifetime, KillStopsInPlaceKillWithCompleteJumpsToTheFinalValue) {
                             .OnComplete([&] { ++completions; });
         engine.Frame(0.5f);
         h.Kill(c.complete);
-        EXPECT_FALSE(h.IsActive());
+        EXPECT_FALSE(h.isActive());
         EXPECT_EQ(X(), c.expectedX);
         EXPECT_EQ(completions, c.expectedCompletions);
 
@@ -64,16 +64,16 @@ TEST_F(TweenLifetime, AStaleHandleNeverReachesTheTweenThatReusedItsSlot) {
     first.Kill();
     TweenHandle second = Tween::MoveLocal(box->transform(), {1, 0, 0}, 1.0f).SetEase(Ease::Linear);
     ASSERT_NE(first, second);
-    EXPECT_FALSE(first.IsActive());
+    EXPECT_FALSE(first.isActive());
     first.Kill(true);
     first.SetLoops(-1);
     EXPECT_TRUE(logs.Has(LogLevel::Warning, "SetLoops: the tween has already ended"));
     logs.Clear();
-    EXPECT_TRUE(second.IsActive());
+    EXPECT_TRUE(second.isActive());
     engine.Frame(0.5f);
     EXPECT_FLOAT_EQ(X(), 0.5f);
     engine.Frame(0.5f);
-    EXPECT_FALSE(second.IsActive());  // ran once: the stale SetLoops did not reach it
+    EXPECT_FALSE(second.isActive());  // ran once: the stale SetLoops did not reach it
 }
 
 TEST_F(TweenLifetime, DestroyedTargetEndsTheTweenWithoutCompleting) {
@@ -82,11 +82,11 @@ TEST_F(TweenLifetime, DestroyedTargetEndsTheTweenWithoutCompleting) {
     engine.Frame(0.125f);
     Destroy(box);
     engine.Frame(0.125f);  // the object goes at the end of this frame; until then it still moves
-    EXPECT_TRUE(h.IsActive());
+    EXPECT_TRUE(h.isActive());
     engine.Frame(1.0f);
-    EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(h.isActive());
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
 TEST_F(TweenLifetime, DestroyedOwnerComponentEndsAFloatTweenOnALiveObject) {
@@ -106,7 +106,7 @@ TEST_F(TweenLifetime, DestroyedOwnerComponentEndsAFloatTweenOnALiveObject) {
     engine.Frame(0.25f);
     const int setsWhileAlive = sets;
     engine.Frame(1.0f);
-    EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(h.isActive());
     EXPECT_EQ(sets, setsWhileAlive);
     EXPECT_EQ(completions, 0);
 }
@@ -133,12 +133,12 @@ TEST_F(TweenLifetime, KillAllEndsEveryTweenOnTheObjectAndNoOther) {
     EXPECT_EQ(X(), 1.0f);
     EXPECT_EQ(box->transform()->localScale(), glm::vec3(2.0f));
     EXPECT_EQ(fader->alpha, 0.0f);
-    EXPECT_TRUE(elsewhere.IsActive());
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 3u);
+    EXPECT_TRUE(elsewhere.isActive());
+    EXPECT_EQ(engine.tweens().activeCount(), 3u);
 
     EXPECT_EQ(Tween::KillAll(box), 2);
     EXPECT_EQ(Tween::KillAll(box), 0);
-    EXPECT_TRUE(elsewhere.IsActive());
+    EXPECT_TRUE(elsewhere.isActive());
 }
 
 TEST_F(TweenLifetime, SetterMayKillItsOwnTween) {
@@ -163,12 +163,12 @@ TEST_F(TweenLifetime, SetterMayKillItsOwnTween) {
                 .SetEase(Ease::Linear)
                 .OnComplete([&] { ++completions; });
         Run(2.0f, 0.25f);
-        EXPECT_FALSE(h.IsActive());
+        EXPECT_FALSE(h.isActive());
         EXPECT_EQ(completions, c.expectedCompletions);
         EXPECT_EQ(value, c.complete ? 1.0f : 0.5f);
         EXPECT_EQ(sets, c.complete ? 3 : 2);  // 0.25, 0.5 (and the jump to the end)
     }
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
 TEST_F(TweenLifetime, SetterMayMakeManyTweensWhileThePoolIsWalked) {
@@ -190,7 +190,7 @@ TEST_F(TweenLifetime, SetterMayMakeManyTweensWhileThePoolIsWalked) {
         .SetEase(Ease::Linear);
     engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(value, 0.25f);
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 2001u);
+    EXPECT_EQ(engine.tweens().activeCount(), 2001u);
     EXPECT_EQ(boxes[0]->transform()->localPosition().x, 0.0f);  // made this frame: not moved yet
     engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(boxes[3]->transform()->localPosition().x, 0.5f);
@@ -211,19 +211,19 @@ TEST_F(TweenLifetime, ThrowingCallbacksAreLoggedAndTheRestRunOn) {
     engine.Frame(0.25f);
     EXPECT_TRUE(logs.lines.empty());  // the throwing setter's tween has ended
     EXPECT_FLOAT_EQ(value, 0.5f);
-    EXPECT_TRUE(good.IsActive());
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 1u);
+    EXPECT_TRUE(good.isActive());
+    EXPECT_EQ(engine.tweens().activeCount(), 1u);
 }
 
 TEST_F(TweenLifetime, MisuseIsLoggedAndGivesASafeResult) {
     TweenHandle none = Tween::Move(nullptr, {1, 0, 0}, 1.0f);
-    EXPECT_TRUE(none.IsNull());
+    EXPECT_TRUE(none.isNull());
     none.SetEase(Ease::Linear).OnComplete([] {}).Kill(true);  // quiet: the make call already said why
     EXPECT_EQ(logs.Count(LogLevel::Error, "Tween::Move: no target"), 1);
     EXPECT_EQ(logs.lines.size(), 1u);
 
     TweenHandle noSetter = Tween::Float(box, [] { return 0.0f; }, nullptr, 1.0f, 1.0f);
-    EXPECT_FALSE(noSetter.IsActive());
+    EXPECT_FALSE(noSetter.isActive());
     EXPECT_TRUE(logs.Has(LogLevel::Error, "getter and setter are both required"));
 
     TweenHandle negative = Tween::MoveLocal(box->transform(), {2, 0, 0}, -1.0f).SetLoops(-7).SetDelay(-1.0f);
@@ -233,7 +233,7 @@ TEST_F(TweenLifetime, MisuseIsLoggedAndGivesASafeResult) {
     EXPECT_EQ(logs.lines.size(), 6u);
     logs.Clear();
     engine.Frame(1.0f / 60);
-    EXPECT_FALSE(negative.IsActive());
+    EXPECT_FALSE(negative.isActive());
     EXPECT_EQ(X(), 2.0f);
     EXPECT_EQ(Tween::KillAll(nullptr), 0);
     EXPECT_TRUE(logs.Has(LogLevel::Warning, "KillAll: no target"));

@@ -73,7 +73,7 @@ TEST_F(TweenTargets, EachTargetMovesFromItsValueNowToTheEnd) {
         engine.Frame(0.5f);
         ExpectVecNear(c.read(o), c.half);
         engine.Frame(0.5f);
-        EXPECT_FALSE(h.IsActive());
+        EXPECT_FALSE(h.isActive());
         ExpectVecNear(c.read(o), c.end);
         Destroy(parent);
     }
@@ -130,7 +130,7 @@ TEST_F(TweenTargets, ShakeStaysWithinItsStrengthFadesAndEndsOnTheStartValue) {
     box->transform()->SetLocalScale(start);
     const std::vector<glm::vec3> s = ShakeSamples(engine, box->transform(), 7, 61);
     EXPECT_EQ(s.back(), start);
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine.tweens().activeCount(), 0u);
     float earlyPeak = 0, latePeak = 0;
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const glm::vec3 d = s[i] - start;

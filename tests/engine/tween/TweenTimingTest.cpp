@@ -18,7 +18,7 @@ class TweenInUpdate : public Component {
 public:
     TweenHandle handle;
     void Update() override {
-        if (handle.IsNull()) handle = Tween::MoveLocal(transform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
+        if (handle.isNull()) handle = Tween::MoveLocal(transform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
     }
 };
 ENGINE_DEFINE_TYPE(TweenInUpdate)
@@ -50,7 +50,7 @@ TEST_F(TweenTiming, LoopsAtTimesAcrossTwoPasses) {
             EXPECT_EQ(completions, i + 1 == c.expected.size() ? 1 : 0) << "after frame " << i;
         }
         EXPECT_EQ(seen, c.expected);
-        EXPECT_FALSE(h.IsActive());
+        EXPECT_FALSE(h.isActive());
         Run(1.0f);
         EXPECT_EQ(completions, 1);
     }
@@ -79,7 +79,7 @@ TEST_F(TweenTiming, EndlessLoopsNeverCompleteUntilKilledWithComplete) {
                         .SetLoops(-1, LoopType::Yoyo)
                         .OnComplete([&] { ++completions; });
     Run(20.125f);
-    EXPECT_TRUE(h.IsActive());
+    EXPECT_TRUE(h.isActive());
     EXPECT_EQ(completions, 0);
     EXPECT_FLOAT_EQ(X(), 0.5f);
     h.Kill(true);
@@ -90,7 +90,7 @@ TEST_F(TweenTiming, EndlessLoopsNeverCompleteUntilKilledWithComplete) {
 TEST_F(TweenTiming, MadeDuringAFrameFirstMovesInTheNext) {
     auto* maker = box->AddComponent<TweenInUpdate>();
     engine.Frame(0.25f);
-    ASSERT_TRUE(maker->handle.IsActive());
+    ASSERT_TRUE(maker->handle.isActive());
     EXPECT_EQ(X(), 0.0f);
     engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(X(), 1.0f);  // a quarter, not half: the making frame's time does not count
@@ -120,7 +120,7 @@ TEST_F(TweenTiming, MadeInACompletionActionRunsFromTheNextFrame) {
     EXPECT_FLOAT_EQ(X(), 0.5f);
     engine.Frame(0.25f);
     EXPECT_EQ(completedAt, (std::vector<float>{1.0f, 0.0f}));
-    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
 TEST_F(TweenTiming, DelayHoldsTheStartAndItsLeftoverCounts) {
@@ -129,7 +129,7 @@ TEST_F(TweenTiming, DelayHoldsTheStartAndItsLeftoverCounts) {
     box->transform()->SetLocalPosition({3, 0, 0});  // moved after the tween was made: the start stays 1
     engine.Frame(0.375f);
     EXPECT_EQ(X(), 3.0f);
-    EXPECT_TRUE(h.IsActive());
+    EXPECT_TRUE(h.isActive());
     engine.Frame(0.375f);  // 0.25 s past the delay
     EXPECT_FLOAT_EQ(X(), 2.0f);
 }
@@ -147,7 +147,7 @@ TEST_F(TweenTiming, ZeroDurationCannotLoopForever) {
     EXPECT_TRUE(logs.Has(LogLevel::Warning, "cannot loop forever"));
     logs.Clear();
     engine.Frame(1.0f / 60);
-    EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(h.isActive());
     EXPECT_EQ(X(), 3.0f);
 }
 

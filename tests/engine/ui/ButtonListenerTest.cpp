@@ -25,7 +25,7 @@ class StorePanel : public Component {
     ENGINE_COMPONENT(StorePanel)
 public:
     static void Describe(Fields& f) { f.Method("OnClickClose", &StorePanel::OnClickClose); }
-    void OnClickClose() { Calls().push_back(gameObject()->parent()->name() + "/" + GetName() + ".OnClickClose"); }
+    void OnClickClose() { Calls().push_back(gameObject()->parent()->name() + "/" + name() + ".OnClickClose"); }
 };
 ENGINE_DEFINE_TYPE(StorePanel)
 
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ButtonListenerTest, StoredListenerCallsTheNamedMethodOfItsCopiedTarget) {
-    Button* first = Copy("A", file->Roots()[0].get());
+    Button* first = Copy("A", file->roots()[0].get());
     int codeClicks = 0;
     first->onClick.AddListener([&] { ++codeClicks; });
     Tap({540, 960});
@@ -72,11 +72,11 @@ TEST_F(ButtonListenerTest, StoredListenerCallsTheNamedMethodOfItsCopiedTarget) {
     Tap({540, 960});
     EXPECT_EQ(Calls(), Lines{"B/Store.OnClickClose"});
     EXPECT_EQ(codeClicks, 1);
-    EXPECT_EQ(second->onClick.ListenerCount(), 0);
+    EXPECT_EQ(second->onClick.listenerCount(), 0);
 }
 
 TEST_F(ButtonListenerTest, BadStoredListenersAreLoggedAndTheRestStillRun) {
-    Button* b = Copy("A", file->Roots()[0].get());
+    Button* b = Copy("A", file->roots()[0].get());
     StorePanel* panel = b->gameObject()->parent()->GetComponent<StorePanel>();
     b->clickListeners.push_back({panel, "NoSuchMethod"});
     b->clickListeners.push_back({nullptr, "OnClickClose"});
@@ -89,7 +89,7 @@ TEST_F(ButtonListenerTest, BadStoredListenersAreLoggedAndTheRestStillRun) {
 }
 
 TEST_F(ButtonListenerTest, CodeListenersAreRemovedByIdentity) {
-    Button* b = Copy("A", file->Roots()[0].get());
+    Button* b = Copy("A", file->roots()[0].get());
     int a = 0, c = 0;
     const ListenerId first = b->onClick.AddListener([&] { ++a; });
     b->onClick.AddListener([&] { ++c; });

@@ -52,12 +52,12 @@ TEST_P(CanvasPlacementTest, ElementLandsOnExpectedScreenRect) {
     // The screen size is applied after the tree exists: the whole tree follows.
     Canvas::SetScreenSize(c.screen.x, c.screen.y);
 
-    const Rect r = RectOf(e)->WorldRect();
+    const Rect r = RectOf(e)->worldRect();
     EXPECT_NEAR(r.x, c.expected.x, 1e-3f);
     EXPECT_NEAR(r.y, c.expected.y, 1e-3f);
     EXPECT_NEAR(r.width, c.expected.width, 1e-3f);
     EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
-    const Rect whole = RectOf(canvas)->WorldRect();
+    const Rect whole = RectOf(canvas)->worldRect();
     EXPECT_NEAR(whole.x, 0, 1e-3f);
     EXPECT_NEAR(whole.y, 0, 1e-3f);
     EXPECT_NEAR(whole.width, static_cast<float>(c.screen.x), 1e-3f);
@@ -82,11 +82,11 @@ TEST_F(CanvasTest, ChildOfPivotedParentFollowsParentResize) {
     // A panel hanging from the top edge, pivot at its top-left corner, with a child stretched over its right half.
     GameObject* panel = MakeRect("Panel", canvas, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 400});
     GameObject* child = MakeRect("Half", panel, {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    EXPECT_NEAR(RectOf(child)->WorldRect().x, 540, 1e-3f);
-    EXPECT_NEAR(RectOf(child)->WorldRect().y, 1520, 1e-3f);
+    EXPECT_NEAR(RectOf(child)->worldRect().x, 540, 1e-3f);
+    EXPECT_NEAR(RectOf(child)->worldRect().y, 1520, 1e-3f);
 
     RectOf(panel)->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 200);
-    const Rect r = RectOf(child)->WorldRect();
+    const Rect r = RectOf(child)->worldRect();
     EXPECT_NEAR(r.y, 1720, 1e-3f);
     EXPECT_NEAR(r.height, 200, 1e-3f);
     EXPECT_NEAR(r.width, 540, 1e-3f);
@@ -107,7 +107,7 @@ TEST_F(CanvasTest, BadScreenSizeIsRefusedWithAnError) {
     CaptureLogSink logs;
     Canvas::SetScreenSize(0, 100);
     EXPECT_TRUE(logs.Has(LogLevel::Error, "must be positive"));
-    EXPECT_EQ(Canvas::ScreenSize(), glm::ivec2(1080, 1920));
+    EXPECT_EQ(Canvas::screenSize(), glm::ivec2(1080, 1920));
     EXPECT_NEAR(o->GetComponent<Canvas>()->size().y, 1920.0f, 1e-3f);
 }
 
@@ -117,7 +117,7 @@ TEST_F(CanvasTest, ActiveCanvasesAreOrderedBySortOrderAndLeaveWhenDisabled) {
     GameObject* mid = MakeCanvas(0, 0, "Mid");
     auto names = [] {
         std::vector<std::string> n;
-        for (Canvas* c : Canvas::ActiveCanvases()) n.push_back(c->GetName());
+        for (Canvas* c : Canvas::activeCanvases()) n.push_back(c->name());
         return n;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"Bottom", "Mid", "Top"}));

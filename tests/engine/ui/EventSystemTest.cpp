@@ -42,7 +42,7 @@ protected:
     }
     std::string HitName(glm::vec2 p) {
         const UiHit hit = RaycastUi(p);
-        return hit ? hit.graphic->GetName() : "none";
+        return hit ? hit.graphic->name() : "none";
     }
 
     GameObject* canvas = nullptr;
@@ -101,7 +101,7 @@ TEST_F(EventSystemTest, PressAndReleaseOnOneButtonClicksOnce) {
     Tap({540, 960});
     Frame(3);
     EXPECT_EQ(clicks, Lines{"Ok"});
-    EXPECT_FALSE(ok->IsPressed());
+    EXPECT_FALSE(ok->isPressed());
 }
 
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameControl) {
@@ -133,7 +133,7 @@ TEST_F(EventSystemTest, ButtonShowsPressFeedbackWhileHeld) {
     Image* image = ok->GetComponent<Image>();
     pointer.Press(540, 960);
     Frame();
-    EXPECT_TRUE(ok->IsPressed());
+    EXPECT_TRUE(ok->isPressed());
     EXPECT_EQ(image->tint, ok->pressedColor);
     EXPECT_NEAR(ok->transform()->localScale().x, ok->pressedScale, 1e-6f);
     pointer.Release();
@@ -169,7 +169,7 @@ TEST_F(EventSystemTest, DragBeyondThresholdGoesToNearestHandlerAndCancelsTheClic
     Frame();
     pointer.MoveTo(276, 480);
     Frame();
-    EXPECT_FALSE(item->IsPressed());  // the drag took the press away from the button
+    EXPECT_FALSE(item->isPressed());  // the drag took the press away from the button
     pointer.MoveTo(300, 480);
     Frame();
     Frame();  // no movement: no drag event
@@ -186,7 +186,7 @@ TEST_F(EventSystemTest, NonInteractableButtonDoesNotClick) {
     EXPECT_EQ(ok->GetComponent<Image>()->tint, ok->disabledColor);
     Tap({540, 960});
     EXPECT_TRUE(clicks.empty());
-    EXPECT_FALSE(ok->IsPressed());
+    EXPECT_FALSE(ok->isPressed());
     // A disabled button does not click either, and the press does not fall through to what lies under it.
     ok->SetInteractable(true);
     ok->SetEnabled(false);
@@ -232,7 +232,7 @@ TEST_F(EventSystemTest, ThrowingHandlerIsLoggedAndTheNextPressWorks) {
     CaptureLogSink logs;
     Tap({240, 960});
     EXPECT_TRUE(logs.Has(LogLevel::Error, "listener failed"));
-    EXPECT_FALSE(events->IsPressing());
+    EXPECT_FALSE(events->isPressing());
     Tap({840, 960});
     EXPECT_EQ(clicks, Lines{"Ok"});
 }
@@ -246,7 +246,7 @@ TEST_F(EventSystemTest, DestroyedPressTargetEndsThePressQuietly) {
     pointer.Release();
     Frame();
     EXPECT_TRUE(clicks.empty());
-    EXPECT_FALSE(events->IsPressing());
+    EXPECT_FALSE(events->isPressing());
 }
 
 TEST_F(EventSystemTest, OnlyTheFirstEventSystemActs) {

@@ -30,8 +30,8 @@ protected:
                                     {0.5f, 0.5f}, {0, 0}, size));
     }
     Placed Where(GameObject* child) const {
-        const Rect g = RectOf(group)->WorldRect();
-        const Rect r = RectOf(child)->WorldRect();
+        const Rect g = RectOf(group)->worldRect();
+        const Rect r = RectOf(child)->worldRect();
         return {r.x - g.x, (g.y + g.height) - (r.y + r.height), r.width, r.height};
     }
     void ExpectPlaced(const std::vector<Placed>& expected) {

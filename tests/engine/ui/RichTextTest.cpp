@@ -96,20 +96,20 @@ TEST_F(TextLabelTest, LabelParsesOncePerChange) {
     CaptureLogSink logs;
     // An out-of-range sprite warns once per parse, which makes the parses countable.
     label->SetText("<sprite=0>7");
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(label->Spans().size(), 1u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(label->spans().size(), 1u);
     Frame(3);
-    EXPECT_EQ(label->Spans().size(), 1u);
+    EXPECT_EQ(label->spans().size(), 1u);
     EXPECT_EQ(logs.Count(LogLevel::Warning, "sprite 0"), 1);
 
     label->SetText("<sprite=0>7");  // the same text: nothing to do
-    label->Spans();
+    label->spans();
     EXPECT_EQ(logs.Count(LogLevel::Warning, "sprite 0"), 1);
 
     label->SetSpriteSet({"bolt"});  // now the sprite exists
-    ASSERT_EQ(label->Spans().size(), 2u);
-    EXPECT_EQ(label->SpanSprite(label->Spans()[0]), "bolt");
-    EXPECT_EQ(label->SpanText(label->Spans()[1]), "7");
-    EXPECT_EQ(label->PlainText(), "7");
+    ASSERT_EQ(label->spans().size(), 2u);
+    EXPECT_EQ(label->SpanSprite(label->spans()[0]), "bolt");
+    EXPECT_EQ(label->SpanText(label->spans()[1]), "7");
+    EXPECT_EQ(label->plainText(), "7");
     EXPECT_EQ(logs.Count(LogLevel::Warning, "sprite 0"), 1);
 }
 
@@ -119,7 +119,7 @@ TEST_F(TextLabelTest, SpanColoursCarryTheLabelsAlpha) {
     label->color = {0.2f, 0.2f, 0.2f, 1.0f};
     label->SetText("<color=#FF000080>a</color>b");
     label->SetAlpha(0.5f);
-    const auto spans = label->Spans();
+    const auto spans = label->spans();
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_EQ(label->SpanColor(spans[0]), glm::vec4(1.0f, 0.0f, 0.0f, (128.0f / 255.0f) * 0.5f));
     EXPECT_EQ(label->SpanColor(spans[1]), glm::vec4(0.2f, 0.2f, 0.2f, 0.5f));
@@ -129,7 +129,7 @@ TEST_F(TextLabelTest, WorldTextParsesTheSameWay) {
     auto* label = GameObject::Create("Power")->AddComponent<WorldText>();
     label->SetSpriteSet({"bolt"});
     label->SetText("<sprite=0><color=yellow>12");
-    const auto spans = label->Spans();
+    const auto spans = label->spans();
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_EQ(label->SpanSprite(spans[0]), "bolt");
     EXPECT_EQ(label->SpanText(spans[1]), "12");

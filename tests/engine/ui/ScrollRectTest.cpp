@@ -25,7 +25,7 @@ protected:
         scroll->content = content;
         scroll->vertical = false;
     }
-    float ContentLeft() const { return RectOf(content)->WorldRect().x; }
+    float ContentLeft() const { return RectOf(content)->worldRect().x; }
 
     GameObject* content = nullptr;
     ScrollRect* scroll = nullptr;
@@ -65,12 +65,12 @@ TEST_F(ScrollRectTest, DragMovesContentWithThePointerFromWhereTheDragBegan) {
     Frame();
     pointer.MoveTo(390, 965);  // vertical movement is ignored: the view scrolls sideways only
     Frame();
-    EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_TRUE(scroll->isDragging());
     EXPECT_NEAR(RectOf(content)->anchoredPosition().x, -200.0f, 1e-3f);
     EXPECT_NEAR(RectOf(content)->anchoredPosition().y, 0.0f, 1e-3f);
     pointer.Release();
     Frame(10);
-    EXPECT_FALSE(scroll->IsDragging());
+    EXPECT_FALSE(scroll->isDragging());
     EXPECT_NEAR(RectOf(content)->anchoredPosition().x, -200.0f, 1e-3f);  // stays without inertia
 }
 

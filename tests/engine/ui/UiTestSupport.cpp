@@ -17,20 +17,20 @@ std::vector<std::string>& EventLog() {
 ENGINE_DEFINE_TYPE(PointerRecorder)
 ENGINE_DEFINE_TYPE(DragRecorder)
 
-void PointerRecorder::OnPointerDown(const PointerEventData&) { EventLog().push_back(GetName() + ".Down"); }
-void PointerRecorder::OnPointerUp(const PointerEventData&) { EventLog().push_back(GetName() + ".Up"); }
-void PointerRecorder::OnPointerClick(const PointerEventData&) { EventLog().push_back(GetName() + ".Click"); }
+void PointerRecorder::OnPointerDown(const PointerEventData&) { EventLog().push_back(name() + ".Down"); }
+void PointerRecorder::OnPointerUp(const PointerEventData&) { EventLog().push_back(name() + ".Up"); }
+void PointerRecorder::OnPointerClick(const PointerEventData&) { EventLog().push_back(name() + ".Click"); }
 void DragRecorder::OnBeginDrag(const PointerEventData& e) {
     lastPosition = e.position;
-    EventLog().push_back(GetName() + ".BeginDrag");
+    EventLog().push_back(name() + ".BeginDrag");
 }
 void DragRecorder::OnDrag(const PointerEventData& e) {
     lastPosition = e.position;
-    EventLog().push_back(GetName() + ".Drag");
+    EventLog().push_back(name() + ".Drag");
 }
 void DragRecorder::OnEndDrag(const PointerEventData& e) {
     lastPosition = e.position;
-    EventLog().push_back(GetName() + ".EndDrag");
+    EventLog().push_back(name() + ".EndDrag");
 }
 
 RectTransform* RectOf(GameObject* o) { return static_cast<RectTransform*>(o->transform()); }

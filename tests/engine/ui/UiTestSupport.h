@@ -63,7 +63,7 @@ protected:
 
     engine::Engine engine;
     engine::UiSystem ui;
-    engine::ScriptedInput pointer{engine.Input()};
+    engine::ScriptedInput pointer{engine.input()};
     engine::EventSystem* events = nullptr;
 };
 

@@ -55,13 +55,13 @@ TEST_F(UiTweenTest, TweenEndsWithoutCompletingWhenItsTargetIsDestroyed) {
     Frame(10);
     Destroy(bar->gameObject());
     Frame(120);
-    EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(h.isActive());
     EXPECT_FALSE(completed);
 }
 
 TEST_F(UiTweenTest, NullTargetIsRefused) {
     CaptureLogSink logs;
-    EXPECT_FALSE(UiTween::FillAmount(nullptr, 1.0f, 1.0f).IsActive());
+    EXPECT_FALSE(UiTween::FillAmount(nullptr, 1.0f, 1.0f).isActive());
     EXPECT_TRUE(logs.Has(LogLevel::Error, "UiTween::FillAmount: the target is null"));
 }
 

@@ -40,17 +40,17 @@ TEST_F(WidgetTest, FilledImageKeepsItsFillWithinZeroToOne) {
     for (const auto& c : cases) {
         image->SetFillAmount(c.set);
         EXPECT_EQ(image->fillAmount(), c.expected) << c.set;
-        EXPECT_EQ(image->VisibleFraction(), c.expected) << c.set;
+        EXPECT_EQ(image->visibleFraction(), c.expected) << c.set;
     }
     image->imageType = ImageType::Simple;
-    EXPECT_EQ(image->VisibleFraction(), 1.0f);
+    EXPECT_EQ(image->visibleFraction(), 1.0f);
 }
 
 TEST_F(WidgetTest, FillLoadedFromDataIsClampedToo) {
     auto file = ReadTemplateText(R"({"name": "Bar", "rect": {}, "components": [
         {"type": "Image", "sprite": "rounded", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 3}]})",
                                  "bar.json");
-    const Image* image = file->Roots()[0]->GetComponent<Image>();
+    const Image* image = file->roots()[0]->GetComponent<Image>();
     EXPECT_EQ(image->fillAmount(), 1.0f);
     EXPECT_EQ(image->fillMethod, ImageFillMethod::Radial360);
     EXPECT_EQ(image->sprite, "rounded");
@@ -82,7 +82,7 @@ TEST_F(WidgetTest, EveryUiTypeLoadsFromAFile) {
              "direction": "BottomToTop", "fillRect": {"ref": "Bar"}}]}]})",
                                  "all.json");
     CaptureLogSink logs;
-    GameObject* copy = Instantiate(file->Roots()[0].get(), nullptr);
+    GameObject* copy = Instantiate(file->roots()[0].get(), nullptr);
     EXPECT_TRUE(logs.Has(LogLevel::Warning, "More than one EventSystem"));  // the fixture has one already
     EXPECT_EQ(copy->GetComponent<Canvas>()->sortOrder(), 3);
     EXPECT_EQ(copy->GetComponent<EventSystem>()->dragThreshold, 12.0f);
@@ -94,7 +94,7 @@ TEST_F(WidgetTest, EveryUiTypeLoadsFromAFile) {
     EXPECT_EQ(grid->padding.left, 4.0f);
     EXPECT_EQ(copy->FindChild("Row")->GetComponent<HorizontalLayoutGroup>()->childAlignment, TextAnchor::MiddleCenter);
     auto* label = copy->FindChild("Label")->GetComponent<Text>();
-    EXPECT_EQ(label->Spans().size(), 2u);
+    EXPECT_EQ(label->spans().size(), 2u);
     EXPECT_EQ(label->alignment, TextAnchor::LowerRight);
     auto* toggle = copy->FindChild("Check")->GetComponent<Toggle>();
     EXPECT_FALSE(toggle->isOn());
@@ -155,16 +155,16 @@ protected:
 
 TEST_F(SliderTest, ValuePlacesFillAndHandle) {
     slider->SetValue(2.5f);
-    EXPECT_NEAR(RectOf(fill)->WorldRect().x, 340, 1e-3f);
-    EXPECT_NEAR(RectOf(fill)->WorldRect().width, 100, 1e-3f);
-    EXPECT_NEAR(RectOf(handle)->WorldRect().center().x, 440, 1e-3f);
+    EXPECT_NEAR(RectOf(fill)->worldRect().x, 340, 1e-3f);
+    EXPECT_NEAR(RectOf(fill)->worldRect().width, 100, 1e-3f);
+    EXPECT_NEAR(RectOf(handle)->worldRect().center().x, 440, 1e-3f);
     slider->SetValue(42);  // clamped
     EXPECT_EQ(slider->value(), 10.0f);
-    EXPECT_NEAR(RectOf(fill)->WorldRect().width, 400, 1e-3f);
+    EXPECT_NEAR(RectOf(fill)->worldRect().width, 400, 1e-3f);
     slider->direction = SliderDirection::RightToLeft;
     slider->SetValue(2.5f);
-    EXPECT_NEAR(RectOf(fill)->WorldRect().x, 640, 1e-3f);
-    EXPECT_NEAR(RectOf(handle)->WorldRect().center().x, 640, 1e-3f);
+    EXPECT_NEAR(RectOf(fill)->worldRect().x, 640, 1e-3f);
+    EXPECT_NEAR(RectOf(handle)->worldRect().center().x, 640, 1e-3f);
     EXPECT_EQ(values, (std::vector<float>{2.5f, 10.0f, 2.5f}));
 }
 

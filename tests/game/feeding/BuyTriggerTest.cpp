@@ -44,7 +44,7 @@ public:
     bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
     void DeleteKey(std::string_view key) override { Note(key), inner_.DeleteKey(key); }
     void DeleteAll() override { Note("*"), inner_.DeleteAll(); }
-    std::vector<Entry> Entries() const override { return inner_.Entries(); }
+    std::vector<Entry> entries() const override { return inner_.entries(); }
     void BeginBatch() override { inner_.BeginBatch(); }
     void CommitBatch() override {
         if (inner_.BatchDepth() == 1) log.push_back("commit");

@@ -153,7 +153,7 @@ protected:
     engine::GameObject* Object(const std::string& path) {
         const auto slash = path.find('/');
         const std::string root = path.substr(0, slash);
-        for (const auto& r : engine.ActiveScene().Roots())
+        for (const auto& r : engine.activeScene().roots())
             if (r->name() == root) return slash == std::string::npos ? r.get() : r->FindChild(path.substr(slash + 1));
         return nullptr;
     }
@@ -179,9 +179,9 @@ protected:
     testing_support::TempDir dir;
     engine::MemoryPreferences prefs;
     RecordingAnalytics analytics;
-    engine::Engine engine{engine::EngineConfig{.assetsRoot = dir.Path().string()}};
+    engine::Engine engine{engine::EngineConfig{.assetsRoot = dir.path().string()}};
     engine::PhysicsWorld physics{engine};
-    engine::ScriptedInput input{engine.Input()};
+    engine::ScriptedInput input{engine.input()};
 };
 
 }  // namespace feeding_test

@@ -36,7 +36,7 @@ protected:
         piece->transform()->SetRotation(rotation);
         return piece;
     }
-    glm::vec3 Local(int i) { return holder->Child(i)->transform()->localPosition(); }
+    glm::vec3 Local(int i) { return holder->GetChild(i)->transform()->localPosition(); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(kStep);
     }
@@ -69,11 +69,11 @@ TEST(FollowAnima, EachPieceSettlesAFixedSpacingBehindWhereThePieceAheadWas) {
         e.Frame(kStep);
         for (const glm::vec3& p : r.before)
             GameObject::Create("Piece", h)->transform()->SetLocalPosition(p);
-        h->Child(0)->transform()->SetRotation(engine::QuatFromEuler({0, 90, 0}));
+        h->GetChild(0)->transform()->SetRotation(engine::QuatFromEuler({0, 90, 0}));
         e.Frame(kStep);
         for (size_t i = 0; i < r.after.size(); ++i)
-            ExpectNear(h->Child(static_cast<int>(i))->transform()->localPosition(), r.after[i], r.what);
-        EXPECT_EQ(h->Child(0)->transform()->rotation(), glm::quat(1, 0, 0, 0)) << "the head is upright";
+            ExpectNear(h->GetChild(static_cast<int>(i))->transform()->localPosition(), r.after[i], r.what);
+        EXPECT_EQ(h->GetChild(0)->transform()->rotation(), glm::quat(1, 0, 0, 0)) << "the head is upright";
         EXPECT_EQ(h->GetComponent<FollowAnima>()->tar.size(), r.before.size() - 1);
     }
 }
@@ -103,11 +103,11 @@ TEST_F(FollowAnimaTest, ARestingChainTurnsFullyUpright) {
     AddPiece({0, 0, -0.15f}, engine::QuatFromEuler({0, 120, 0}));
     AddPiece({0, 0, -0.3f}, engine::QuatFromEuler({40, 0, 70}));
     Steps(1);
-    const float firstTurn = std::abs(glm::dot(holder->Child(1)->transform()->rotation(), glm::quat(1, 0, 0, 0)));
+    const float firstTurn = std::abs(glm::dot(holder->GetChild(1)->transform()->rotation(), glm::quat(1, 0, 0, 0)));
     EXPECT_LT(firstTurn, 0.9f) << "a tenth of the way per step, not at once";
     Steps(300);
     for (int i = 0; i < 3; ++i)
-        EXPECT_GT(std::abs(glm::dot(holder->Child(i)->transform()->rotation(), glm::quat(1, 0, 0, 0))), 0.9999f) << i;
+        EXPECT_GT(std::abs(glm::dot(holder->GetChild(i)->transform()->rotation(), glm::quat(1, 0, 0, 0))), 0.9999f) << i;
 }
 
 TEST_F(FollowAnimaTest, StartUpMovesTheHolderToTheAnchorAndSpacesThePiecesItHolds) {
@@ -134,13 +134,13 @@ TEST_F(FollowAnimaTest, WhenFollowingStopsThePiecesLineUpOnceBehindTheAnchor) {
     EXPECT_FALSE(chain->CanCheck());
     for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
     for (int i = 0; i < 3; ++i)
-        ExpectNear(holder->Child(i)->transform()->position(), {2.0f - 0.1f * static_cast<float>(i), 0, 0}, "row");
+        ExpectNear(holder->GetChild(i)->transform()->position(), {2.0f - 0.1f * static_cast<float>(i), 0, 0}, "row");
 
-    holder->Child(1)->transform()->SetPosition({5, 5, 5});
+    holder->GetChild(1)->transform()->SetPosition({5, 5, 5});
     Steps(10);
-    ExpectNear(holder->Child(1)->transform()->position(), {5, 5, 5}, "no rebuild until armed again");
+    ExpectNear(holder->GetChild(1)->transform()->position(), {5, 5, 5}, "no rebuild until armed again");
     chain->SetCanCheck(true);
     Steps(1);
     for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
-    ExpectNear(holder->Child(1)->transform()->position(), {1.9f, 0, 0}, "re-armed");
+    ExpectNear(holder->GetChild(1)->transform()->position(), {1.9f, 0, 0}, "re-armed");
 }

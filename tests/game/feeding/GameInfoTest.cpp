@@ -158,7 +158,7 @@ TEST_F(GameInfoTest, SeedingLetsLaterRecordsWinAndSkipsUnknownFoods) {
     info->CostInfoInit();
     EXPECT_EQ(info->GetCurTagCost(FoodTag::Meat), (std::vector<int>{4, 5, 6}));
     EXPECT_EQ(GameData::Milk2(), 77) << "a food without a record keeps its keys";
-    EXPECT_EQ(prefs.Count(), 4u);
+    EXPECT_EQ(prefs.count(), 4u);
 }
 
 TEST_F(GameInfoTest, RecordsWithShortListsAreReportedOnTheFirstFrame) {
@@ -235,7 +235,7 @@ TEST_F(GameInfoTest, TheSceneFileFillsTheRecordsAndTheFirstFrameLoadsEveryFoodTe
         dir.Write(std::string("Prefabs/Food/") + name + ".json",
                   std::string(R"({"name": ")") + name +
                       R"(", "components": [{"type": "FoodObj"}], "children": [{"name": "Model"}]})");
-    engine::Engine engine(engine::EngineConfig{.assetsRoot = dir.Path().string()});
+    engine::Engine engine(engine::EngineConfig{.assetsRoot = dir.path().string()});
     engine.ReplaceActiveScene(engine::ReadSceneText(R"({"objects": [
         {"name": "Pool"},
         {"name": "GameInfo", "components": [{"type": "GameInfo", "runTime": 8, "creatMoneyDistance": 50,
@@ -252,13 +252,13 @@ TEST_F(GameInfoTest, TheSceneFileFillsTheRecordsAndTheFirstFrameLoadsEveryFoodTe
     ASSERT_EQ(info->setting.size(), 1u);
     EXPECT_EQ(info->setting[0].tag, FoodTag::Meat);
     EXPECT_EQ(info->setting[0].addPower, (std::vector<int>{2, 6, 20}));
-    EXPECT_EQ(info->setting[0].foodObj[2].Path(), "Prefabs/Food/Meat1");
+    EXPECT_EQ(info->setting[0].foodObj[2].path(), "Prefabs/Food/Meat1");
     EXPECT_TRUE(info->AllFoods().empty()) << "loaded in the first frame, not on creation";
 
     engine.Frame(1.0f / 60);
     EXPECT_EQ(info->GetCurTagCost(FoodTag::Meat), (std::vector<int>{10, 50, 200}));
     std::vector<std::string> paths;
-    for (const auto& p : info->AllFoods()) paths.push_back(p.Path());
+    for (const auto& p : info->AllFoods()) paths.push_back(p.path());
     EXPECT_EQ(paths, (std::vector<std::string>{"Prefabs/Food/Meat1", "Prefabs/Food/Orange1", "Prefabs/Food/Orange2"}));
-    ASSERT_NE(info->AllFoods()[0].Root()->GetComponent<FoodObj>(), nullptr);
+    ASSERT_NE(info->AllFoods()[0].root()->GetComponent<FoodObj>(), nullptr);
 }

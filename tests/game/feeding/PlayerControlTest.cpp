@@ -225,13 +225,13 @@ TEST_F(PlayerControlTest, TapEffectsGoBackToThePoolAndAreReusedBeforeAnyNewOneIs
     GameObject* first = Object("Canvas")->FindChild("ClickNum");
     ASSERT_NE(first, nullptr);
     Frames(30);  // 0.3 s of flight and 0.1 s of fading
-    ASSERT_EQ(pool->ChildCount(), 1);
-    EXPECT_EQ(pool->Child(0), first);
+    ASSERT_EQ(pool->childCount(), 1);
+    EXPECT_EQ(pool->GetChild(0), first);
     EXPECT_FALSE(first->activeSelf());
 
     input.Tap(300, 300);
     Frames(1);
-    EXPECT_EQ(pool->ChildCount(), 0);
+    EXPECT_EQ(pool->childCount(), 0);
     EXPECT_EQ(first->parent(), Object("Canvas"));
     EXPECT_TRUE(first->activeInHierarchy());
     EXPECT_EQ(effectsUnderCanvas(), 1) << "taken from the pool, not copied";
@@ -241,7 +241,7 @@ TEST_F(PlayerControlTest, TapEffectsGoBackToThePoolAndAreReusedBeforeAnyNewOneIs
     Frames(1);
     EXPECT_EQ(effectsUnderCanvas(), 2);
     Frames(40);
-    EXPECT_EQ(pool->ChildCount(), 2);
+    EXPECT_EQ(pool->childCount(), 2);
     EXPECT_EQ(effectsUnderCanvas(), 0);
 }
 
@@ -317,7 +317,7 @@ TEST_F(PlayerControlTest, StartRunTurnsPowerIntoSpeedsAndBlowsTheWindOnlyAboveHa
         EXPECT_EQ(GameData::PlayerRunPowerDate(), r.power);
     }
     const engine::Rigidbody* body = player->rigi.Get();
-    EXPECT_TRUE(body->freezePosition().AllFrozen() && body->freezeRotation().AllFrozen());
+    EXPECT_TRUE(body->freezePosition().allFrozen() && body->freezeRotation().allFrozen());
 }
 
 TEST_F(PlayerControlTest, TheRunReportsTheTapCountMeasuresFromTheStartLineAndStopsWhenTheRunIsOver) {
@@ -428,7 +428,7 @@ TEST_F(PlayerControlTest, TheReturnResetsThePowerGlidesHomeWithACameraRollAndRel
     EXPECT_TRUE(player->CanMove());
     const engine::Rigidbody* body = player->rigi.Get();
     EXPECT_EQ(body->freezePosition(), (engine::FreezeAxes{false, true, false}));
-    EXPECT_TRUE(body->freezeRotation().AllFrozen());
+    EXPECT_TRUE(body->freezeRotation().allFrozen());
     for (int h = 0; h < 3; ++h) {
         GameObject* holder = Object("Holder" + std::to_string(h));
         ASSERT_NE(holder, nullptr) << "holder " << h << " is a root again";

@@ -74,10 +74,10 @@ protected:
     // Runs frames of one physics step until the spawner has placed a runner; that runner.
     NPCCC* NextSpawn(int limit = 200) {
         GameObject* spawner = Object("NpcSpawner");
-        const int before = spawner->ChildCount();
+        const int before = spawner->childCount();
         for (int i = 0; i < limit; ++i) {
             Frames(1, kStep);
-            if (spawner->ChildCount() > before) return spawner->Child(spawner->ChildCount() - 1)->GetComponent<NPCCC>();
+            if (spawner->childCount() > before) return spawner->GetChild(spawner->childCount() - 1)->GetComponent<NPCCC>();
         }
         return nullptr;
     }
@@ -92,10 +92,10 @@ TEST_F(RunnerTest, EveryRunnerCarriesFiveToNineFoodsDealtOverItsThreeGroupsInRow
         int total = 0;
         std::vector<int> sizes;
         for (const auto& group : runner->foodGroups->children()) {
-            sizes.push_back(group->ChildCount());
-            total += group->ChildCount();
-            for (int k = 0; k < group->ChildCount(); ++k)
-                EXPECT_EQ(group->Child(k)->transform()->localPosition(), glm::vec3(0.0f, 0.0f, -0.1f * static_cast<float>(k)));
+            sizes.push_back(group->childCount());
+            total += group->childCount();
+            for (int k = 0; k < group->childCount(); ++k)
+                EXPECT_EQ(group->GetChild(k)->transform()->localPosition(), glm::vec3(0.0f, 0.0f, -0.1f * static_cast<float>(k)));
         }
         // Food i goes to group i mod 3.
         EXPECT_EQ(sizes, (std::vector<int>{(total + 2) / 3, (total + 1) / 3, total / 3}));
@@ -164,7 +164,7 @@ TEST_F(RunnerTest, AShownStartRunnerRunsOnTheStartAndStopsHiddenAtTheEnd) {
     EXPECT_FLOAT_EQ(runner->anima->speed, 1.0f);
     EXPECT_FALSE(Object("Npcs/Npc0")->activeSelf()) << "a start runner is hidden, not pooled";
     EXPECT_FALSE(runner->curSpeedShow->gameObject()->activeSelf());
-    EXPECT_EQ(Object("NpcPool")->ChildCount(), 0);
+    EXPECT_EQ(Object("NpcPool")->childCount(), 0);
 }
 
 struct RacePowerRow {
@@ -255,8 +255,8 @@ TEST_F(RunnerTest, SpawnedRunnersArePlacedByKindAndAlwaysFastBelowTheMinimumPowe
     const float left = spawner->creatTime;
     Frames(100, kStep);
     EXPECT_EQ(spawner->creatTime, left) << "the countdown waits for the next race";
-    EXPECT_EQ(Object("NpcSpawner")->ChildCount(), 0);
-    EXPECT_EQ(Object("NpcPool")->ChildCount(), 3);
+    EXPECT_EQ(Object("NpcSpawner")->childCount(), 0);
+    EXPECT_EQ(Object("NpcPool")->childCount(), 3);
 }
 
 TEST_F(RunnerTest, APooledRunnerComesBackWithItsFoodsAndLabelAndShowsItsTrailsAfterATenthOfASecond) {
@@ -284,7 +284,7 @@ TEST_F(RunnerTest, APooledRunnerComesBackWithItsFoodsAndLabelAndShowsItsTrailsAf
     spawner->creatTime = 0.01f;
     NPCCC* again = NextSpawn(1);
     ASSERT_EQ(again, pooled.Get()) << "the idle runner is reused";
-    EXPECT_EQ(Object("NpcPool")->ChildCount(), 0);
+    EXPECT_EQ(Object("NpcPool")->childCount(), 0);
     EXPECT_EQ(Foods(again), foods);
     EXPECT_EQ(again->curSpeedShow, label);
     EXPECT_TRUE(label->gameObject()->activeSelf());
@@ -306,7 +306,7 @@ TEST_F(RunnerTest, RunnersLeavingDuringTheEndOfTheRunDoNotKeepAnyOtherListenerFr
     std::vector<NPCCC*> racers;
     for (int i = 0; i < 3; ++i) racers.push_back(ShowRaceRunner(i == 1));
     Events()->OnRunComplete.AddListener(&after, &Counter::Hit);
-    const int listeners = Events()->OnRunComplete.ListenerCount();
+    const int listeners = Events()->OnRunComplete.listenerCount();
 
     Events()->OnRunComplete.Invoke();
     EXPECT_EQ(before.count, 1);
@@ -316,7 +316,7 @@ TEST_F(RunnerTest, RunnersLeavingDuringTheEndOfTheRunDoNotKeepAnyOtherListenerFr
     for (NPCCC* r : racers) EXPECT_FALSE(r->gameObject()->activeSelf());
     EXPECT_FALSE(Object("Npcs/Npc0")->activeSelf());
     EXPECT_FALSE(Object("Npcs/Npc1")->activeSelf());
-    EXPECT_EQ(Events()->OnRunComplete.ListenerCount(), listeners - 5) << "every runner took its listener away";
+    EXPECT_EQ(Events()->OnRunComplete.listenerCount(), listeners - 5) << "every runner took its listener away";
 
     Events()->OnRunComplete.Invoke();
     EXPECT_EQ(before.count, 2);

@@ -79,8 +79,8 @@ protected:
 
     std::vector<float> PostPositions() {
         std::vector<float> z;
-        for (const auto& r : engine.ActiveScene().Roots())
-            if (r->name() == "Post" && !r->DestroyPending()) z.push_back(r->transform()->position().z);
+        for (const auto& r : engine.activeScene().roots())
+            if (r->name() == "Post" && !r->destroyPending()) z.push_back(r->transform()->position().z);
         return z;
     }
 };
@@ -90,12 +90,12 @@ TEST_F(TrackTest, TheFirstFrameLaysOneBatchFromTileZeroWithAPostAtZero) {
     Frames(1);
     CreatGround* track = Track();
     EXPECT_EQ(track->creatIndex, 50);
-    ASSERT_EQ(Object("Track")->ChildCount(), 50);
+    ASSERT_EQ(Object("Track")->childCount(), 50);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(Object("Track")->Child(i)->transform()->localPosition(), glm::vec3(0, 0, i)) << "tile " << i;
+        EXPECT_EQ(Object("Track")->GetChild(i)->transform()->localPosition(), glm::vec3(0, 0, i)) << "tile " << i;
     EXPECT_EQ(PostPositions(), std::vector<float>{0.0f});
     Frames(5);  // the character stands still: nothing more
-    EXPECT_EQ(Object("Track")->ChildCount(), 50);
+    EXPECT_EQ(Object("Track")->childCount(), 50);
 }
 
 TEST_F(TrackTest, ColoursChangeAndWallsStandAtEachChangeThenEveryThousandTiles) {
@@ -108,10 +108,10 @@ TEST_F(TrackTest, ColoursChangeAndWallsStandAtEachChangeThenEveryThousandTiles) 
     ASSERT_EQ(m.size(), 3u);
     for (int i = 0; i < 1350; ++i) {
         const auto expected = i < 100 ? m[0] : i < 250 ? m[1] : i < 1250 ? m[2] : m[0];
-        GameObject* tile = Object("Track")->Child(i);
+        GameObject* tile = Object("Track")->GetChild(i);
         ASSERT_EQ(tile->GetComponent<engine::MeshRenderer>()->materials.front(), expected) << "tile " << i;
         // The inactive child is coloured too.
-        ASSERT_EQ(tile->Child(0)->GetComponent<engine::MeshRenderer>()->materials.front(), expected) << "tile " << i;
+        ASSERT_EQ(tile->GetChild(0)->GetComponent<engine::MeshRenderer>()->materials.front(), expected) << "tile " << i;
     }
     EXPECT_EQ(WallLabels(), (std::vector<int>{100, 250, 1250}));
     EXPECT_EQ(track->tarDistance, 2250);
@@ -158,7 +158,7 @@ TEST_F(TrackTest, ABatchIsBuiltWhenTheCharacterComesWithinCheckDistanceOfTheEnd)
 TEST_F(TrackTest, WithoutALookAheadNothingIsBuilt) {
     LoadTrack("[100]", 0);
     Frames(3);
-    EXPECT_EQ(Object("Track")->ChildCount(), 0);
+    EXPECT_EQ(Object("Track")->childCount(), 0);
     EXPECT_EQ(Track()->creatIndex, 0);
 }
 
@@ -173,9 +173,9 @@ protected:
         Frames(2);
     }
 
-    engine::Rigidbody* Body(int i) { return wall->Child(i)->GetComponent<engine::Rigidbody>(); }
-    engine::BoxCollider* Box(int i) { return wall->Child(i)->GetComponent<engine::BoxCollider>(); }
-    engine::WorldText* Label() { return wall->Child(2)->GetComponent<engine::WorldText>(); }
+    engine::Rigidbody* Body(int i) { return wall->GetChild(i)->GetComponent<engine::Rigidbody>(); }
+    engine::BoxCollider* Box(int i) { return wall->GetChild(i)->GetComponent<engine::BoxCollider>(); }
+    engine::WorldText* Label() { return wall->GetChild(2)->GetComponent<engine::WorldText>(); }
     // What the character's contact does to a piece.
     void Knock(int i) {
         Box(i)->SetIsTrigger(false);
@@ -196,27 +196,27 @@ TEST_F(WallRepairTest, SetUpRecordsEveryPieceButTheLastChildAndFindsTheLabel) {
 
 TEST_F(WallRepairTest, AfterTheReturnOnlyMovedPiecesArePutBackAsKinematicTriggers) {
     Knock(0);
-    wall->Child(0)->transform()->SetPosition(glm::vec3(1, 0.5f, 33));
-    wall->Child(0)->transform()->SetEulerAngles(glm::vec3(0, 90, 0));
+    wall->GetChild(0)->transform()->SetPosition(glm::vec3(1, 0.5f, 33));
+    wall->GetChild(0)->transform()->SetEulerAngles(glm::vec3(0, 90, 0));
     Knock(1);  // touched, but still where it stood
     Frames(1);
-    ASSERT_EQ(wall->Child(1)->transform()->position(), glm::vec3(0, 0, 30));
+    ASSERT_EQ(wall->GetChild(1)->transform()->position(), glm::vec3(0, 0, 30));
 
     Events()->OnClickReturn.Invoke();
     Frames(59);  // under 1 s: nothing yet
     EXPECT_FALSE(Body(0)->isKinematic());
-    EXPECT_EQ(wall->Child(0)->transform()->position(), glm::vec3(1, 0.5f, 33));
+    EXPECT_EQ(wall->GetChild(0)->transform()->position(), glm::vec3(1, 0.5f, 33));
 
     Frames(2);  // the repair starts
     EXPECT_TRUE(Body(0)->isKinematic());
     EXPECT_TRUE(Box(0)->isTrigger());
     Frames(60);  // halfway: on the way, not there
-    const glm::vec3 halfway = wall->Child(0)->transform()->position();
+    const glm::vec3 halfway = wall->GetChild(0)->transform()->position();
     EXPECT_GT(halfway.z, 30.0f);
     EXPECT_LT(halfway.z, 33.0f);
     Frames(62);
-    EXPECT_NEAR(glm::distance(wall->Child(0)->transform()->position(), glm::vec3(0, 0, 30)), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::distance(wall->Child(0)->transform()->eulerAngles(), glm::vec3(0)), 0.0f, 1e-2f);
+    EXPECT_NEAR(glm::distance(wall->GetChild(0)->transform()->position(), glm::vec3(0, 0, 30)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(wall->GetChild(0)->transform()->eulerAngles(), glm::vec3(0)), 0.0f, 1e-2f);
 
     // The piece that did not move stays a solid dynamic body.
     EXPECT_FALSE(Body(1)->isKinematic());
@@ -291,12 +291,12 @@ protected:
         wall->transform()->SetLocalPosition(glm::vec3(0, 0, 3));
         wall->GetComponent<BrokenWall>()->SetText(3);
         Frames(2);
-        for (int i = 0; i + 1 < wall->ChildCount(); ++i) start.push_back(wall->Child(i)->transform()->position());
+        for (int i = 0; i + 1 < wall->childCount(); ++i) start.push_back(wall->GetChild(i)->transform()->position());
     }
 
     // Bricks whose box crosses the character's path (its collider is 0.6 wide and spans y -0.5 to 0.5).
     bool InPath(int i) const {
-        const engine::Transform* t = wall->Child(i)->transform();
+        const engine::Transform* t = wall->GetChild(i)->transform();
         const glm::vec3 half = t->lossyScale() * 0.5f;
         return start[static_cast<size_t>(i)].x - half.x < 0.3f && start[static_cast<size_t>(i)].x + half.x > -0.3f &&
                start[static_cast<size_t>(i)].y - half.y < 0.5f;
@@ -308,15 +308,15 @@ protected:
 
 TEST_F(WallBurstTest, TheTemplateMeetsTheContactContract) {
     ASSERT_GT(start.size(), 8u);
-    for (int i = 0; i + 1 < wall->ChildCount(); ++i) {
-        GameObject* piece = wall->Child(i);
+    for (int i = 0; i + 1 < wall->childCount(); ++i) {
+        GameObject* piece = wall->GetChild(i);
         EXPECT_EQ(piece->tag(), "Wall") << i;
         ASSERT_NE(piece->GetComponent<engine::BoxCollider>(), nullptr) << i;
         EXPECT_TRUE(piece->GetComponent<engine::BoxCollider>()->isTrigger()) << i;
         ASSERT_NE(piece->GetComponent<engine::Rigidbody>(), nullptr) << i;
         EXPECT_TRUE(piece->GetComponent<engine::Rigidbody>()->isKinematic()) << i;
     }
-    GameObject* label = wall->Child(wall->ChildCount() - 1);
+    GameObject* label = wall->GetChild(wall->childCount() - 1);
     EXPECT_EQ(label->tag(), "Text");
     EXPECT_EQ(label->GetComponent<engine::WorldText>()->text(), "3");
     ASSERT_NE(label->GetComponent<engine::BoxCollider>(), nullptr);
@@ -328,8 +328,8 @@ TEST_F(WallBurstTest, RunningThroughThrowsTheBricksInThePathAheadAndTheReturnPut
     Player()->StartRun();
     Frames(90);
     int thrown = 0;
-    for (int i = 0; i + 1 < wall->ChildCount(); ++i) {
-        GameObject* piece = wall->Child(i);
+    for (int i = 0; i + 1 < wall->childCount(); ++i) {
+        GameObject* piece = wall->GetChild(i);
         const glm::vec3 p = piece->transform()->position();
         if (InPath(i)) {
             ++thrown;
@@ -341,18 +341,18 @@ TEST_F(WallBurstTest, RunningThroughThrowsTheBricksInThePathAheadAndTheReturnPut
         }
     }
     EXPECT_GE(thrown, 3);
-    EXPECT_FALSE(wall->Child(wall->ChildCount() - 1)->activeSelf()) << "the label hides";
+    EXPECT_FALSE(wall->GetChild(wall->childCount() - 1)->activeSelf()) << "the label hides";
 
     Events()->OnRunComplete.Invoke();
     Events()->OnClickReturn.Invoke();
     Frames(200);  // 1 s wait and 2 s of tweens
-    for (int i = 0; i + 1 < wall->ChildCount(); ++i) {
-        GameObject* piece = wall->Child(i);
+    for (int i = 0; i + 1 < wall->childCount(); ++i) {
+        GameObject* piece = wall->GetChild(i);
         EXPECT_NEAR(glm::distance(piece->transform()->position(), start[static_cast<size_t>(i)]), 0.0f, 1e-3f) << i;
         EXPECT_TRUE(piece->GetComponent<engine::Rigidbody>()->isKinematic()) << i;
         EXPECT_TRUE(piece->GetComponent<engine::BoxCollider>()->isTrigger()) << i;
     }
-    EXPECT_TRUE(wall->Child(wall->ChildCount() - 1)->activeSelf());
+    EXPECT_TRUE(wall->GetChild(wall->childCount() - 1)->activeSelf());
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(BeginPanelTest, ASecondSettingsPressTurnsTheFoldRoundFromWhereItStands) {
         previous = y;
     }
     EXPECT_FLOAT_EQ(ContentScaleY(panel), 0.0f);
-    EXPECT_FALSE(panel.SettingTweener().IsActive());
+    EXPECT_FALSE(panel.SettingTweener().isActive());
 
     panel.mSettingBtn->Click();
     StepSeconds(0.35f);

@@ -22,7 +22,7 @@ class FailAndPrizePanelTest : public screens_test::ScreensTest {
 protected:
     void OpenScene() {
         MakeScene();
-        engine.Scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
+        engine.scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
     }
     ViewGameFailPanel& OpenFail() {
         OpenScene();
@@ -69,7 +69,7 @@ TEST_F(FailAndPrizePanelTest, SkipPassesTheLevelWithoutMoneyAndRetryKeepsItBothL
         (std::string(row.button) == "SkipBtn" ? panel.mSkipBtn : panel.mRetryBtn)->Click();
         EXPECT_EQ(prefs.GetInt("GameLevel", 0), row.after);
         EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), 42);
-        EXPECT_TRUE(engine.Scenes().HasPendingLoad());
+        EXPECT_TRUE(engine.scenes().hasPendingLoad());
         Step();  // the next scene replaces this one, panels and all
         UIManager::Shutdown();
     }
@@ -87,7 +87,7 @@ TEST_F(FailAndPrizePanelTest, CollectingThePrizeClosesItAndBringsTheBarInWithout
     auto* prize = Ui().GetViewModule<ViewPrizePanel>(UIPanel::PrizePanel);
     ASSERT_NE(prize, nullptr) << Errors();
     EXPECT_TRUE(complete.gameObject()->activeSelf()) << "the complete panel stays open beneath";
-    EXPECT_GT(prize->transform()->GetSiblingIndex(), complete.transform()->GetSiblingIndex()) << "drawn on top";
+    EXPECT_GT(prize->transform()->siblingIndex(), complete.transform()->siblingIndex()) << "drawn on top";
 
     TapElement("PrizePanel/Card/CollectBtn");  // the template wires the button to OnClickCollectPrizeBtn
     Step();

@@ -27,7 +27,7 @@ protected:
     ViewGameCompletePanel& Open() {
         MakeScene();
         // A cheap scene to move on to: the test's own objects go with the load, as a level's do.
-        engine.Scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
+        engine.scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
         Ui().OpenViewAndCloseOther(UIPanel::GameCompletePanel, true, {});
         auto* module = Ui().GetViewModule<ViewGameCompletePanel>(UIPanel::GameCompletePanel);
         EXPECT_NE(module, nullptr) << Errors();
@@ -46,9 +46,9 @@ protected:
         pointer.Tap(540.0f, 1910.0f);
         Step(2);
     }
-    bool LoadRequested() { return engine.Scenes().HasPendingLoad(); }
+    bool LoadRequested() { return engine.scenes().hasPendingLoad(); }
     // Asked for, or already made (the test's own scene is outside the build list).
-    bool NextSceneLoading() { return LoadRequested() || engine::SceneManager::ActiveSceneBuildIndex() == 0; }
+    bool NextSceneLoading() { return LoadRequested() || engine::SceneManager::activeSceneBuildIndex() == 0; }
 };
 
 TEST_F(GameCompletePanelTest, MultiplierZonesFromTheLeftAreTwoThreeEightFiveThree) {
@@ -114,7 +114,7 @@ TEST_F(GameCompletePanelTest, APressStopsTheNeedleAndTheRewardIsTheLabelsAmountT
     ASSERT_TRUE(panel.MultipleStart());
     TapEmptyTop();
     EXPECT_FALSE(panel.MultipleStart());
-    EXPECT_FALSE(panel.MultipleTweener().IsActive());
+    EXPECT_FALSE(panel.MultipleTweener().isActive());
     const float stopped = panel.mMultipleBar->value();
     StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(panel.mMultipleBar->value(), stopped) << "the needle stays where it stopped";
@@ -147,7 +147,7 @@ TEST_F(GameCompletePanelTest, NextWhileTheCoinsFlyPaysTwentyMoreAndAdvancesTheLe
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1);
     EXPECT_TRUE(LoadRequested()) << "Next loads at once";
     Step();
-    EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), 0);
     StepSeconds(2.0f);
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1) << "the coins went with the old scene";
 }

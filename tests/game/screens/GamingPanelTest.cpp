@@ -116,11 +116,11 @@ TEST_F(GamingPanelTest, TheResultPanelSlidesDownFromFiveHundredAboveEachTimeARun
 TEST_F(GamingPanelTest, AClosedPanelNoLongerHearsTheChannels) {
     ViewGamingPanel& panel = Open();
     engine::Ref<ViewGamingPanel> ref(&panel);
-    const int moneyListeners = Events().OnMoneyChange.ListenerCount();
+    const int moneyListeners = Events().OnMoneyChange.listenerCount();
     Ui().CloseAllView();
     Step();
     EXPECT_FALSE(ref) << "every panel is destroyed when it closes";
-    EXPECT_EQ(Events().OnMoneyChange.ListenerCount(), moneyListeners - 1);
+    EXPECT_EQ(Events().OnMoneyChange.listenerCount(), moneyListeners - 1);
     Events().OnMoneyChange.Invoke();
     Events().OnOpenBuyPanel.Invoke(FoodTag::Orange);
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();

@@ -36,9 +36,9 @@ protected:
     ~MainSceneTest() override { engine.DestroyAllObjects(); }
 
     void Boot() {
-        ASSERT_TRUE(engine.Scenes().LoadBuildList()) << Errors();
-        ASSERT_EQ(engine.Scenes().BuildList().front(), "Scenes/Main");
-        ASSERT_TRUE(engine.Scenes().LoadNow(0)) << Errors();
+        ASSERT_TRUE(engine.scenes().LoadBuildList()) << Errors();
+        ASSERT_EQ(engine.scenes().buildList().front(), "Scenes/Main");
+        ASSERT_TRUE(engine.scenes().LoadNow(0)) << Errors();
         canvas = GameObject::Find("Canvas");
         ASSERT_NE(canvas, nullptr);
         Step(3);
@@ -109,13 +109,13 @@ TEST_F(MainSceneTest, TheTrackStartsAtTheStartLineAndItsWallsStandAtTheDistanceT
     auto* builder = track->GetComponent<CreatGround>();
     ASSERT_NE(builder, nullptr);
     EXPECT_GE(builder->allGround.size(), 4u);
-    EXPECT_EQ(track->ChildCount(), builder->checkDistance) << "the first batch is laid at once";
+    EXPECT_EQ(track->childCount(), builder->checkDistance) << "the first batch is laid at once";
     GameObject* line = GameInfo::Instance()->startDistanceCheck.Get();
     ASSERT_NE(line, nullptr);
     GameObject* walls = GameObject::Find("Walls");
     ASSERT_NE(walls, nullptr);
-    ASSERT_GE(walls->ChildCount(), 1);
-    GameObject* first = walls->Child(0);
+    ASSERT_GE(walls->childCount(), 1);
+    GameObject* first = walls->GetChild(0);
     const int shown = std::stoi(first->GetComponentInChildren<engine::WorldText>(true)->text());
     EXPECT_NEAR(first->transform()->position().z - line->transform()->position().z, static_cast<float>(shown), 1e-4f)
         << "a wall stands where the distance reads what it shows";
@@ -126,9 +126,9 @@ TEST_F(MainSceneTest, TheFoodsAreFifteenPiecesWithRisingPricesAndAFreshInstallCa
     GameInfo& info = *GameInfo::Instance();
     EXPECT_EQ(info.AllFoods().size(), 15u);
     for (const engine::Prefab& food : info.AllFoods()) {
-        SCOPED_TRACE(food.Path());
-        ASSERT_NE(food.Root()->GetComponent<FoodObj>(), nullptr);
-        EXPECT_GE(food.Root()->ChildCount(), 1) << "the model that bobs";
+        SCOPED_TRACE(food.path());
+        ASSERT_NE(food.root()->GetComponent<FoodObj>(), nullptr);
+        EXPECT_GE(food.root()->childCount(), 1) << "the model that bobs";
     }
     ASSERT_EQ(info.setting.size(), 5u);
     bool affordable = false;
@@ -165,7 +165,7 @@ TEST_F(MainSceneTest, StartingThenStandingInTheOrangeShopBuysASmallOrange) {
     EXPECT_EQ(GameData::PlayerMoney(), 0);
     EXPECT_EQ(GameData::CurFoods(), "2.");
     EXPECT_EQ(gaming->FindChild("CurMoney/Num")->GetComponent<engine::Text>()->text(), "0");
-    EXPECT_EQ(PlayerControl::Instance()->foodFollowTar[0]->ChildCount(), 1);
+    EXPECT_EQ(PlayerControl::Instance()->foodFollowTar[0]->childCount(), 1);
 
     TapElement("GamingPanel/BuyPanel/CloseBtn");
     EXPECT_FALSE(buy->activeInHierarchy());
@@ -182,7 +182,7 @@ TEST_F(MainSceneTest, RestartLoadsTheFirstSceneAfreshWithTheBeginPanel) {
     TapElement("GamingPanel/RestartBtn");
     Step(2);
     EXPECT_FALSE(oldPlayer) << "the scene was replaced";
-    EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), 0);
     canvas = GameObject::Find("Canvas");
     ASSERT_NE(canvas, nullptr);
     GameObject* begin = canvas->FindChild("BeginPanel");

@@ -62,9 +62,9 @@ TEST_P(CoinTimingTest, TheCallbackRunsOnceWhenTheLastCoinLands) {
     GameObject* root = effect.gameObject();
     effect.Init(start, target, row.count, 200.0f, [&] {
         ++calls;
-        for (int i = 0; i < root->ChildCount(); ++i) atCallback.push_back(root->Child(i)->transform()->position());
+        for (int i = 0; i < root->childCount(); ++i) atCallback.push_back(root->GetChild(i)->transform()->position());
     });
-    EXPECT_EQ(root->ChildCount(), row.coins);
+    EXPECT_EQ(root->childCount(), row.coins);
     EXPECT_EQ(root->transform()->position(), start);
 
     const std::optional<int> frames = FramesUntil([&] { return calls > 0; });
@@ -99,7 +99,7 @@ TEST_F(MoneyRewardEffectTest, CoinsScatterWithinTheRadiusThenLeaveInChildOrder) 
     StepSeconds(0.25f);
     bool moved = false;
     for (int i = 0; i < 5; ++i) {
-        const glm::vec2 p = static_cast<engine::RectTransform*>(root->Child(i)->transform())->anchoredPosition();
+        const glm::vec2 p = static_cast<engine::RectTransform*>(root->GetChild(i)->transform())->anchoredPosition();
         EXPECT_LE(std::abs(p.x), 200.0f + 1e-3f);
         EXPECT_LE(std::abs(p.y), 200.0f + 1e-3f);
         moved = moved || glm::length(p) > 1.0f;
@@ -108,8 +108,8 @@ TEST_F(MoneyRewardEffectTest, CoinsScatterWithinTheRadiusThenLeaveInChildOrder) 
 
     // Shortly after the first launch the first coin is under way and the last still waits.
     StepSeconds(0.15f);
-    const float first = glm::distance(root->Child(0)->transform()->position(), target);
-    const float last = glm::distance(root->Child(4)->transform()->position(), target);
+    const float first = glm::distance(root->GetChild(0)->transform()->position(), target);
+    const float last = glm::distance(root->GetChild(4)->transform()->position(), target);
     EXPECT_LT(first, last);
 
     // No callback: the effect only hides at the end.
@@ -129,7 +129,7 @@ TEST_F(MoneyRewardEffectTest, TwoRewardsStartedCloseTogetherPlayApart) {
     Step(120);
     // The later, smaller burst lands first; each callback runs once, for its own effect.
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
-    EXPECT_EQ(canvas->ChildCount(), 2);
+    EXPECT_EQ(canvas->childCount(), 2);
     EXPECT_EQ(MoneyEffectFactory::LoadCount(), 1) << "the template is read once per process";
 }
 

@@ -93,8 +93,8 @@ void ScreensTest::StepSeconds(float seconds) { Step(static_cast<int>(seconds * 6
 void ScreensTest::TapElement(const std::string& path) {
     engine::GameObject* element = canvas->FindChild(path);
     ASSERT_NE(element, nullptr) << path;
-    ASSERT_TRUE(element->transform()->IsRect()) << path;
-    const glm::vec2 centre = static_cast<engine::RectTransform*>(element->transform())->WorldRect().center();
+    ASSERT_TRUE(element->transform()->isRect()) << path;
+    const glm::vec2 centre = static_cast<engine::RectTransform*>(element->transform())->worldRect().center();
     pointer.Tap(centre.x, centre.y);
     Step(2);
 }

@@ -62,7 +62,7 @@ protected:
     engine::MemoryPreferences prefs;
     engine::Engine engine;
     engine::UiSystem uiSystem;
-    engine::ScriptedInput pointer{engine.Input()};
+    engine::ScriptedInput pointer{engine.input()};
     RecordingAnalytics analytics;
     engine::GameObject* canvas = nullptr;
 };

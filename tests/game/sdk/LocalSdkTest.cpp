@@ -39,7 +39,7 @@ protected:
         Sdk::SetSocial(&social);
         Sdk::SetAttribution(&attribution);
         Sdk::SetAnalytics(&analytics);
-        SdkSettings::dataFolder = (data.Path() / "save").string();
+        SdkSettings::dataFolder = (data.path() / "save").string();
     }
     void TearDown() override {
         Sdk::SetSocial(nullptr);
@@ -50,7 +50,7 @@ protected:
     void WriteConfig(const std::string& fields) {
         assets.Write("Config/Sdk.json", R"({"type": "SdkConfig", )" + fields + "}");
     }
-    engine::EngineConfig Config() const { return {.assetsRoot = assets.Path().string()}; }
+    engine::EngineConfig Config() const { return {.assetsRoot = assets.path().string()}; }
 
     testing_support::TempDir assets;
     testing_support::TempDir data;
@@ -113,7 +113,7 @@ TEST_F(LocalSdkTest, ProgressionEventsAreAppendedAsJsonLines) {
     analytics.NewProgressionEvent(ProgressionStatus::Undefined, "StartRun and ClickCount:42");
     analytics.NewProgressionEvent(ProgressionStatus::Complete, "RunComplete");
 
-    const auto lines = ReadLines(data.Path() / "save" / "events.jsonl");
+    const auto lines = ReadLines(data.path() / "save" / "events.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     const std::pair<const char*, const char*> expected[] = {
         {"Start", "StartGame"}, {"Undefined", "StartRun and ClickCount:42"}, {"Complete", "RunComplete"}};
@@ -136,7 +136,7 @@ TEST_F(LocalSdkTest, WithoutADataFolderEventsStayInMemory) {
     ASSERT_EQ(memoryOnly.RecentLines().size(), LocalAnalyticsSdk::kMaxRecent);
     EXPECT_NE(memoryOnly.RecentLines().front().find("\"E3\""), std::string::npos);
     EXPECT_TRUE(logs.lines.empty());
-    EXPECT_FALSE(std::filesystem::exists(data.Path() / "save"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "save"));
 }
 
 TEST_F(LocalSdkTest, TheShippedSettingsLoadAndLetEveryServiceStart) {

@@ -65,7 +65,7 @@ TEST_F(GameDataTest, FreshInstallReadsTheDefaultsAndWritesNothing) {
     EXPECT_TRUE(GameData::IsUnlock(0));
     EXPECT_FALSE(GameData::IsUnlock(1));
     EXPECT_EQ(GameData::MaxGameLevel, 5);
-    EXPECT_EQ(prefs.Count(), 0u) << "reading must not store defaults";
+    EXPECT_EQ(prefs.count(), 0u) << "reading must not store defaults";
 }
 
 TEST_F(GameDataTest, EachPropertyUsesItsOwnKeyAndReadsTheStoreEveryTime) {
@@ -82,7 +82,7 @@ TEST_F(GameDataTest, EachPropertyUsesItsOwnKeyAndReadsTheStoreEveryTime) {
     EXPECT_EQ(GameData::CurFoods(), "1.2.");
     GameData::SetCurFoods("4.");
     EXPECT_EQ(prefs.GetString("CurFoods"), "4.");
-    EXPECT_EQ(prefs.Count(), IntKeys().size() + 1);
+    EXPECT_EQ(prefs.count(), IntKeys().size() + 1);
 }
 
 TEST_F(GameDataTest, OnOffFlagsAreOnOnlyForExactlyOne) {
@@ -139,7 +139,7 @@ TEST_F(GameDataTest, PricesOutsideTheFifteenAreRefusedWithAnError) {
         EXPECT_EQ(GameData::FoodCost(tag, tier), 0);
         GameData::SetFoodCost(tag, tier, 9);
     }
-    EXPECT_EQ(prefs.Count(), 0u);
+    EXPECT_EQ(prefs.count(), 0u);
     EXPECT_EQ(logs.Count(LogLevel::Error, "no price key"), 6);
 }
 

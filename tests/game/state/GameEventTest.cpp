@@ -98,7 +98,7 @@ TEST_F(GameEventTest, AListenerAddedTwiceNeedsTwoRemovals) {
     channel.Invoke();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"A"}));
     channel.RemoveListener(a, &EarComponent::Hear);
-    EXPECT_EQ(channel.ListenerCount(), 0);
+    EXPECT_EQ(channel.listenerCount(), 0);
 }
 
 TEST_F(GameEventTest, RemovalDuringARaiseCallsEveryOtherListenerOnce) {
@@ -161,7 +161,7 @@ TEST_F(GameEventTest, AListenerWhoseObjectWasDestroyedIsSkippedAndDropped) {
 
     engine.Frame(1.0f / 60);
     Heard().clear();
-    EXPECT_EQ(channel.ListenerCount(), 2);
+    EXPECT_EQ(channel.listenerCount(), 2);
     channel.Invoke();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"A", "C"}));
 
@@ -190,7 +190,7 @@ TEST_F(GameEventTest, APlainListenerFollowsTheOwnerItWasAddedWith) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Free"}));
 
     channel.RemoveListener(&free, &PlainListener::Hear);
-    EXPECT_EQ(channel.ListenerCount(), 0);
+    EXPECT_EQ(channel.listenerCount(), 0);
 }
 
 TEST_F(GameEventTest, RemovingEveryListenerWorksInsideAndOutsideARaise) {
@@ -205,5 +205,5 @@ TEST_F(GameEventTest, RemovingEveryListenerWorksInsideAndOutsideARaise) {
     a->onHear = [&](EarComponent*) { channel.RemoveAllListeners(); };
     channel.Invoke();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"A"}));
-    EXPECT_EQ(channel.ListenerCount(), 0);
+    EXPECT_EQ(channel.listenerCount(), 0);
 }

@@ -42,7 +42,7 @@ protected:
         }
         dir.Write("build.json", "{\"scenes\": [" + list + "]}");
     }
-    static engine::EngineConfig Config(const testing_support::TempDir& dir) { return {.assetsRoot = dir.Path().string()}; }
+    static engine::EngineConfig Config(const testing_support::TempDir& dir) { return {.assetsRoot = dir.path().string()}; }
     engine::EngineConfig Config() const { return Config(dir); }
 
     testing_support::TempDir dir;
@@ -62,18 +62,18 @@ TEST_F(GameManagerTest, LoadSceneStepsThroughTheBuildListInACycle) {
         testing_support::TempDir scenes;
         WriteScenes(scenes, r.scenes);
         engine::Engine engine(Config(scenes));
-        ASSERT_TRUE(engine.Scenes().LoadBuildList());
-        ASSERT_TRUE(engine.Scenes().LoadNow(r.from));
+        ASSERT_TRUE(engine.scenes().LoadBuildList());
+        ASSERT_TRUE(engine.scenes().LoadNow(r.from));
         const engine::Ref<GameObject> before = GameObject::Find("Scene" + std::to_string(r.from));
         auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
 
         manager->LoadScene();
-        EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), r.from) << "the load waits for the next frame";
+        EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), r.from) << "the load waits for the next frame";
         engine.Frame(1.0f / 60);
-        EXPECT_EQ(engine::SceneManager::ActiveSceneBuildIndex(), r.to);
+        EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), r.to);
         EXPECT_FALSE(before) << "the old scene's objects are gone, also when the same scene is reloaded";
         EXPECT_NE(GameObject::Find("Scene" + std::to_string(r.to)), nullptr);
-        EXPECT_EQ(engine.ActiveScene().Roots().size(), 1u);
+        EXPECT_EQ(engine.activeScene().roots().size(), 1u);
     }
 }
 
@@ -87,8 +87,8 @@ TEST_F(GameManagerTest, BootSetsSixtyFramesOpensTheBeginPanelOnTheCanvasAndGameS
         {"name": "Canvas", "rect": {}}
     ]})");
     engine::Engine engine(Config());
-    ASSERT_TRUE(engine.Scenes().LoadBuildList());
-    ASSERT_TRUE(engine.Scenes().LoadNow(0));
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    ASSERT_TRUE(engine.scenes().LoadNow(0));
     {
         engine::CaptureLogSink early;
         EXPECT_EQ(UIManager::Instance(), nullptr) << "boot waits for the first frame";

@@ -80,7 +80,7 @@ TEST_F(SingletonTest, ASecondInstanceLosesItsWholeObjectAndRunsNoHook) {
 
     engine.Frame(1.0f / 60);
     EXPECT_EQ(GameObject::Find("Second"), nullptr);
-    EXPECT_EQ(engine.ActiveScene().Roots().size(), 1u);
+    EXPECT_EQ(engine.activeScene().roots().size(), 1u);
     EXPECT_EQ(HookLog::Lines(), (std::vector<std::string>{"First.Probe.OnEnable", "First.Probe.Start"}));
     EXPECT_EQ(GameInfo::Instance()->gameObject()->name(), "First");
 }
@@ -101,9 +101,9 @@ TEST_F(SingletonTest, AfterASceneLoadInstanceIsTheNewScenesObject) {
     dir.Write("build.json", R"({"scenes": ["Scenes/A", "Scenes/B"]})");
     dir.Write("Scenes/A.json", R"({"objects": [{"name": "InfoA", "components": [{"type": "GameInfo"}]}]})");
     dir.Write("Scenes/B.json", R"({"objects": [{"name": "InfoB", "components": [{"type": "GameInfo"}]}]})");
-    engine::Engine engine(engine::EngineConfig{.assetsRoot = dir.Path().string()});
-    ASSERT_TRUE(engine.Scenes().LoadBuildList());
-    ASSERT_TRUE(engine.Scenes().LoadNow(0));
+    engine::Engine engine(engine::EngineConfig{.assetsRoot = dir.path().string()});
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    ASSERT_TRUE(engine.scenes().LoadNow(0));
     engine.Frame(1.0f / 60);
     const engine::Ref<GameInfo> first = GameInfo::Instance();
     ASSERT_TRUE(first);
@@ -130,9 +130,9 @@ TEST_F(SingletonTest, AKeptSingletonSurvivesTheLoadAndTheNextScenesCopyGoes) {
               R"({"objects": [{"name": "Kept", "components": [{"type": "Probe", "DontDestroy": true}]}]})");
     dir.Write("Scenes/B.json", R"({"objects": [{"name": "Copy", "components": [{"type": "Probe"}]},
                                                {"name": "Other", "components": [{"type": "ProbeReader"}]}]})");
-    engine::Engine engine(engine::EngineConfig{.assetsRoot = dir.Path().string()});
-    ASSERT_TRUE(engine.Scenes().LoadBuildList());
-    ASSERT_TRUE(engine.Scenes().LoadNow(0));
+    engine::Engine engine(engine::EngineConfig{.assetsRoot = dir.path().string()});
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    ASSERT_TRUE(engine.scenes().LoadNow(0));
     engine::SceneManager::LoadScene(1);
     engine.Frame(1.0f / 60);
 

@@ -63,7 +63,7 @@ void CanvasPainter::SetClip(const Rect* clip) {
 
 void CanvasPainter::Visit(Graphic& graphic, const Rect* clip) {
     const RectTransform* rt = graphic.rectTransform();
-    if (!rt || graphic.DrawColor().a <= 0.0f) return;
+    if (!rt || graphic.drawColor().a <= 0.0f) return;
     if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) return;  // clipped away whole
 
     Placement at;
@@ -93,7 +93,7 @@ void CanvasPainter::PaintImage(const Image& image, const Placement& at) {
     s.shape = SpriteByName(image.sprite);
     if (s.shape == SpriteShape::None) return;
     s.rect = at.rect;
-    s.color = image.DrawColor();
+    s.color = image.drawColor();
     s.rotation = at.rotation;
     s.pivot = at.pivot;
     const float unit = std::min(at.scale.x, at.scale.y);
@@ -119,7 +119,7 @@ void CanvasPainter::PaintImage(const Image& image, const Placement& at) {
 
 void CanvasPainter::PaintText(const Text& text, const Placement& at) {
     if (!font_ || !(text.fontSize > 0.0f)) return;
-    const glm::vec4 color = text.DrawColor();
+    const glm::vec4 color = text.drawColor();
     BuildLabelRuns(text, color.a, runs_);
     if (runs_.empty()) return;
     const float unit = at.scale.y;

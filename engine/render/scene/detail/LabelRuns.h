@@ -15,7 +15,7 @@ namespace engine::detail {
 template <class Label>
 void BuildLabelRuns(const Label& label, float labelAlpha, std::vector<TextRun>& out) {
     out.clear();
-    for (const TextSpan& span : label.Spans()) {
+    for (const TextSpan& span : label.spans()) {
         TextRun run;
         if (span.sprite >= 0) {
             run.sprite = SpriteByName(label.SpanSprite(span));
