@@ -80,6 +80,13 @@ GameRuntime::~GameRuntime() {
 
 bool GameRuntime::Boot() {
     if (engine_) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.assets, ec)) {
+        engine::Log::Error("No assets folder at '" + options_.assets + "'" +
+                           (std::filesystem::exists(options_.assets, ec) ? " (it is not a folder)" : "") +
+                           "; name the game's assets folder with --assets DIR");
+        return false;
+    }
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
     systems_ = std::make_unique<Systems>(*engine_);
     engine::Random::Seed(options_.seed);

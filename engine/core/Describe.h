@@ -8,6 +8,8 @@
 // and data assets by resource path ("Prefabs/Food/Orange1").
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -65,16 +67,40 @@ struct NoRemap {
     static void Remap(T&, const RemapContext&) {}
 };
 
+// A JSON number as T. Fails when it does not fit: a fraction for an integer, an integer beyond T's
+// range (instead of wrapping round), a magnitude beyond a float's.
+template <class T>
+    requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+T NumberAs(const json& in, LoadContext& ctx) {
+    if (!in.is_number()) ctx.Fail("expected a number, found " + DescribeJsonType(in));
+    if constexpr (std::is_integral_v<T>) {
+        if (!in.is_number_integer()) ctx.Fail("expected an integer, found " + in.dump());
+        using Limits = std::numeric_limits<T>;
+        const bool fits = in.is_number_unsigned()
+                              ? in.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                              : in.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                                    (Limits::digits >= 63 ||
+                                     in.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max()));
+        if (!fits)
+            ctx.Fail(in.dump() + " does not fit in " + (Limits::is_signed ? "a " : "an unsigned ") +
+                     std::to_string(Limits::digits + (Limits::is_signed ? 1 : 0)) + "-bit integer (" +
+                     std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()) + ")");
+        return in.get<T>();
+    } else {
+        const double d = in.get<double>();
+        if constexpr (sizeof(T) < sizeof(double)) {
+            if (d > static_cast<double>(std::numeric_limits<T>::max()) ||
+                d < -static_cast<double>(std::numeric_limits<T>::max()))
+                ctx.Fail(in.dump() + " does not fit in a " + std::to_string(sizeof(T) * 8) + "-bit float");
+        }
+        return static_cast<T>(d);
+    }
+}
+
 template <class T>
     requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
 struct FieldTraits<T> : NoRemap<T> {
-    static void Load(T& v, const json& in, LoadContext& ctx) {
-        if (!in.is_number()) ctx.Fail("expected a number, found " + DescribeJsonType(in));
-        if constexpr (std::is_integral_v<T>) {
-            if (!in.is_number_integer()) ctx.Fail("expected an integer, found " + in.dump());
-        }
-        v = in.get<T>();
-    }
+    static void Load(T& v, const json& in, LoadContext& ctx) { v = NumberAs<T>(in, ctx); }
     static void Save(const T& v, json& out, SaveContext&) { out = v; }
 };
 
@@ -105,9 +131,12 @@ struct FieldTraits<E> : NoRemap<E> {
     static void Load(E& v, const json& in, LoadContext& ctx) {
         const auto& known = names();
         if (in.is_number_integer()) {
-            int i = in.get<int>();
-            if (i < 0 || i >= static_cast<int>(known.size())) ctx.Fail("enum value out of range: " + in.dump());
-            v = static_cast<E>(i);
+            // Compared as 64-bit, so a huge number cannot wrap round onto a valid value.
+            const bool inRange = in.is_number_unsigned() ? in.get<std::uint64_t>() < known.size()
+                                                         : in.get<std::int64_t>() >= 0 &&
+                                                               in.get<std::int64_t>() < static_cast<std::int64_t>(known.size());
+            if (!inRange) ctx.Fail("enum value out of range: " + in.dump());
+            v = static_cast<E>(in.get<std::int64_t>());
             return;
         }
         if (!in.is_string()) ctx.Fail("expected an enum name, found " + DescribeJsonType(in));
@@ -143,7 +172,7 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> : NoRemap<glm::vec<N, floa
             ctx.Fail("expected an array of " + std::to_string(N) + " numbers, found " + std::to_string(in.size()));
         for (size_t i = 0; i < in.size(); ++i) {
             if (!in[i].is_number()) ctx.Fail("expected a number at index " + std::to_string(i));
-            v[static_cast<glm::length_t>(i)] = in[i].get<float>();
+            v[static_cast<glm::length_t>(i)] = NumberAs<float>(in[i], ctx);
         }
         if (colorWithoutAlpha) v[N - 1] = 1.0f;
     }

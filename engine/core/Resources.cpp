@@ -14,6 +14,10 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr size_t kMaxTemplateNesting = 64;
+}  // namespace
+
 Resources::Resources(fs::path root) : root_(std::move(root)) {}
 
 Prefab Resources::Load(std::string_view path) { return Engine::Get().assets().LoadPrefab(path); }
@@ -70,9 +74,18 @@ Prefab Resources::LoadPrefab(std::string_view path, bool fromFile) {
         Report("Template \"" + key + "\" contains a copy of itself", fromFile);
         return {};
     }
+    // Each template copied inside another is read while the outer one is still open.
+    if (loading_.size() >= kMaxTemplateNesting) {
+        Report("Template \"" + key + "\" is copied inside more than " + std::to_string(kMaxTemplateNesting) +
+                   " other templates",
+               fromFile);
+        return {};
+    }
     std::error_code ec;
     if (!fs::is_regular_file(*file, ec)) {
-        Report("Template not found: \"" + key + "\"", fromFile);
+        Report(fs::is_directory(*file, ec) ? "Template \"" + key + "\" is a folder, not a file"
+                                           : "Template not found: \"" + key + "\"",
+               fromFile);
         return {};
     }
     loading_.push_back(key);
@@ -125,7 +138,9 @@ std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const Typ
     const std::string key(path);
     std::error_code ec;
     if (!fs::is_regular_file(*file, ec)) {
-        Report("Asset not found: \"" + key + "\"", fromFile);
+        Report(fs::is_directory(*file, ec) ? "Asset \"" + key + "\" is a folder, not a file"
+                                           : "Asset not found: \"" + key + "\"",
+               fromFile);
         return nullptr;
     }
     std::shared_ptr<Asset> asset;

@@ -9,10 +9,14 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/JsonText.h"
 
 namespace engine {
 namespace {
 using json = nlohmann::json;
+
+// Deeper trees are refused with an error: reading, copying and destroying a tree all recurse.
+constexpr int kMaxObjectDepth = 256;
 
 // Components whose fields are read once the whole tree exists, so references can resolve.
 struct PendingComponent {
@@ -25,8 +29,10 @@ class TreeReader {
 public:
     explicit TreeReader(LoadContext& ctx) : ctx_(ctx) {}
 
-    std::unique_ptr<GameObject> ReadObject(const json& in) {
+    std::unique_ptr<GameObject> ReadObject(const json& in, int depth = 1) {
         if (!in.is_object()) ctx_.Fail("expected an object, found " + detail::DescribeJsonType(in));
+        if (depth > kMaxObjectDepth)
+            ctx_.Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         std::unique_ptr<GameObject> object;
         if (in.contains("template")) {
             object = CopyTemplate(in["template"]);
@@ -58,7 +64,7 @@ public:
                 if (!v.is_array()) ctx_.Fail("expected a list of objects");
                 for (size_t i = 0; i < v.size(); ++i) {
                     auto s = ctx_.Enter(i);
-                    object->AttachChild(ReadObject(v[i]));
+                    object->AttachChild(ReadObject(v[i], depth + 1));
                 }
             } else {
                 ctx_.Fail("unknown key \"" + key + "\" on an object");
@@ -171,23 +177,10 @@ private:
     std::vector<PendingComponent> pending_;
 };
 
-json ParseJson(const std::string& text, LoadContext& ctx) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // nlohmann's message carries the line and column.
-        std::string what = e.what();
-        const auto pos = what.find("] ");
-        ctx.Fail("bad JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2)));
-    }
-}
+json ParseJson(const std::string& text, LoadContext& ctx) { return detail::ParseDataJson(text, ctx); }
 
 std::string ReadText(const std::filesystem::path& file, const std::string& displayName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(displayName + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return detail::ReadDataFileText(file, displayName);
 }
 
 }  // namespace

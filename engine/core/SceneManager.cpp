@@ -1,6 +1,5 @@
 #include "engine/core/SceneManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
@@ -9,6 +8,8 @@
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SerializeContext.h"
+#include "engine/core/detail/JsonText.h"
 
 namespace engine {
 
@@ -21,22 +22,24 @@ int SceneManager::sceneCountInBuildSettings() {
 bool SceneManager::LoadBuildList() {
     auto file = Engine::Get().assets().FileFor("build");
     if (!file) return false;
-    std::ifstream in(*file);
-    if (!in) {
-        Log::Error("build.json: cannot be read");
-        return false;
-    }
+    // Named by its whole path: it is the first file read, so a wrong assets folder shows here.
+    const std::string name = file->string();
     try {
-        const auto doc = nlohmann::json::parse(in);
+        LoadContext ctx(name);
+        const auto doc = detail::ParseDataJson(detail::ReadDataFileText(*file, name), ctx);
+        if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+            ctx.Fail("needs a \"scenes\" list");
         std::vector<std::string> scenes;
-        if (!doc.contains("scenes") || !doc["scenes"].is_array()) throw DataError("build.json: at /: needs a \"scenes\" list");
-        for (const auto& s : doc["scenes"]) {
-            if (!s.is_string()) throw DataError("build.json: at /scenes: every entry must be a scene path");
-            scenes.push_back(s.get<std::string>());
+        auto s = ctx.Enter("scenes");
+        for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+            auto si = ctx.Enter(i);
+            if (!doc["scenes"][i].is_string()) ctx.Fail("every entry must be a scene path");
+            scenes.push_back(doc["scenes"][i].get<std::string>());
         }
+        if (scenes.empty()) ctx.Fail("the list names no scene");
         build_ = std::move(scenes);
         return true;
-    } catch (const std::exception& e) {
+    } catch (const DataError& e) {
         Log::Error(e.what());
         return false;
     }

@@ -16,7 +16,7 @@ template <>
 struct FieldTraits<AnimatorDefault> : NoRemap<AnimatorDefault> {
     static void Load(AnimatorDefault& v, const json& in, LoadContext& ctx) {
         if (in.is_boolean()) v.value = in.get<bool>() ? 1.0f : 0.0f;
-        else if (in.is_number()) v.value = in.get<float>();
+        else if (in.is_number()) v.value = NumberAs<float>(in, ctx);
         else ctx.Fail("expected a number or true/false, found " + DescribeJsonType(in));
     }
     static void Save(const AnimatorDefault& v, json& out, SaveContext&) { out = v.value; }

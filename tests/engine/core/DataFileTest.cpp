@@ -5,28 +5,54 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/SceneManager.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
 
 namespace {
+enum class Lane { Left, Middle, Right };
+ENGINE_ENUM(Lane, Left, Middle, Right)
+
 class Speedy : public Component {
     ENGINE_COMPONENT(Speedy)
 public:
     float speed = 0;
+    int laps = 0;
+    uint16_t seats = 0;
+    Lane lane = Lane::Left;
+    glm::vec3 offset{0.0f};
     Ref<GameObject> target;
     static void Describe(Fields& f) {
         f.Field("speed", &Speedy::speed);
+        f.Field("laps", &Speedy::laps);
+        f.Field("seats", &Speedy::seats);
+        f.Field("lane", &Speedy::lane);
+        f.Field("offset", &Speedy::offset);
         f.Field("target", &Speedy::target);
     }
 };
 ENGINE_DEFINE_TYPE(Speedy)
+
+// A template whose objects nest `levels` deep, each the only child of the one above.
+std::string NestedObjects(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+std::string WithSpeedy(const std::string& fields) {
+    return R"({"name": "X", "components": [{"type": "Speedy", )" + fields + "}]}";
+}
 }  // namespace
 
 TEST(DataFile, BrokenFilesFailWithOneErrorNamingFileLocationAndReason) {
     struct Case {
         const char* what;
-        const char* json;
+        std::string json;
         const char* path;  // resource path to load
         std::vector<std::string> expect;  // pieces the single error must contain
     };
@@ -42,6 +68,25 @@ TEST(DataFile, BrokenFilesFailWithOneErrorNamingFileLocationAndReason) {
          "Bad", {"Bad.json", "/components/0/target", "reference \"Ghost\" resolves to nothing"}},
         {"resource path with ..", R"({"name": "X", "children": [{"template": "../secret"}]})", "Bad",
          {"Bad.json", "/children/0/template", "\"../secret\" leaves the assets folder"}},
+        // Numbers that do not fit: an overflow in the text itself, and values beyond their field's type
+        // (which used to wrap round: 2147483648 became -2147483648, 4294967297 a valid enum value).
+        {"number overflow", WithSpeedy(R"("speed":
+            1e999)"), "Bad", {"Bad.json", "number overflow parsing '1e999'", "line 2, column 13"}},
+        {"int beyond 32 bits", WithSpeedy(R"("laps": 2147483648)"), "Bad",
+         {"Bad.json", "/components/0/laps", "2147483648 does not fit in a 32-bit integer"}},
+        {"int below 32 bits", WithSpeedy(R"("laps": -2147483649)"), "Bad", {"/components/0/laps", "does not fit"}},
+        {"negative into unsigned", WithSpeedy(R"("seats": -1)"), "Bad", {"/components/0/seats", "an unsigned 16-bit"}},
+        {"beyond 16 bits", WithSpeedy(R"("seats": 65536)"), "Bad", {"/components/0/seats", "does not fit"}},
+        {"float beyond float", WithSpeedy(R"("speed": 1e300)"), "Bad", {"/components/0/speed", "32-bit float"}},
+        {"vector component beyond float", WithSpeedy(R"("offset": [0, -1e39, 0])"), "Bad",
+         {"/components/0/offset", "does not fit"}},
+        {"enum number that wraps", WithSpeedy(R"("lane": 4294967297)"), "Bad",
+         {"/components/0/lane", "enum value out of range: 4294967297"}},
+        {"negative enum number", WithSpeedy(R"("lane": -4294967295)"), "Bad", {"enum value out of range"}},
+        // Nesting deep enough to overflow the stack of a recursive reader.
+        {"objects nested too deep", NestedObjects(300), "Bad", {"Bad.json", "objects nested deeper than 256 levels"}},
+        {"lists nested too deep", WithSpeedy(R"("offset": )" + std::string(100000, '[') + std::string(100000, ']')),
+         "Bad", {"Bad.json", "nested deeper than 1024 levels", "line 1, column"}},
     };
     TypeRegistry::Get<Speedy>();
     for (const auto& c : cases) {
@@ -69,4 +114,61 @@ TEST(DataFile, ResourcePathsThatLeaveTheAssetsRootAreRefused) {
     }
     EXPECT_TRUE(Resources::IsSafePath("Prefabs/Food/Orange1"));
     EXPECT_TRUE(Resources::IsSafePath("a..b/c"));
+}
+
+TEST(DataFile, TheDepthLimitLeavesRoomForDeepButSaneTrees) {
+    testing_support::TempDir dir;
+    dir.Write("Deep.json", NestedObjects(255));
+    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    CaptureLogSink logs;
+    EXPECT_TRUE(Resources::Load("Deep"));
+    EXPECT_EQ(logs.lines.size(), 0u);
+}
+
+// Scenes, data assets and the build list go through the same checks as templates.
+TEST(DataFile, ScenesAssetsAndTheBuildListReportTheirFileToo) {
+    const auto sceneError = [](const std::string& text) {
+        try {
+            ReadSceneText(text, "Scenes/Bad.json");
+        } catch (const DataError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(sceneError(R"({"objects": [{"name": "X", "transform": {"position": [0, 1e999, 0]}}]})"),
+              "Scenes/Bad.json: at /: bad JSON: number overflow parsing '1e999' at line 1, column 58");
+    EXPECT_NE(sceneError(R"({"objects": [)" + NestedObjects(400) + "]}").find("objects nested deeper than 256"),
+              std::string::npos);
+
+    testing_support::TempDir dir;
+    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    struct Case {
+        const char* what;
+        std::string build;  // empty: build.json is a folder
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"overflow", R"({"scenes": [1e400]})", "build.json: at /: bad JSON: number overflow parsing '1e400'"},
+        {"not a list", R"({"scenes": "Scenes/Main"})", "build.json: at /: needs a \"scenes\" list"},
+        {"not a path", R"({"scenes": ["Scenes/Main", 3]})", "build.json: at /scenes/1: every entry must be a scene path"},
+        {"a folder", "", "build.json: is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.Path() / "build.json", ec);
+        if (c.build.empty())
+            std::filesystem::create_directories(dir.Path() / "build.json");
+        else
+            dir.Write("build.json", c.build);
+        CaptureLogSink logs;
+        EXPECT_FALSE(engine.Scenes().LoadBuildList());
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_TRUE(logs.lines[0].message.starts_with((dir.Path() / c.expect).string())) << logs.lines[0].message;
+    }
+
+    std::filesystem::create_directories(dir.Path() / "Prefabs/Folder.json");
+    CaptureLogSink logs;
+    EXPECT_FALSE(Resources::Load("Prefabs/Folder"));
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "Template \"Prefabs/Folder\" is a folder, not a file"));
 }
