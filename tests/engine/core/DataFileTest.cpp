@@ -119,7 +119,7 @@ TEST(DataFile, ResourcePathsThatLeaveTheAssetsRootAreRefused) {
 TEST(DataFile, TheDepthLimitLeavesRoomForDeepButSaneTrees) {
     testing_support::TempDir dir;
     dir.Write("Deep.json", NestedObjects(255));
-    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
     CaptureLogSink logs;
     EXPECT_TRUE(Resources::Load("Deep"));
     EXPECT_EQ(logs.lines.size(), 0u);
@@ -141,7 +141,7 @@ TEST(DataFile, ScenesAssetsAndTheBuildListReportTheirFileToo) {
               std::string::npos);
 
     testing_support::TempDir dir;
-    Engine engine(EngineConfig{.assetsRoot = dir.Path().string()});
+    Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
     struct Case {
         const char* what;
         std::string build;  // empty: build.json is a folder
@@ -156,18 +156,18 @@ TEST(DataFile, ScenesAssetsAndTheBuildListReportTheirFileToo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code ec;
-        std::filesystem::remove_all(dir.Path() / "build.json", ec);
+        std::filesystem::remove_all(dir.path() / "build.json", ec);
         if (c.build.empty())
-            std::filesystem::create_directories(dir.Path() / "build.json");
+            std::filesystem::create_directories(dir.path() / "build.json");
         else
             dir.Write("build.json", c.build);
         CaptureLogSink logs;
-        EXPECT_FALSE(engine.Scenes().LoadBuildList());
+        EXPECT_FALSE(engine.scenes().LoadBuildList());
         ASSERT_EQ(logs.lines.size(), 1u);
-        EXPECT_TRUE(logs.lines[0].message.starts_with((dir.Path() / c.expect).string())) << logs.lines[0].message;
+        EXPECT_TRUE(logs.lines[0].message.starts_with((dir.path() / c.expect).string())) << logs.lines[0].message;
     }
 
-    std::filesystem::create_directories(dir.Path() / "Prefabs/Folder.json");
+    std::filesystem::create_directories(dir.path() / "Prefabs/Folder.json");
     CaptureLogSink logs;
     EXPECT_FALSE(Resources::Load("Prefabs/Folder"));
     EXPECT_TRUE(logs.Has(LogLevel::Error, "Template \"Prefabs/Folder\" is a folder, not a file"));
