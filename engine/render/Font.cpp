@@ -12,6 +12,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/detail/FontCheck.h"
 #include "engine/render/detail/Utf8.h"
 
 namespace engine {
@@ -135,8 +136,18 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path) {
         Log::Error("Font: cannot read '" + path + "'");
         return nullptr;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(m.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&m.info, m.data.data(), offset)) {
+    // stb reads the header of a collection ("ttcf") before any check could run.
+    const int offset = m.data.size() >= 16 ? stbtt_GetFontOffsetForIndex(m.data.data(), 0) : -1;
+    if (offset < 0) {
+        Log::Error("Font: '" + path + "' is not a TrueType font");
+        return nullptr;
+    }
+    std::string why;
+    if (!detail::CheckTrueTypeTables(m.data.data(), m.data.size(), static_cast<size_t>(offset), &why)) {
+        Log::Error("Font: '" + path + "' is not a usable TrueType font: " + why);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&m.info, m.data.data(), offset)) {
         Log::Error("Font: '" + path + "' is not a TrueType font");
         return nullptr;
     }
@@ -153,28 +164,38 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path) {
     return font;
 }
 
-std::string Font::FindDefaultFile(FontWeight weight) {
+namespace {
+
+// Every place a default font may be, in the order they are tried.
+std::vector<std::string> DefaultFileCandidates(FontWeight weight) {
     const char* file = weight == FontWeight::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("SNACK_FONT_DIR"); env && *env) dirs.emplace_back(env);
     for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
                           "/usr/local/share/fonts", "/usr/share/fonts/truetype"})
         dirs.emplace_back(d);
-    for (const std::string& dir : dirs) {
-        std::string path = dir + "/" + file;
-        if (FileExists(path)) return path;
-    }
-    return {};
+    std::vector<std::string> paths;
+    for (const std::string& dir : dirs)
+        if (std::string path = dir + "/" + file; FileExists(path)) paths.push_back(std::move(path));
+    return paths;
+}
+
+}  // namespace
+
+std::string Font::FindDefaultFile(FontWeight weight) {
+    const std::vector<std::string> paths = DefaultFileCandidates(weight);
+    return paths.empty() ? std::string() : paths.front();
 }
 
 std::unique_ptr<Font> Font::LoadDefault(FontWeight weight) {
-    const std::string path = FindDefaultFile(weight);
-    if (path.empty()) {
-        Log::Error(std::string("Font: DejaVu Sans") + (weight == FontWeight::Bold ? " Bold" : "") +
-                   " not found; install fonts-dejavu-core or set SNACK_FONT_DIR");
-        return nullptr;
-    }
-    return LoadFile(path);
+    const std::string name = std::string("DejaVu Sans") + (weight == FontWeight::Bold ? " Bold" : "");
+    const std::vector<std::string> paths = DefaultFileCandidates(weight);
+    // A damaged copy (each logs why) gives way to the next place that has the font.
+    for (const std::string& path : paths)
+        if (auto font = LoadFile(path)) return font;
+    Log::Error("Font: " + std::string(paths.empty() ? "" : "no usable ") + name +
+               (paths.empty() ? " not found" : " found") + "; install fonts-dejavu-core or set SNACK_FONT_DIR");
+    return nullptr;
 }
 
 const Font* Font::Shared(FontWeight weight) {

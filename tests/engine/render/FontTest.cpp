@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -45,6 +49,57 @@ TEST(FontLoadTest, MissingOrBrokenFilesFailWithAReason) {
     EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
     EXPECT_TRUE(logs.Has(LogLevel::Error, "not a TrueType font"));
     std::filesystem::remove(path);
+}
+
+std::vector<char> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWhole(const std::filesystem::path& path, const char* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+}
+
+// A font cut short anywhere (a copy interrupted, a partial download) is refused with a reason; stb
+// would read past the end of the buffer. The first 3,000 bytes once crashed the program.
+TEST(FontLoadTest, ATruncatedFontIsRefusedWhereverItIsCut) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Regular);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    const std::vector<char> bytes = ReadWhole(original);
+    ASSERT_GT(bytes.size(), 100000u);
+    const auto path = std::filesystem::temp_directory_path() / "render_test_cut_font.ttf";
+    for (size_t cut : {size_t{12}, size_t{100}, size_t{400}, size_t{3000}, bytes.size() / 3, bytes.size() / 2,
+                       bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        WriteWhole(path, bytes.data(), cut);
+        CaptureLogSink logs;
+        EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_NE(logs.lines[0].message.find("TrueType font"), std::string::npos) << logs.lines[0].message;
+    }
+    std::filesystem::remove(path);
+}
+
+// A broken copy in the chosen font folder gives way to the system's font, with the reason logged.
+TEST(FontLoadTest, ADamagedDefaultFontFallsBackToTheNextPlace) {
+    const std::string system = Font::FindDefaultFile(FontWeight::Bold);
+    ASSERT_FALSE(system.empty());
+    const auto dir = std::filesystem::temp_directory_path() / "render_test_font_dir";
+    std::filesystem::create_directories(dir);
+    const std::vector<char> bytes = ReadWhole(system);
+    WriteWhole(dir / "DejaVuSans-Bold.ttf", bytes.data(), 3000);
+    const char* before = std::getenv("SNACK_FONT_DIR");
+    const std::string saved = before ? before : "";
+    setenv("SNACK_FONT_DIR", dir.c_str(), 1);
+    CaptureLogSink logs;
+    auto font = Font::LoadDefault(FontWeight::Bold);
+    if (before) setenv("SNACK_FONT_DIR", saved.c_str(), 1); else unsetenv("SNACK_FONT_DIR");
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->path(), system);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].message.find((dir / "DejaVuSans-Bold.ttf").string()), std::string::npos);
 }
 
 TEST_F(FontTest, MeasuringScalesWithSizeAndFollowsTheGlyphs) {

@@ -1,0 +1,15 @@
+#pragma once
+// stb_truetype trusts every offset in a font file. Before a file reaches it, this checks that the
+// tables it reads lie inside the file and agree with each other, so a truncated or damaged file is
+// refused with a reason instead of reading past the end of the buffer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine::detail {
+
+// True for a TrueType font (glyf outlines) whose tables are whole; otherwise false with why set.
+// offset is where the font starts in the file (0 for a single font).
+bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::string* why);
+
+}  // namespace engine::detail
