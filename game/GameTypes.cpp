@@ -26,6 +26,7 @@
 #include "game/screens/LevelProgressBar.h"
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/screens/PanelCloser.h"
+#include "game/screens/PressTrigger.h"
 #include "game/screens/PulseScale.h"
 #include "game/screens/ViewBeginPanel.h"
 #include "game/screens/ViewGameCompletePanel.h"
@@ -66,6 +67,7 @@ void RegisterGameTypes() {
     TypeRegistry::Get<LevelProgressBar>();
     TypeRegistry::Get<MoneyRewardEffect>();
     TypeRegistry::Get<PanelCloser>();
+    TypeRegistry::Get<PressTrigger>();
     TypeRegistry::Get<PulseScale>();
     TypeRegistry::Get<ViewBeginPanel>();
     TypeRegistry::Get<ViewGamingPanel>();

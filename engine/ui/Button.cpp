@@ -18,28 +18,31 @@ void Button::Describe(Fields& f) {
 
 void Button::OnPointerClick(const PointerEventData&) { Click(); }
 
-void Button::Click() {
-    if (!isInteractable()) return;
-    // Index loop: a listener may add stored listeners; those run from the next click on.
-    const size_t n = clickListeners.size();
-    for (size_t i = 0; i < n && i < clickListeners.size(); ++i) {
-        const ClickListener& l = clickListeners[i];
+void InvokeClickListeners(const std::vector<ClickListener>& listeners, const Component* owner) {
+    const size_t n = listeners.size();
+    for (size_t i = 0; i < n && i < listeners.size(); ++i) {
+        const ClickListener& l = listeners[i];
         Component* target = l.target.Get();
         if (!target) {
-            Log::Warning("Button: stored click listener " + std::to_string(i) + " (\"" + l.method +
+            Log::Warning(owner->typeName() + ": stored click listener " + std::to_string(i) + " (\"" + l.method +
                              "\") has no target (never set, or destroyed)",
-                         this);
+                         owner);
             continue;
         }
         const MethodInfo* m = target->type().FindMethod(l.method);
         if (!m) {
-            Log::Error("Button: " + target->typeName() + " on \"" + target->name() + "\" has no callable method \"" +
-                           l.method + "\"",
-                       this);
+            Log::Error(owner->typeName() + ": " + target->typeName() + " on \"" + target->name() +
+                           "\" has no callable method \"" + l.method + "\"",
+                       owner);
             continue;
         }
         Engine::Get().Guard(target, "click listener", [m, target] { m->call(target); });
     }
+}
+
+void Button::Click() {
+    if (!isInteractable()) return;
+    InvokeClickListeners(clickListeners, this);
     onClick.Invoke();
 }
 

@@ -21,6 +21,10 @@ struct ClickListener {
     static void Describe(Fields& f);
 };
 
+// Runs stored listeners in their order; a listener may add stored listeners, which run from the next call
+// on. `owner` names the control in the warnings about listeners without a target or method.
+void InvokeClickListeners(const std::vector<ClickListener>& listeners, const Component* owner);
+
 class Button : public Selectable, public IPointerClickHandler {
     ENGINE_COMPONENT(Button)
 public:

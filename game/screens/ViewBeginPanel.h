@@ -3,7 +3,7 @@
 // and the level bar, and holds the start control, the skin-store button and the settings drop-down (the
 // vibration and sound toggles and the privacy button).
 //
-// The start control is the template's: its button calls OnClickStartBtn (a method data may name).
+// The start control is the template's: it calls OnClickStartBtn (a method data may name) on the first press.
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "view/VL_AbstractModule.h"

@@ -6,12 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "game/feeding/FollowAnima.h"
@@ -190,6 +192,49 @@ TEST_F(MainSceneTest, RestartLoadsTheFirstSceneAfreshWithTheBeginPanel) {
     EXPECT_TRUE(begin->activeInHierarchy());
     EXPECT_EQ(canvas->FindChild("GamingPanel"), nullptr);
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(MainSceneTest, APressAnywhereBelowTheTopBarStartsTheGameAndTheSameDragWalksOn) {
+    Boot();
+    const glm::ivec2 screen = engine::Canvas::screenSize();
+    // Well above the lower half, just under the level bar.
+    const glm::vec2 at{0.5f * static_cast<float>(screen.x), 0.8f * static_cast<float>(screen.y)};
+    GameObject* player = GameObject::Find("Player");
+    const glm::vec3 from = player->transform()->position();
+    pointer.Press(at.x, at.y);
+    Step();
+    GameObject* gaming = canvas->FindChild("GamingPanel");
+    ASSERT_NE(gaming, nullptr);
+    EXPECT_TRUE(gaming->activeInHierarchy()) << "started on the press, before any release";
+    ASSERT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(analytics.events[0].text, "StartGame");
+
+    pointer.MoveTo(at.x, at.y + 0.1f * static_cast<float>(screen.y));  // the finger pushes up the screen
+    StepSeconds(1.0f);
+    EXPECT_TRUE(PlayerControl::Instance()->IsMove());
+    EXPECT_GT(player->transform()->position().z - from.z, 0.5f) << "the drag that started the game walks";
+    pointer.Release();
+    Step(2);
+    EXPECT_EQ(analytics.events.size(), 1u) << "the release starts nothing again";
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(MainSceneTest, TheStoreAndSettingsButtonsStayAboveTheStartControl) {
+    Boot();
+    for (const char* path : {"BeginPanel/ShopBtn", "BeginPanel/SettingBtn"}) {
+        GameObject* button = canvas->FindChild(path);
+        ASSERT_NE(button, nullptr) << path;
+        const glm::vec2 centre = static_cast<engine::RectTransform*>(button->transform())->worldRect().center();
+        pointer.Press(centre.x, centre.y);
+        Step();
+        EXPECT_TRUE(analytics.events.empty()) << path << " does not start the game";
+        // Slide off before letting go, so the press is no click either.
+        pointer.MoveTo(centre.x + 300.0f, centre.y - 300.0f);
+        Step();
+        pointer.Release();
+        Step();
+    }
+    EXPECT_NE(canvas->FindChild("BeginPanel"), nullptr);
 }
 
 }  // namespace
