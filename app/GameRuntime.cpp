@@ -24,7 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/sdk/SdkSettings.h"
 #include "game/state/GameData.h"
-#include "view/UIManager.h"
+#include "game/ui/UIManager.h"
 
 namespace snack {
 
@@ -179,6 +179,7 @@ bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& err
 int GameRuntime::RunWindow() {
     engine::SdlWindow window;
     engine::WindowConfig config;
+    config.title = "Snack Sprint";
     config.width = size_.x;
     config.height = size_.y;
     if (!window.Open(config)) return 1;

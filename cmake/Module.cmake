@@ -19,13 +19,14 @@ function(snack_module name dir)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# snack_test(NAME DIR DEPS ...): one GoogleTest executable per test folder.
+# snack_test(NAME DIR DEPS ... [EXTRA sources...]): one GoogleTest executable per test folder.
 function(snack_test name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;EXTRA" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  list(APPEND sources ${T_EXTRA})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -6,10 +6,10 @@
 //         t.Path("mMoneyText", &BeginModule::mMoneyText, BindUIPath("Top/Money"));
 //         t.Path("mStars", &BeginModule::mStars, BindUIPath("Bar", "Star{n}", 1));
 //         t.Button("OnClickStart", &BeginModule::OnClickStart, BindUIButton("StartBtn"));
-//         t.Event("OnMenuInfo", &BeginModule::OnMenuInfo, BindUIEvent(UIEventCode::Update_MenuInfo));
+//         t.Event("OnMenuInfo", &BeginModule::OnMenuInfo, BindUIEvent(kMenuInfoCode));
 //     }
 // or, naming each member once: VL_BIND_PATH(t, mMoneyText, "Top/Money"); VL_BIND_BUTTON(t, OnClickStart,
-// "StartBtn"); VL_BIND_EVENT(t, OnMenuInfo, UIEventCode::Update_MenuInfo).
+// "StartBtn"); VL_BIND_EVENT(t, OnMenuInfo, kMenuInfoCode).
 //
 // Fields hold engine::Ref<X> or X* where X is GameObject, Transform, RectTransform, a component type or an
 // interface; list fields are std::vector of those (or a class template derived from std::vector). Any field

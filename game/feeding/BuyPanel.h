@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 
 class BuyTrigger;
 class GameInfo;

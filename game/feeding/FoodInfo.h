@@ -4,7 +4,7 @@
 // resets the wait; only leaving the zone arms it again.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 
 namespace engine {
 class Collider;

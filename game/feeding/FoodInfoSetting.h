@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Prefab.h"
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 
 namespace engine {
 class Fields;

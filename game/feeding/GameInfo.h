@@ -10,7 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "game/feeding/FoodInfoSetting.h"
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 #include "game/state/Singleton_Mono.h"
 
 class GameInfo : public Singleton_Mono<GameInfo> {

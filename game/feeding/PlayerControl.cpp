@@ -22,7 +22,7 @@
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/SpeedShow.h"
-#include "game/race/NPCCC.h"
+#include "game/feeding/StartPlace.h"
 #include "game/sdk/Sdk.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
@@ -388,7 +388,7 @@ engine::Routine PlayerControl::ReturnToStart() {
     GameInfo* info = gameInfo.Get();
     if (engine::GameObject* npcs = info ? info->npcs.Get() : nullptr)
         for (const auto& child : npcs->children())
-            if (NPCCC* runner = child->GetComponent<NPCCC>()) runner->transform()->SetLocalPosition(runner->StartPos());
+            if (StartPlace* waiter = child->GetComponent<StartPlace>()) waiter->ReturnToStartPlace();
     // The food rides along as a chain again, and lines up again at the next countdown.
     for (const auto& ref : foodFollowTar) {
         engine::GameObject* holder = ref.Get();

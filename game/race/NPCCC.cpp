@@ -193,3 +193,5 @@ void NPCCC::SetTrailTime(float seconds) {
         for (const auto& food : group->children())
             if (auto* trail = food->GetComponentInChildren<engine::TrailRenderer>(true)) trail->time = seconds;
 }
+
+void NPCCC::ReturnToStartPlace() { transform()->SetLocalPosition(startPos_); }

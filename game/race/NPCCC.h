@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/feeding/StartPlace.h"
 
 namespace engine {
 class Animator;
@@ -25,7 +26,7 @@ class GameInfo;
 class PlayerControl;
 class SpeedShow;
 
-class NPCCC : public engine::Component {
+class NPCCC : public engine::Component, public StartPlace {
     ENGINE_COMPONENT(NPCCC)
 public:
     static constexpr int kGroupCount = 3;
@@ -67,6 +68,7 @@ public:
     // The local position at creation; the return to the start puts start runners back there.
     glm::vec3 StartPos() const { return startPos_; }
     void SetStartPos(glm::vec3 pos) { startPos_ = pos; }
+    void ReturnToStartPlace() override;
 
     // Takes the animator and the singletons, notes StartPos and builds the food stack (once per life).
     void Awake() override;

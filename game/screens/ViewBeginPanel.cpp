@@ -16,8 +16,8 @@
 #include "game/sdk/Sdk.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 ENGINE_DEFINE_TYPE(ViewBeginPanel)

@@ -17,8 +17,8 @@
 #include "game/screens/MoneyEffectFactory.h"
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/state/GameData.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 ENGINE_DEFINE_TYPE(ViewGameCompletePanel)

@@ -15,8 +15,8 @@
 #include "game/screens/LevelLabel.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 ENGINE_DEFINE_TYPE(ViewGamingPanel)

@@ -3,7 +3,7 @@
 // the food buy panel when a shop asks for it, shows the run display when a run starts, slides in the
 // in-run result panel when the run is over, and carries the complete, fail and restart buttons.
 #include "engine/core/Ref.h"
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 #include "view/VL_AbstractModule.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Describe.h"
 #include "game/screens/ViewGameCompletePanel.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 #include "view/VL_ModuleConnector.h"
 

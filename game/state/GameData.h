@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/prefs/PreferencesBatch.h"
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 
 class GameData {
 public:

@@ -2,7 +2,7 @@
 // GameEvent: the scene's six event channels, through which the feeding phase, the race and the screens
 // talk without holding each other's methods. Listeners are added at run time; a raise calls them at once,
 // in the order they were added.
-#include "game/feeding/FoodTag.h"
+#include "game/state/FoodTag.h"
 #include "game/state/GameEventChannel.h"
 #include "game/state/Singleton_Mono.h"
 

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 ENGINE_DEFINE_TYPE(GameManager)

@@ -1,4 +1,5 @@
-// The demo scene: panels opened, stacked and closed through UIManager, headless, by clicking their buttons.
+// The demo scene: panels opened, stacked and closed by the demo's own controller, headless, by clicking
+// their buttons.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
-#include "view/UIManager.h"
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
 #include "view/demo/ViewDemo.h"
@@ -33,16 +33,18 @@ protected:
         RegisterViewTypes();
         engine::RegisterUiTypes();
         RegisterViewDemoTypes();
-        UIManager::Shutdown();
         engine.AddSystem(&ui);
     }
     ~ViewDemoTest() override {
         engine.RemoveSystem(&ui);
-        UIManager::Shutdown();
     }
     void Step() { engine.Frame(1.0f / 60.0f); }
+    static VL_Controller* Controller() {
+        engine::GameObject* boot = engine::GameObject::Find("ViewDemo");
+        return boot ? boot->GetComponent<ViewDemoBoot>()->controller() : nullptr;
+    }
     void Click(const std::string& panel, const char* button) {
-        VL_AbstractView* view = UIManager::Instance()->GetView<VL_AbstractView>(panel);
+        VL_AbstractView* view = Controller()->GetView<VL_AbstractView>(panel);
         ASSERT_NE(view, nullptr) << panel;
         view->gameObject()->FindChild(button)->GetComponent<engine::Button>()->Click();
         Step();
@@ -53,7 +55,7 @@ protected:
         return out;
     }
     std::string Title(const std::string& panel) const {
-        VL_AbstractView* view = UIManager::Instance()->GetView<VL_AbstractView>(panel);
+        VL_AbstractView* view = Controller()->GetView<VL_AbstractView>(panel);
         return view->gameObject()->FindChild("Title")->GetComponent<engine::Text>()->text();
     }
 
@@ -62,11 +64,11 @@ protected:
     engine::UiSystem ui;
 };
 
-TEST_F(ViewDemoTest, PanelsStackAndCloseThroughTheUIManager) {
+TEST_F(ViewDemoTest, PanelsStackAndCloseThroughTheDemoController) {
     const auto file = AssetsRoot() / "Scenes/ViewDemo.json";
     engine.ReplaceActiveScene(engine::ReadSceneFile(file, "Scenes/ViewDemo.json"));
     Step();
-    ASSERT_NE(UIManager::Instance(), nullptr);
+    ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(Panels(), (Lines{"DemoPanelA"}));
     EXPECT_EQ(Title("DemoPanelA"), "DemoPanelA #1");
 
@@ -80,7 +82,7 @@ TEST_F(ViewDemoTest, PanelsStackAndCloseThroughTheUIManager) {
     EXPECT_EQ(Panels(), (Lines{"DemoPanelB"}));
     Click("DemoPanelB", "CloseBtn");
     EXPECT_TRUE(Panels().empty());
-    EXPECT_TRUE(UIManager::Instance()->ViewPool().empty());
+    EXPECT_TRUE(Controller()->ViewPool().empty());
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 0);
 }

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "view/UIManager.h"
 #include "view/VL_Controller.h"
 #include "view/VL_Resource_ViewConfig.h"
 
@@ -26,13 +25,14 @@ void ViewDemoBoot::Start() {
         engine::Log::Error("ViewDemoBoot: the scene has no \"Canvas\" object", this);
         return;
     }
-    UIManager::Init(root->transform());
-    // The demo panels are not the game's catalogue: find them by name below UIPrefabs/ instead.
+    // The demo panels are found by name below UIPrefabs/; the configuration opens the first one.
     auto config = std::make_shared<VL_Resource_ViewConfig>();
     config->ResourceViewPath = "UIPrefabs/";
     config->DefaultView = firstPanel;
-    UIManager::Instance()->ResetConfig(config);
+    controller_ = VL_Controller::InstantiateViewManager(config, root->transform());
 }
+
+void ViewDemoBoot::OnDestroy() { controller_.reset(); }
 
 void ViewDemoPanel::Describe(engine::Fields& f) {
     VL_AbstractModule::Describe(f);
@@ -50,6 +50,6 @@ void ViewDemoPanel::OnOpenView(const VL_ViewParams&) {
     if (engine::Text* title = mTitle.Get()) title->SetText(gameObject()->name() + " #" + std::to_string(opens_));
 }
 
-void ViewDemoPanel::OnClickNext() { UIManager::Instance()->OpenView(nextPanel); }
+void ViewDemoPanel::OnClickNext() { ViewConnector->OpenView(nextPanel); }
 
 void ViewDemoPanel::OnClickClose() { ViewConnector->CloseView(); }

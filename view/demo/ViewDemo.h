@@ -1,13 +1,15 @@
 #pragma once
-// A small demo of the framework (assets/Scenes/ViewDemo.json): a boot component that makes the UI
-// controller on the "Canvas" root through UIManager and opens the first panel, and a panel module whose
-// buttons stack the next panel over it and close it again. Panels are found by name under UIPrefabs/.
+// A small demo of the framework (assets/Scenes/ViewDemo.json): a boot component that makes its own UI
+// controller on the "Canvas" root and opens the first panel, and a panel module whose buttons stack the
+// next panel over it and close it again. Panels are found by name under UIPrefabs/.
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "view/VL_AbstractModule.h"
+#include "view/VL_Controller.h"
 
 namespace engine {
 class Text;
@@ -21,8 +23,15 @@ class ViewDemoBoot : public engine::Component {
 public:
     static void Describe(engine::Fields& f);
     void Start() override;
+    void OnDestroy() override;
+
+    // The controller Start made; nullptr before it and after the boot object is gone.
+    VL_Controller* controller() const { return controller_.get(); }
 
     std::string firstPanel = "DemoPanelA";
+
+private:
+    std::unique_ptr<VL_Controller> controller_;
 };
 
 class ViewDemoPanel : public VL_AbstractModule {

@@ -11,7 +11,7 @@ namespace engine {
 class InputState;
 
 struct WindowConfig {
-    std::string title = "Snack Sprint";
+    std::string title;  // the program names its window
     int width = 540;   // in window coordinates; the drawable may be larger on high-DPI screens
     int height = 960;
     bool resizable = true;

@@ -15,7 +15,7 @@
 #include "game/screens/LevelProgressBar.h"
 #include "game/screens/ViewBeginPanel.h"
 #include "tests/game/screens/ScreensTestSupport.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

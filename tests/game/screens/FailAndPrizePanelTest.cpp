@@ -12,8 +12,8 @@
 #include "game/screens/ViewGameFailPanel.h"
 #include "game/screens/ViewPrizePanel.h"
 #include "tests/game/screens/ScreensTestSupport.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/screens/ViewGameCompletePanel.h"
 #include "tests/game/screens/ScreensTestSupport.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

@@ -14,7 +14,7 @@
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
 #include "tests/game/screens/ScreensTestSupport.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

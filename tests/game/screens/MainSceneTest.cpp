@@ -26,7 +26,7 @@
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
 #include "tests/game/screens/ScreensTestSupport.h"
-#include "view/UIManager.h"
+#include "game/ui/UIManager.h"
 
 using engine::GameObject;
 

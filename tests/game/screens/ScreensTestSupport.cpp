@@ -15,7 +15,7 @@
 #include "game/sdk/Sdk.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
-#include "view/UIManager.h"
+#include "game/ui/UIManager.h"
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
 

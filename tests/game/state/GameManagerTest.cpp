@@ -13,7 +13,7 @@
 #include "game/GameTypes.h"
 #include "game/state/GameManager.h"
 #include "tests/support/TempDir.h"
-#include "view/UIManager.h"
+#include "game/ui/UIManager.h"
 #include "view/ViewTypes.h"
 
 using engine::GameObject;

@@ -1,7 +1,7 @@
-#include "view/UIManager.h"
+#include "game/ui/UIManager.h"
 
 #include "engine/core/Log.h"
-#include "view/UIConfig.h"
+#include "game/ui/UIConfig.h"
 #include "view/VL_Controller.h"
 
 struct UIManager::State {

@@ -3,10 +3,10 @@
 
 #include "engine/core/Resources.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/UIConfig.h"
-#include "view/UIEventCode.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIEventCode.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 
 namespace view_test {
 namespace {

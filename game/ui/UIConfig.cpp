@@ -1,8 +1,8 @@
-#include "view/UIConfig.h"
+#include "game/ui/UIConfig.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIPanel.h"
 
 void UIConfig::OnInit() {
     mViewInfoDict.clear();

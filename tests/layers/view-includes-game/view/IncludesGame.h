@@ -1,0 +1,3 @@
+#pragma once
+// The view framework knows nothing of the game.
+#include "game/ui/UIPanel.h"
