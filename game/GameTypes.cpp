@@ -12,11 +12,16 @@
 #include "game/feeding/PlayerControl.h"
 #include "game/feeding/SpeedShow.h"
 #include "game/race/BrokenWall.h"
+#include "game/race/CompletePanel.h"
 #include "game/race/CreatGround.h"
+#include "game/race/CreatMoney.h"
 #include "game/race/GamingCreatNpc.h"
 #include "game/race/GroundItem.h"
+#include "game/race/ItemRotate.h"
 #include "game/race/NPCCC.h"
+#include "game/race/RunInfo.h"
 #include "game/race/StartCheck.h"
+#include "game/race/TitleAnima.h"
 #include "game/race/WallPiece.h"
 #include "game/sdk/SDKInit.h"
 #include "game/sdk/SdkConfig.h"
@@ -59,6 +64,12 @@ void RegisterGameTypes() {
     TypeRegistry::Get<StartCheck>();
     TypeRegistry::Get<NPCCC>();
     TypeRegistry::Get<GamingCreatNpc>();
+    // race: run display, result panel, decorations
+    TypeRegistry::Get<RunInfo>();
+    TypeRegistry::Get<CreatMoney>();
+    TypeRegistry::Get<CompletePanel>();
+    TypeRegistry::Get<TitleAnima>();
+    TypeRegistry::Get<ItemRotate>();
     // sdk
     TypeRegistry::Get<SDKInit>();
     TypeRegistry::Get<SdkConfig>();

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"
 #include "game/feeding/GameInfo.h"
+#include "game/race/CompletePanel.h"
+#include "game/race/RunInfo.h"
 #include "game/screens/LevelLabel.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
@@ -74,12 +76,16 @@ void ViewGamingPanel::OpenBuyPanel(FoodTag tag) {
 }
 
 void ViewGamingPanel::ShowRunInfo() {
-    if (engine::GameObject* runInfo = mRunInfo.Get()) runInfo->SetActive(true);
+    RunInfo* runInfo = mRunInfo.Get();
+    if (!runInfo) return;
+    runInfo->gameObject()->SetActive(true);
+    runInfo->StartTimer();
 }
 
 void ViewGamingPanel::OnRunComplete() {
-    engine::GameObject* panel = mCompletePanel.Get();
-    if (!panel) return;
+    CompletePanel* complete = mCompletePanel.Get();
+    if (!complete) return;
+    engine::GameObject* panel = complete->gameObject();
     engine::Transform* t = panel->transform();
     t->SetLocalPosition(t->localPosition() + glm::vec3(0.0f, kResultSlideHeight, 0.0f));
     panel->SetActive(true);

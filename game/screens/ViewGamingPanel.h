@@ -13,8 +13,10 @@ class Text;
 }  // namespace engine
 
 class BuyPanel;
+class CompletePanel;
 class GameEvent;
 class GameInfo;
+class RunInfo;
 
 class ViewGamingPanel : public VL_AbstractModule {
     VL_MODULE(ViewGamingPanel)
@@ -46,10 +48,9 @@ public:
     engine::Ref<engine::Button> mFailBtn;
     engine::Ref<engine::Button> mRestartBtn;
     engine::Ref<BuyPanel> mBuyPanel;
-    // The run display and the in-run result panel, held as their elements until their own behaviour is in.
-    engine::Ref<engine::GameObject> mRunInfo;
+    engine::Ref<RunInfo> mRunInfo;
     engine::Ref<engine::Text> mCurMoney;
-    engine::Ref<engine::GameObject> mCompletePanel;
+    engine::Ref<CompletePanel> mCompletePanel;
     engine::Ref<GameEvent> mGameEvent;
     engine::Ref<GameInfo> gameInfo;
 };

@@ -13,8 +13,10 @@
 #include "game/feeding/BuyTrigger.h"
 #include "game/state/GameData.h"
 #include "tests/game/feeding/FeedingTestSupport.h"
+#include "tests/support/BatchWatcher.h"
 
 using feeding_test::FeedingTest;
+using testing_support::BatchWatcher;
 
 namespace {
 
@@ -29,39 +31,6 @@ std::vector<int> AllPrices() {
         for (int tier = 0; tier < 3; ++tier) prices.push_back(GameData::FoodCost(static_cast<FoodTag>(tag), tier));
     return prices;
 }
-
-// Passes everything to a store and notes, for each write, whether a batch was open, and every
-// outermost commit or rollback.
-class BatchWatcher final : public engine::IPreferences {
-public:
-    explicit BatchWatcher(engine::IPreferences& inner) : inner_(inner) {}
-    int GetInt(std::string_view key, int defaultValue) const override { return inner_.GetInt(key, defaultValue); }
-    void SetInt(std::string_view key, int value) override { Note(key), inner_.SetInt(key, value); }
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        return inner_.GetString(key, defaultValue);
-    }
-    void SetString(std::string_view key, std::string_view value) override { Note(key), inner_.SetString(key, value); }
-    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
-    void DeleteKey(std::string_view key) override { Note(key), inner_.DeleteKey(key); }
-    void DeleteAll() override { Note("*"), inner_.DeleteAll(); }
-    std::vector<Entry> entries() const override { return inner_.entries(); }
-    void BeginBatch() override { inner_.BeginBatch(); }
-    void CommitBatch() override {
-        if (inner_.BatchDepth() == 1) log.push_back("commit");
-        inner_.CommitBatch();
-    }
-    void RollbackBatch() override {
-        if (inner_.BatchDepth() == 1) log.push_back("rollback");
-        inner_.RollbackBatch();
-    }
-    int BatchDepth() const override { return inner_.BatchDepth(); }
-
-    std::vector<std::string> log;  // "KEY" for a write inside a batch, "KEY alone" outside
-
-private:
-    void Note(std::string_view key) { log.push_back(std::string(key) + (inner_.BatchDepth() > 0 ? "" : " alone")); }
-    engine::IPreferences& inner_;
-};
 
 class BuyTriggerTest : public FeedingTest {
 protected:

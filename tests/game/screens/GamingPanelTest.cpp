@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"
 #include "game/feeding/GameInfo.h"
+#include "game/race/CompletePanel.h"
+#include "game/race/RunInfo.h"
 #include "game/screens/ViewGamingPanel.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
@@ -84,21 +86,32 @@ TEST_F(GamingPanelTest, AShopCallShowsTheBuyPanelFilledForItsFoodAndAgainForTheN
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
-TEST_F(GamingPanelTest, TheRunDisplayShowsWhenARunStarts) {
+TEST_F(GamingPanelTest, TheRunDisplayShowsAndItsClockStartsWhenARunStarts) {
     ViewGamingPanel& panel = Open();
-    ASSERT_FALSE(panel.mRunInfo->activeSelf());
+    GameInfo::Instance()->runTime = 10;
+    GameObject* display = panel.mRunInfo->gameObject();
+    ASSERT_FALSE(display->activeSelf());
     Events().OnStartRun.Invoke();
-    EXPECT_TRUE(panel.mRunInfo->activeSelf());
+    EXPECT_TRUE(display->activeSelf());
+    EXPECT_EQ(TextAt("RunInfo/Timer"), "00:10");
+    StepSeconds(2.01f);
+    EXPECT_EQ(TextAt("RunInfo/Timer"), "00:09");
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
-TEST_F(GamingPanelTest, TheResultPanelSlidesDownFromFiveHundredAboveEachTimeARunEnds) {
+TEST_F(GamingPanelTest, TheResultPanelSlidesDownFromFiveHundredAboveEachTimeARunEndsAndShowsTheRun) {
     ViewGamingPanel& panel = Open();
-    engine::Transform* result = panel.mCompletePanel->transform();
-    ASSERT_FALSE(panel.mCompletePanel->activeSelf());
+    GameObject* complete = panel.mCompletePanel->gameObject();
+    engine::Transform* result = complete->transform();
+    ASSERT_FALSE(complete->activeSelf());
     ASSERT_FLOAT_EQ(result->localPosition().y, 0.0f);
+    GameInfo::Instance()->SetRunDistance(523.9f);
+    GameInfo::Instance()->SetCurGetMoney(52);
 
     Events().OnRunComplete.Invoke();
-    EXPECT_TRUE(panel.mCompletePanel->activeSelf());
+    EXPECT_TRUE(complete->activeSelf());
+    EXPECT_EQ(TextAt("Complete/RunDistance"), "<sprite=0>523m");
+    EXPECT_EQ(TextAt("Complete/GetMoney"), "<sprite=0>52");
     EXPECT_FLOAT_EQ(result->localPosition().y, 500.0f);
     StepSeconds(0.5f);
     EXPECT_GT(result->localPosition().y, 0.0f);
@@ -111,6 +124,19 @@ TEST_F(GamingPanelTest, TheResultPanelSlidesDownFromFiveHundredAboveEachTimeARun
     EXPECT_FLOAT_EQ(result->localPosition().y, 500.0f);
     StepSeconds(1.1f);
     EXPECT_NEAR(result->localPosition().y, 0.0f, 1e-3f);
+
+    // Its back button: the return to the start, and the panel hides.
+    int returns = 0;
+    struct Counter {
+        int* n;
+        void Hit() { ++*n; }
+    } counter{&returns};
+    Events().OnClickReturn.AddListener(&counter, &Counter::Hit);
+    TapElement("GamingPanel/Complete/BackBtn");
+    EXPECT_EQ(returns, 1);
+    EXPECT_FALSE(complete->activeSelf());
+    Events().OnClickReturn.RemoveListener(&counter, &Counter::Hit);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
 TEST_F(GamingPanelTest, AClosedPanelNoLongerHearsTheChannels) {
