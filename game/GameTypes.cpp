@@ -34,10 +34,16 @@
 #include "game/screens/PressTrigger.h"
 #include "game/screens/PulseScale.h"
 #include "game/screens/ViewBeginPanel.h"
+#include "game/screens/PlayerSkin.h"
+#include "game/screens/SkinData.h"
+#include "game/screens/StoreRandomUnlockUiItem.h"
+#include "game/screens/StoreScrollPage.h"
+#include "game/screens/StoreUiItem.h"
 #include "game/screens/ViewGameCompletePanel.h"
 #include "game/screens/ViewGameFailPanel.h"
 #include "game/screens/ViewPrizePanel.h"
 #include "game/screens/ViewGamingPanel.h"
+#include "game/screens/ViewStorePanel.h"
 
 void RegisterGameTypes() {
     using engine::TypeRegistry;
@@ -85,4 +91,10 @@ void RegisterGameTypes() {
     TypeRegistry::Get<ViewGameCompletePanel>();
     TypeRegistry::Get<ViewGameFailPanel>();
     TypeRegistry::Get<ViewPrizePanel>();
+    TypeRegistry::Get<ViewStorePanel>();
+    TypeRegistry::Get<StoreScrollPage>();
+    TypeRegistry::Get<StoreUiItem>();
+    TypeRegistry::Get<StoreRandomUnlockUiItem>();
+    TypeRegistry::Get<SkinData>();
+    TypeRegistry::Get<PlayerSkin>();
 }

@@ -12,6 +12,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/scene3d/Material.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/core/Resources.h"
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -22,6 +25,8 @@
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/race/CreatGround.h"
+#include "game/screens/PlayerSkin.h"
+#include "game/screens/SkinData.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
@@ -235,6 +240,40 @@ TEST_F(MainSceneTest, TheStoreAndSettingsButtonsStayAboveTheStartControl) {
         Step();
     }
     EXPECT_NE(canvas->FindChild("BeginPanel"), nullptr);
+}
+
+TEST_F(MainSceneTest, TheCharacterWearsTheChosenSkinAndTheScenesLookForAnIndexWithNoSkin) {
+    prefs.SetInt("CurSelectSkinIndex", 4);
+    Boot();
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto* skin = player->GetComponent<PlayerSkin>();
+    ASSERT_NE(skin, nullptr);
+    const SkinAssetData* four = SkinData::Load()->Find(4);
+    ASSERT_NE(four, nullptr);
+    ASSERT_TRUE(four->outfit.hat) << "skin 4 wears a hat";
+    auto colour = [&](const char* path) { return player->FindChild(path)->GetComponent<engine::MeshRenderer>()->DrawColor(); };
+    const glm::vec4 sceneShirt = engine::Resources::LoadAsset<engine::Material>("Materials/Shirt")->color;
+
+    EXPECT_EQ(skin->WornIndex(), 4);
+    EXPECT_EQ(colour("Body/Torso"), four->outfit.shirt);
+    EXPECT_EQ(colour("LegL/Leg"), four->outfit.pants);
+    ASSERT_NE(skin->Hat(), nullptr);
+    EXPECT_EQ(skin->Hat()->parent(), player->FindChild("Body/Head"));
+    EXPECT_FALSE(player->FindChild("Body/Head/Cap")->activeSelf()) << "the hat replaces the cap";
+    EXPECT_EQ(engine::Resources::LoadAsset<engine::Material>("Materials/Shirt")->color, sceneShirt)
+        << "the shared material is left alone";
+
+    // A choice with no skin behind it: the look the scene gave the character, cap and all.
+    prefs.SetInt("CurSelectSkinIndex", 99);
+    PlayerSkin::WearSelected();
+    Step();
+    EXPECT_EQ(skin->WornIndex(), -1);
+    EXPECT_EQ(colour("Body/Torso"), sceneShirt);
+    EXPECT_EQ(skin->Hat(), nullptr);
+    EXPECT_TRUE(player->FindChild("Body/Head/Cap")->activeSelf());
+    EXPECT_EQ(static_cast<int>(player->FindChild("Body/Head")->ChildCount()), 5) << "the old hat is gone";
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
 }  // namespace
