@@ -20,7 +20,7 @@ void PlayerSkin::Describe(engine::Fields& f) {
 void PlayerSkin::Awake() {
     for (const auto* parts : {&shirtParts, &pantsParts, &capParts})
         for (const auto& part : *parts)
-            if (engine::MeshRenderer* r = part.Get()) original_.push_back({part, r->DrawColor()});
+            if (engine::MeshRenderer* r = part.Get()) original_.push_back({part, r->drawColor()});
 }
 
 void PlayerSkin::Start() { Wear(GameData::CurSelectSkinIndex()); }

@@ -38,7 +38,7 @@ void StoreScrollPage::Init(std::vector<std::shared_ptr<SkinUiData>> datas) {
     engine::GameObject* groupObject = strip->gameObject();
     for (int i = 0; i < n; ++i) {
         if (i % kCellsPerPage == 0) engine::Instantiate(subPagePrefab, groupObject->transform());
-        engine::GameObject* subPage = groupObject->Child(groupObject->ChildCount() - 1);
+        engine::GameObject* subPage = groupObject->GetChild(groupObject->childCount() - 1);
         engine::GameObject* cellObject = engine::Instantiate(itemPrefab, subPage->transform());
         StoreUiItem* cell = cellObject ? cellObject->GetComponent<StoreUiItem>() : nullptr;
         if (!cell) {
@@ -49,14 +49,14 @@ void StoreScrollPage::Init(std::vector<std::shared_ptr<SkinUiData>> datas) {
         storeUiItems[i] = cell->Init(datas[i], this);
         if (selected) selectUiItem = storeUiItems[i];
     }
-    subPageCount = groupObject->ChildCount();
+    subPageCount = groupObject->childCount();
 
     // Each sub-page counts as three cells and two gaps wide; the right padding is not counted.
-    const engine::GridLayoutGroup* grid = subPagePrefab.Root()->GetComponent<engine::GridLayoutGroup>();
+    const engine::GridLayoutGroup* grid = subPagePrefab.root()->GetComponent<engine::GridLayoutGroup>();
     const float subPageWidth = grid ? 2.0f * grid->spacing.x + 3.0f * grid->cellSize.x : 0.0f;
     pageWidth = strip->spacing * static_cast<float>(subPageCount - 1) + subPageWidth * static_cast<float>(subPageCount) +
                 strip->padding.left;
-    if (groupObject->transform()->IsRect())
+    if (groupObject->transform()->isRect())
         static_cast<engine::RectTransform*>(groupObject->transform())
             ->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, pageWidth);
 
@@ -70,18 +70,18 @@ void StoreScrollPage::InitPoints() {
     maxPerIndex = subPageCount;
     engine::GameObject* dots = pointsParent.Get();
     if (!dots) return;
-    if (dots->ChildCount() > subPageCount) {
-        for (int i = subPageCount; i < dots->ChildCount(); ++i) dots->Child(i)->SetActive(false);
+    if (dots->childCount() > subPageCount) {
+        for (int i = subPageCount; i < dots->childCount(); ++i) dots->GetChild(i)->SetActive(false);
     } else if (pointPrefab) {
-        while (dots->ChildCount() < maxPerIndex) engine::Instantiate(pointPrefab, dots->transform());
+        while (dots->childCount() < maxPerIndex) engine::Instantiate(pointPrefab, dots->transform());
     }
 }
 
 void StoreScrollPage::SetPointColor() {
     engine::GameObject* dots = pointsParent.Get();
     if (!dots) return;
-    for (int i = 0; i < maxPerIndex && i < dots->ChildCount(); ++i)
-        if (engine::GameObject* mark = dots->Child(i)->Child(0)) mark->SetActive(i != perIndex);
+    for (int i = 0; i < maxPerIndex && i < dots->childCount(); ++i)
+        if (engine::GameObject* mark = dots->GetChild(i)->GetChild(0)) mark->SetActive(i != perIndex);
 }
 
 std::pair<int, int> StoreScrollPage::CurPageRange() const {

@@ -252,7 +252,7 @@ TEST_F(MainSceneTest, TheCharacterWearsTheChosenSkinAndTheScenesLookForAnIndexWi
     const SkinAssetData* four = SkinData::Load()->Find(4);
     ASSERT_NE(four, nullptr);
     ASSERT_TRUE(four->outfit.hat) << "skin 4 wears a hat";
-    auto colour = [&](const char* path) { return player->FindChild(path)->GetComponent<engine::MeshRenderer>()->DrawColor(); };
+    auto colour = [&](const char* path) { return player->FindChild(path)->GetComponent<engine::MeshRenderer>()->drawColor(); };
     const glm::vec4 sceneShirt = engine::Resources::LoadAsset<engine::Material>("Materials/Shirt")->color;
 
     EXPECT_EQ(skin->WornIndex(), 4);
@@ -272,7 +272,7 @@ TEST_F(MainSceneTest, TheCharacterWearsTheChosenSkinAndTheScenesLookForAnIndexWi
     EXPECT_EQ(colour("Body/Torso"), sceneShirt);
     EXPECT_EQ(skin->Hat(), nullptr);
     EXPECT_TRUE(player->FindChild("Body/Head/Cap")->activeSelf());
-    EXPECT_EQ(static_cast<int>(player->FindChild("Body/Head")->ChildCount()), 5) << "the old hat is gone";
+    EXPECT_EQ(static_cast<int>(player->FindChild("Body/Head")->childCount()), 5) << "the old hat is gone";
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 

@@ -106,16 +106,16 @@ TEST_F(StorePanelTest, SubPagesOfSixWithADotEachAndTheStripAsWideAsThePages) {
         EXPECT_EQ(strip->MaxPerIndex(), row.pages);
         EXPECT_FLOAT_EQ(strip->Per(), row.per);
         GameObject* group = strip->group->gameObject();
-        ASSERT_EQ(group->ChildCount(), row.pages);
-        EXPECT_EQ(group->Child(row.pages - 1)->ChildCount(), row.lastPageCells);
+        ASSERT_EQ(group->childCount(), row.pages);
+        EXPECT_EQ(group->GetChild(row.pages - 1)->childCount(), row.lastPageCells);
         // Three 280 cells and two 40 gaps a page, 80 between pages, no padding.
         const float width = 80.0f * (row.pages - 1) + 920.0f * row.pages;
         EXPECT_FLOAT_EQ(strip->PageWidth(), width);
         EXPECT_FLOAT_EQ(static_cast<engine::RectTransform*>(group->transform())->rect().width, width);
         GameObject* dots = strip->pointsParent.Get();
-        ASSERT_EQ(dots->ChildCount(), row.pages);
+        ASSERT_EQ(dots->childCount(), row.pages);
         for (int i = 0; i < row.pages; ++i)
-            EXPECT_EQ(dots->Child(i)->Child(0)->activeSelf(), i != 0) << "every dot but the shown page's is marked";
+            EXPECT_EQ(dots->GetChild(i)->GetChild(0)->activeSelf(), i != 0) << "every dot but the shown page's is marked";
 
         // Swipes: at most one page each, never past either end.
         Swipe(*strip, 300.0f);
@@ -128,7 +128,7 @@ TEST_F(StorePanelTest, SubPagesOfSixWithADotEachAndTheStripAsWideAsThePages) {
         for (int i = 0; i < 4; ++i) Swipe(*strip, -5.0f);
         EXPECT_EQ(strip->GetCurrentPageIndex(), row.pages - 1) << "left on the last page";
         for (int i = 0; i < row.pages; ++i)
-            EXPECT_EQ(dots->Child(i)->Child(0)->activeSelf(), i != row.pages - 1);
+            EXPECT_EQ(dots->GetChild(i)->GetChild(0)->activeSelf(), i != row.pages - 1);
         if (row.pages == 1) EXPECT_FLOAT_EQ(strip->TargetPos(), 0.0f) << "one page never moves";
         engine::Destroy(strip->gameObject());
         Step();
@@ -140,7 +140,7 @@ TEST_F(StorePanelTest, ARealDragOnTheCellsFlipsThePageAndTheStripEasesThere) {
     StepSeconds(0.6f);  // slid in
     StoreScrollPage& strip = Strip(panel);
     const glm::vec2 centre =
-        static_cast<engine::RectTransform*>(Cell(panel, 4).transform())->WorldRect().center();
+        static_cast<engine::RectTransform*>(Cell(panel, 4).transform())->worldRect().center();
     pointer.Press(centre.x, centre.y);
     Step();
     for (int i = 1; i <= 10; ++i) {
