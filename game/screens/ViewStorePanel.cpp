@@ -18,8 +18,8 @@
 #include "game/screens/SkinUiData.h"
 #include "game/screens/StoreScrollPage.h"
 #include "game/state/GameData.h"
-#include "view/UIManager.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 ENGINE_DEFINE_TYPE(ViewStorePanel)

@@ -21,7 +21,7 @@
 #include "game/screens/ViewBeginPanel.h"
 #include "game/screens/ViewStorePanel.h"
 #include "tests/game/screens/ScreensTestSupport.h"
-#include "view/UIPanel.h"
+#include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;
