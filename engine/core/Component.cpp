@@ -14,7 +14,7 @@ Component::Component() = default;
 
 Component::~Component() {
     if (Engine* e = Engine::TryGet()) {
-        if (state_.updateSlot >= 0) e->UnlistForUpdate(this);
+        if (state_.listed) e->UnlistForUpdate(this);
     }
     routines_.clear();
 }

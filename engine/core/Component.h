@@ -79,7 +79,8 @@ public:
         bool startPending = false;
         bool destroyPending = false;
         bool destroyCalled = false;  // OnDestroy ran (it runs once)
-        int updateSlot = -1;         // index in the engine's update list, -1 when not listed
+        bool listed = false;         // in the engine's hook lists (active and enabled)
+        int hookSlots[3] = {-1, -1, -1};  // index in the FixedUpdate, Update, LateUpdate lists, -1 when not in one
     };
     State& engineState() { return state_; }
     // Resumes the routine with this id, if this component still runs it. Used by the scheduler.

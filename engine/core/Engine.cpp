@@ -34,7 +34,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Input::SetCurrent(input_.get());
     scenes_ = std::make_unique<SceneManager>();
     resources_ = std::make_unique<Resources>(config_.assetsRoot);
-    updateList_.reserve(1024);
+    for (auto& list : hookLists_) list.reserve(1024);
     pendingStarts_.reserve(256);
     startBatch_.reserve(256);
 }
@@ -97,17 +97,53 @@ void Engine::LogHookException(Component* c, const char* hook, const char* what) 
 
 void Engine::ListForUpdate(Component* c) {
     auto& st = c->engineState();
-    if (st.updateSlot >= 0) return;
-    st.updateSlot = static_cast<int>(updateList_.size());
-    updateList_.push_back(c);
+    if (st.listed) return;
+    st.listed = true;
+    const uint8_t hooks = c->type().hooks;
+    for (int list = 0; list < kHookLists; ++list) {
+        if (!(hooks & (1u << list))) continue;
+        st.hookSlots[list] = static_cast<int>(hookLists_[list].size());
+        hookLists_[list].push_back(c);
+    }
 }
 
 void Engine::UnlistForUpdate(Component* c) {
     auto& st = c->engineState();
-    if (st.updateSlot < 0) return;
-    updateList_[static_cast<size_t>(st.updateSlot)] = nullptr;
-    st.updateSlot = -1;
-    ++updateHoles_;
+    if (!st.listed) return;
+    st.listed = false;
+    for (int list = 0; list < kHookLists; ++list) {
+        int& slot = st.hookSlots[list];
+        if (slot < 0) continue;
+        hookLists_[list][static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
+        ++hookHoles_;
+    }
+}
+
+template <class Call>
+void Engine::RunHookList(int list, const char* hook, Call&& call) {
+    // Components listed during the walk wait for the next one; unlisted ones leave a hole.
+    const std::vector<Component*>& components = hookLists_[list];
+    const size_t n = components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        if (c && c->engineState().started) Guard(c, hook, [&call, c] { call(c); });
+    }
+}
+
+void Engine::CompactHookLists() {
+    if (hookHoles_ == 0) return;
+    for (int list = 0; list < kHookLists; ++list) {
+        std::vector<Component*>& components = hookLists_[list];
+        size_t keep = 0;
+        for (Component* c : components) {
+            if (!c) continue;
+            c->engineState().hookSlots[list] = static_cast<int>(keep);
+            components[keep++] = c;
+        }
+        components.resize(keep);
+    }
+    hookHoles_ = 0;
 }
 
 void Engine::QueueStart(Component* c) {
@@ -195,16 +231,7 @@ void Engine::FlushDestroyed() {
             owned.reset();
         }
     }
-    if (updateHoles_ > 0) {
-        size_t keep = 0;
-        for (Component* c : updateList_) {
-            if (!c) continue;
-            c->engineState().updateSlot = static_cast<int>(keep);
-            updateList_[keep++] = c;
-        }
-        updateList_.resize(keep);
-        updateHoles_ = 0;
-    }
+    CompactHookLists();
 }
 
 void Engine::Frame(float dt) {
@@ -227,11 +254,7 @@ void Engine::Frame(float dt) {
         inFixedStep_ = true;
         deltaTime_ = fixed;
         RunPendingStarts();
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->engineState().started) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        RunHookList(kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixed);
         inFixedStep_ = false;
     }
@@ -240,13 +263,7 @@ void Engine::Frame(float dt) {
 
     // 4. Starts, then Update.
     RunPendingStarts();
-    {
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->engineState().started) Guard(c, "Update", [c] { c->Update(); });
-        }
-    }
+    RunHookList(kUpdateList, "Update", [](Component* c) { c->Update(); });
 
     // 5. Routines and delayed calls.
     routines_->Update();
@@ -255,13 +272,7 @@ void Engine::Frame(float dt) {
     tweens_->Update(dt);
 
     // 7. LateUpdate, then systems that follow (position constraints).
-    {
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->engineState().started) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    RunHookList(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
 
     // 8. End of frame: destroyed objects go, then layout.

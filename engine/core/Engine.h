@@ -78,7 +78,8 @@ public:
     int targetFrameRate = -1;
     bool quitRequested = false;
 
-    // Bookkeeping called by objects and components.
+    // Bookkeeping called by objects and components. A listed component is visited for the per-frame hooks
+    // its type overrides, and only for those: a component without any costs nothing per frame.
     void ListForUpdate(Component* c);
     void UnlistForUpdate(Component* c);
     void QueueStart(Component* c);
@@ -104,8 +105,14 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<EngineSystem*> systems_;
 
-    std::vector<Component*> updateList_;  // active and enabled components; nullptr holes compacted per frame
-    size_t updateHoles_ = 0;
+    // Per hook (FixedUpdate, Update, LateUpdate): the active and enabled components whose type overrides
+    // it, in listing order; holes (nullptr) are compacted at the end of the frame.
+    enum { kFixedList, kUpdateList, kLateList, kHookLists };
+    template <class Call>
+    void RunHookList(int list, const char* hook, Call&& call);
+    void CompactHookLists();
+    std::vector<Component*> hookLists_[kHookLists];
+    size_t hookHoles_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<GameObject>> destroyObjects_;

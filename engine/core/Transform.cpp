@@ -40,66 +40,118 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return ancestor && gameObject_->IsChildOf(ancestor->gameObject());
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty() { Changed(kAll); }
+
+void Transform::TellWatchers() {
+    for (const Watch& w : watchers_)
+        if (w.watcher) w.watcher->OnTransformMoved(*this, w.cookie);
+}
+
+void Transform::Changed(uint8_t stale) {
     ++version_;
-    if (dirty_) return;  // descendants of a dirty transform are dirty already
-    dirty_ = true;
-    if (watcher_) watcher_->OnTransformMoved(*this, watchCookie_);
-    for (const auto& c : gameObject_->children()) c->transform()->MarkDirty();
+    stale_ |= stale;
+    TellWatchers();
+    // Below, world position and matrix always follow; world rotation only when this one turned.
+    const uint8_t below = kPosition | kMatrix | kInverse | (stale & kRotation);
+    for (const auto& c : gameObject_->children()) c->transform()->Invalidate(below);
 }
 
-void Transform::SetWatcher(TransformWatcher* watcher, uint32_t cookie) {
-    watcher_ = watcher;
-    watchCookie_ = cookie;
-    if (watcher) UpdateWorld();  // clean, so the next change is told
+void Transform::Invalidate(uint8_t stale) {
+    ++version_;
+    // Stale already: nothing read these values since they went stale, so nothing below read its own.
+    if ((stale & ~stale_) == 0) return;
+    stale_ |= stale;
+    TellWatchers();
+    for (const auto& c : gameObject_->children()) c->transform()->Invalidate(stale);
 }
 
-void Transform::UpdateWorld() const {
-    if (!dirty_) return;
-    const glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
-    if (const Transform* p = parent()) {
-        world_ = p->localToWorldMatrix() * local;
-        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
-    } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
+void Transform::SetWatcher(TransformWatcher* watcher, uint32_t cookie, WatchSlot slot) {
+    watchers_[Slot(slot)] = {watcher, cookie};
+    if (watcher) {  // fresh, so the next change is told
+        localToWorldMatrix();
+        position();
+        rotation();
     }
-    dirty_ = false;
 }
 
-void Transform::SetLocalPosition(const glm::vec3& p) {
+namespace {
+// A quaternion of length 1. Products of unit quaternions stay within a few ulps of it, where one Newton
+// step of 1/sqrt is exact to float precision; anything else is normalised the long way.
+glm::quat UnitQuat(const glm::quat& q) {
+    const float d = glm::dot(q, q);
+    if (d > 0.999f && d < 1.001f) return q * (1.5f - 0.5f * d);
+    return glm::normalize(q);
+}
+}  // namespace
+
+void Transform::ApplyLocalPosition(glm::vec3 p, bool unplaced) {
     localPosition_ = p;
-    dirty_ = false;  // force propagation even if already dirty
-    MarkDirty();
+    Changed(kPosition | kMatrix | kInverse);
+    if (unplaced) {  // world is local: keep it fresh rather than derive it on the next read
+        worldPosition_ = p;
+        stale_ &= static_cast<uint8_t>(~kPosition);
+    }
     OnLocalPositionSet();
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
-    dirty_ = false;
-    MarkDirty();
+void Transform::ApplyLocalRotation(glm::quat q, bool unplaced) {
+    localRotation_ = UnitQuat(q);
+    Changed(kRotation | kMatrix | kInverse);
+    if (unplaced) {
+        worldRotation_ = localRotation_;
+        stale_ &= static_cast<uint8_t>(~kRotation);
+    }
 }
 
-void Transform::SetLocalScale(const glm::vec3& s) {
+void Transform::SetLocalPosition(glm::vec3 p) { ApplyLocalPosition(p, PlacedParent() == nullptr); }
+void Transform::SetLocalRotation(glm::quat q) { ApplyLocalRotation(q, PlacedParent() == nullptr); }
+
+void Transform::SetLocalScale(glm::vec3 s) {
     localScale_ = s;
-    dirty_ = false;
-    MarkDirty();
+    Changed(kMatrix | kInverse);
 }
 
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(QuatFromEuler(d)); }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
+const glm::mat4& Transform::FreshMatrix() const {
+    const glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    world_ = p ? p->localToWorldMatrix() * local : local;
+    stale_ &= static_cast<uint8_t>(~kMatrix);
+    // The rotation too: a matrix can read as the identity while the rotation is a half turn (mirrored scale).
+    worldIdentity_ = world_ == glm::mat4(1.0f) && rotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Transform* Transform::PlacedParent() const {
+    const Transform* p = parent();
+    if (!p) return nullptr;
+    p->localToWorldMatrix();
+    return p->worldIdentity_ ? nullptr : p;
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+const glm::mat4& Transform::InverseWorld() const {
+    if (stale_ & kInverse) {
+        inverseWorld_ = glm::inverse(localToWorldMatrix());
+        stale_ &= static_cast<uint8_t>(~kInverse);
+    }
+    return inverseWorld_;
+}
 
-glm::quat Transform::rotation() const {
-    UpdateWorld();
+glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorld(); }
+
+glm::vec3 Transform::FreshPosition() const {
+    const Transform* p = PlacedParent();
+    worldPosition_ = p ? glm::vec3(p->world_ * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    stale_ &= static_cast<uint8_t>(~kPosition);
+    return worldPosition_;
+}
+
+glm::quat Transform::FreshRotation() const {
+    const Transform* p = PlacedParent();
+    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    stale_ &= static_cast<uint8_t>(~kRotation);
     return worldRotation_;
 }
 
@@ -109,24 +161,24 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(const glm::vec3& p) {
-    if (const Transform* par = parent())
-        SetLocalPosition(glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)));
+void Transform::SetPosition(glm::vec3 p) {
+    if (const Transform* par = PlacedParent())
+        ApplyLocalPosition(glm::vec3(par->InverseWorld() * glm::vec4(p, 1.0f)), false);
     else
-        SetLocalPosition(p);
+        ApplyLocalPosition(p, true);
 }
 
-void Transform::SetRotation(const glm::quat& q) {
-    if (const Transform* par = parent())
-        SetLocalRotation(glm::inverse(par->rotation()) * q);
+void Transform::SetRotation(glm::quat q) {
+    if (const Transform* par = PlacedParent())
+        ApplyLocalRotation(glm::conjugate(par->rotation()) * q, false);  // unit: the inverse is the conjugate
     else
-        SetLocalRotation(q);
+        ApplyLocalRotation(q, true);
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }
 
-void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
     SetPosition(p);
     SetRotation(q);
 }
@@ -139,21 +191,28 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return glm::vec3(InverseWorld() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::conjugate(rotation()) * d; }
 
-void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
+void Transform::Translate(glm::vec3 delta, bool worldSpace) {
+    if (PlacedParent() == nullptr) {  // world is local
+        ApplyLocalPosition(localPosition_ + (worldSpace ? delta : localRotation_ * delta), true);
+        return;
+    }
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
 }
 
-void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
+void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
     const glm::quat r = QuatFromEuler(eulerDegrees);
-    if (worldSpace)
-        SetRotation(r * rotation());
+    const bool unplaced = PlacedParent() == nullptr;
+    if (!worldSpace)
+        ApplyLocalRotation(localRotation_ * r, unplaced);
+    else if (unplaced)
+        ApplyLocalRotation(r * localRotation_, true);
     else
-        SetLocalRotation(localRotation_ * r);
+        SetRotation(r * rotation());
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -1,6 +1,8 @@
 #pragma once
 // Transform: local position, rotation and scale of an object, with world values derived from the parent
-// chain and cached behind dirty flags (transforms are read far more often than written).
+// chain and cached behind dirty flags (transforms are read far more often than written). World position,
+// world rotation, the world matrix and its inverse are cached apart: moving an object does not rebuild its
+// matrix until something draws it, and reading an unmoved object's values costs a load.
 // Euler angles are degrees, applied z, then x, then y; read back in [0, 360).
 #include <cstdint>
 
@@ -13,8 +15,9 @@ namespace engine {
 class GameObject;
 class Transform;
 
-// Hears when a watched transform's world placement changes (the renderer's spatial index uses it to skip
-// objects that stay still). Called from inside the change: record it, read the transform later.
+// Hears when a watched transform's world placement changes (the renderer's spatial index and the physics
+// world use it to skip objects that stay still). Called from inside the change: record it, read the
+// transform later.
 class TransformWatcher {
 public:
     virtual void OnTransformMoved(Transform& transform, uint32_t cookie) = 0;
@@ -24,6 +27,10 @@ protected:
 };
 
 class Transform {
+protected:
+    // Which cached world values are stale.
+    enum : uint8_t { kPosition = 1, kRotation = 2, kMatrix = 4, kInverse = 8, kAll = 15 };
+
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
     virtual ~Transform() = default;
@@ -47,35 +54,35 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p);
-    void SetLocalRotation(const glm::quat& q);
-    void SetLocalScale(const glm::vec3& s);
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat q);
+    void SetLocalScale(glm::vec3 s);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World values.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    glm::vec3 position() const { return (stale_ & kPosition) ? FreshPosition() : worldPosition_; }
+    glm::quat rotation() const { return (stale_ & kRotation) ? FreshRotation() : worldRotation_; }
     glm::vec3 lossyScale() const;
-    void SetPosition(const glm::vec3& p);
-    void SetRotation(const glm::quat& q);
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat q);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    void SetPositionAndRotation(glm::vec3 p, glm::quat q);
 
     glm::vec3 forward() const;
     glm::vec3 up() const;
     glm::vec3 right() const;
 
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const { return (stale_ & kMatrix) ? FreshMatrix() : world_; }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
-    void Translate(const glm::vec3& delta, bool worldSpace = false);
-    void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    void Translate(glm::vec3 delta, bool worldSpace = false);
+    void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
     // Marks this transform and its descendants' cached world values stale.
@@ -83,18 +90,35 @@ public:
     virtual bool isRect() const { return false; }
     // Bumped on every change of this transform's world placement (renderers, physics compare it).
     uint32_t version() const { return version_; }
-    // One watcher per transform, told when the world placement changes (the transform's own or an
-    // ancestor's move). It is told once per change after the world matrix was last read, so it reads the
-    // matrix when it handles the news. Setting one reads the matrix; null stops watching.
-    void SetWatcher(TransformWatcher* watcher, uint32_t cookie = 0);
-    TransformWatcher* watcher() const { return watcher_; }
-    uint32_t watchCookie() const { return watchCookie_; }
+    // Two watchers per transform, one for drawing and one for physics, told when the world placement
+    // changes (the transform's own change, every time; an ancestor's move, once until this transform's
+    // world values are read again), so a watcher reads the transform when it handles the news. Setting
+    // one reads the world values; null stops watching.
+    enum class WatchSlot : uint8_t { Render = 0, Physics = 1 };
+    void SetWatcher(TransformWatcher* watcher, uint32_t cookie = 0, WatchSlot slot = WatchSlot::Render);
+    TransformWatcher* watcher(WatchSlot slot = WatchSlot::Render) const { return watchers_[Slot(slot)].watcher; }
+    uint32_t watchCookie(WatchSlot slot = WatchSlot::Render) const { return watchers_[Slot(slot)].cookie; }
 
 protected:
     virtual void OnParentChanged() {}
     // Told after the local position was set from outside (a rectangle derives its anchored position from it).
     virtual void OnLocalPositionSet() {}
-    void UpdateWorld() const;
+
+    // A change of this transform's own values: the given caches go stale here and below.
+    void Changed(uint8_t stale);
+    void Invalidate(uint8_t stale);
+    void TellWatchers();
+    const glm::mat4& InverseWorld() const;
+    // Sets a local value; `unplaced` says the parent is not placed (PlacedParent() is null).
+    void ApplyLocalPosition(glm::vec3 p, bool unplaced);
+    void ApplyLocalRotation(glm::quat q, bool unplaced);
+    glm::vec3 FreshPosition() const;
+    glm::quat FreshRotation() const;
+    const glm::mat4& FreshMatrix() const;
+    // The parent when its world placement is not the identity; null for a root or a child of an
+    // unplaced container (the common case), whose world values are its local ones.
+    const Transform* PlacedParent() const;
+    static constexpr size_t Slot(WatchSlot s) { return static_cast<size_t>(s); }
 
     GameObject* gameObject_;
     glm::vec3 localPosition_{0.0f};
@@ -102,11 +126,17 @@ protected:
     glm::vec3 localScale_{1.0f};
 
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool dirty_ = true;
+    mutable uint8_t stale_ = kAll;
+    mutable bool worldIdentity_ = false;  // with the matrix: world placement is exactly the identity
     uint32_t version_ = 0;
-    TransformWatcher* watcher_ = nullptr;
-    uint32_t watchCookie_ = 0;
+    struct Watch {
+        TransformWatcher* watcher = nullptr;
+        uint32_t cookie = 0;
+    };
+    Watch watchers_[2];
 
     friend class GameObject;
 };

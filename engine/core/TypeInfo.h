@@ -1,6 +1,7 @@
 #pragma once
 // What the engine knows about a component or data-asset type: its name, how to make one, its stored
 // fields and the methods data may call (button listeners wired in a template).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,9 +41,13 @@ struct MethodInfo {
     std::function<void(Component*)> call;
 };
 
+// The per-frame hooks a component type overrides; the engine visits a component only for those.
+enum HookMask : uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllHooks = 7 };
+
 struct TypeInfo {
     std::string name;
     int executionOrder = 0;
+    uint8_t hooks = kAllHooks;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> createComponent;  // set for components

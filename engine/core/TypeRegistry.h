@@ -21,6 +21,19 @@ concept Describable = requires(Fields& f) { T::Describe(f); };
 template <class T>
 concept HasExecutionOrder = requires { { T::kExecutionOrder } -> std::convertible_to<int>; };
 
+// Which per-frame hooks T overrides: &T::Update names Component::Update, with that type, unless T or a
+// base between overrides it. A component class must declare ENGINE_COMPONENT (so GetType is its own),
+// or the engine reads the hooks of the base it inherits GetType from.
+template <class T>
+constexpr uint8_t OverriddenHooks() {
+    using Hook = void (Component::*)();
+    uint8_t hooks = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kHookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= kHookLateUpdate;
+    return hooks;
+}
+
 class TypeRegistry {
 public:
     template <class T>
@@ -37,6 +50,7 @@ const TypeInfo& TypeRegistry::Get() {
         t->name = T::kTypeName;
         if constexpr (HasExecutionOrder<T>) t->executionOrder = T::kExecutionOrder;
         if constexpr (std::is_base_of_v<Component, T>) {
+            t->hooks = OverriddenHooks<T>();
             if constexpr (!std::is_abstract_v<T>) t->createComponent = [] { return std::unique_ptr<Component>(new T()); };
         } else if constexpr (std::is_base_of_v<Asset, T>) {
             if constexpr (!std::is_abstract_v<T>) t->createAsset = [] { return std::unique_ptr<Asset>(new T()); };

@@ -196,3 +196,70 @@ TEST_F(LifecycleTest, DestroyRunsOnDisableThenOnDestroyAtTheEndOfTheFrameOnce) {
     EXPECT_FALSE(rb);
     EXPECT_EQ(HookLog::Lines(), (Lines{"B.OnDisable", "B.OnDestroy", "A.OnDisable", "A.OnDestroy"}));
 }
+
+namespace {
+// Hook lists by type: a base's override counts for types derived from it; a type without any per-frame
+// hook is never visited (its Start still runs).
+struct HookCounts {
+    int fixed = 0, update = 0, late = 0, starts = 0;
+};
+HookCounts gHookCounts;
+
+class UpdatingBase : public Component {
+    ENGINE_COMPONENT(UpdatingBase)
+public:
+    void Update() override { ++gHookCounts.update; }
+};
+ENGINE_DEFINE_TYPE(UpdatingBase)
+
+class LateDerived : public UpdatingBase {
+    ENGINE_COMPONENT(LateDerived)
+public:
+    void LateUpdate() override { ++gHookCounts.late; }
+};
+ENGINE_DEFINE_TYPE(LateDerived)
+
+class FixedOnly : public Component {
+    ENGINE_COMPONENT(FixedOnly)
+public:
+    void FixedUpdate() override { ++gHookCounts.fixed; }
+};
+ENGINE_DEFINE_TYPE(FixedOnly)
+
+class StartOnly : public Component {
+    ENGINE_COMPONENT(StartOnly)
+public:
+    void Start() override { ++gHookCounts.starts; }
+};
+ENGINE_DEFINE_TYPE(StartOnly)
+}  // namespace
+
+TEST(HookLists, EachTypeIsVisitedForTheHooksItOrABaseOverrides) {
+    EXPECT_EQ(TypeRegistry::Get<LateDerived>().hooks, kHookUpdate | kHookLateUpdate);
+    EXPECT_EQ(TypeRegistry::Get<FixedOnly>().hooks, kHookFixedUpdate);
+    EXPECT_EQ(TypeRegistry::Get<StartOnly>().hooks, 0);
+    gHookCounts = {};
+    Engine engine;
+    GameObject* o = GameObject::Create("O");
+    o->AddComponent<LateDerived>();
+    o->AddComponent<FixedOnly>();
+    auto* starter = o->AddComponent<StartOnly>();
+    engine.Frame(0.02f);
+    EXPECT_EQ(gHookCounts.update, 1);
+    EXPECT_EQ(gHookCounts.late, 1);
+    EXPECT_EQ(gHookCounts.fixed, 1);
+    EXPECT_EQ(gHookCounts.starts, 1);
+    // Disabled and enabled again mid-way: listed once, and a hole left by another's removal is harmless.
+    starter->SetEnabled(false);
+    o->GetComponent<FixedOnly>()->SetEnabled(false);
+    o->GetComponent<FixedOnly>()->SetEnabled(true);
+    engine.Frame(0.02f);
+    EXPECT_EQ(gHookCounts.update, 2);
+    EXPECT_EQ(gHookCounts.fixed, 2);
+    Destroy(o->GetComponent<LateDerived>());
+    engine.Frame(0.02f);
+    engine.Frame(0.02f);
+    EXPECT_EQ(gHookCounts.update, 3);  // the frame it was destroyed in, then no more
+    EXPECT_EQ(gHookCounts.late, 3);
+    EXPECT_EQ(gHookCounts.fixed, 4);
+}

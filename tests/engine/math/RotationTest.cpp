@@ -36,6 +36,30 @@ TEST(EulerTest, EachAxisTurnsTheWayALeftHandedWorldExpects) {
     ExpectVec(Right(QuatFromEuler({0, 0, 90})), {0, 1, 0});     // roll
 }
 
+// The float construction against the same product in double precision, with whole, negative and large
+// angles; quarter and half turns exactly.
+TEST(EulerTest, FloatConstructionMatchesDoublePrecision) {
+    auto reference = [](glm::vec3 d) {
+        auto turn = [](double deg, int axis) {
+            const double half = std::fmod(deg, 360.0) * 3.14159265358979323846 / 360.0;
+            glm::dvec3 v(0.0);
+            v[axis] = std::sin(half);
+            return glm::dquat(std::cos(half), v.x, v.y, v.z);
+        };
+        return glm::quat(turn(d.y, 1) * turn(d.x, 0) * turn(d.z, 2));
+    };
+    const std::vector<glm::vec3> angles = {{0, 0.48f, 0},     {0, -0.48f, 0},   {33, 71, -12},  {179.9f, -179.9f, 90.1f},
+                                           {359.99f, 0, 1e-3f}, {-725, 400, 1e4f}, {45, 135, 225}, {0, 1, 359}};
+    for (const glm::vec3 d : angles) {
+        const glm::quat q = QuatFromEuler(d), r = reference(d);
+        EXPECT_LT(glm::length(glm::vec4(q.w - r.w, q.x - r.x, q.y - r.y, q.z - r.z)), 3e-7f)
+            << d.x << ", " << d.y << ", " << d.z;
+    }
+    EXPECT_EQ(QuatFromEuler({0, 90, 0}), glm::quat(0.70710678f, 0, 0.70710678f, 0));
+    EXPECT_EQ(QuatFromEuler({0, 0, -180}), glm::quat(0, 0, 0, -1));
+    EXPECT_EQ(QuatFromEuler({720, 0, 0}), glm::quat(1, 0, 0, 0));
+}
+
 TEST(EulerTest, ZAppliesFirstThenXThenY) {
     // x before y: forward pitches down first, and the yaw then leaves it pointing down.
     ExpectVec(Forward(QuatFromEuler({90, 90, 0})), {0, -1, 0});

@@ -1,0 +1,117 @@
+// Cached world values of transforms: every ancestor change reaches them, and both watchers hear of it.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+
+using namespace engine;
+
+namespace {
+
+// The world matrix from scratch: the local TRS of every ancestor, multiplied down.
+glm::mat4 WorldFromScratch(const Transform* t) {
+    const glm::mat4 local = TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? WorldFromScratch(t->parent()) * local : local;
+}
+
+void ExpectMatches(const Transform* t) {
+    const glm::mat4 m = WorldFromScratch(t);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(t->localToWorldMatrix()[c][r], m[c][r], 1e-4f) << c << "," << r;
+    EXPECT_LT(glm::length(t->position() - glm::vec3(m[3])), 1e-4f);
+    glm::quat rotation = t->localRotation();
+    for (const Transform* p = t->parent(); p; p = p->parent()) rotation = p->localRotation() * rotation;
+    EXPECT_LT(glm::length(t->forward() - Forward(rotation)), 1e-4f);
+    EXPECT_LT(glm::length(t->up() - Up(rotation)), 1e-4f);
+}
+
+struct CountingWatcher : TransformWatcher {
+    std::vector<uint32_t> told;
+    void OnTransformMoved(Transform&, uint32_t cookie) override { told.push_back(cookie); }
+};
+
+}  // namespace
+
+TEST(TransformCache, EveryAncestorChangeReachesValuesReadBefore) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", root);
+    GameObject* leaf = GameObject::Create("Leaf", mid);
+    Transform* t = leaf->transform();
+    t->SetLocalPosition({1, 2, 3});
+    t->SetLocalEulerAngles({0, 30, 0});
+    using Change = void (*)(Transform*);
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"root moves", [](Transform* x) { x->root()->Translate({5, 0, -2}); }},
+        {"root turns", [](Transform* x) { x->root()->Rotate({0, 90, 0}); }},
+        {"mid scales unevenly", [](Transform* x) { x->parent()->SetLocalScale({2, 1, 0.5f}); }},
+        {"mid turns in world space", [](Transform* x) { x->parent()->Rotate({20, 0, 10}, true); }},
+        {"leaf set in world space", [](Transform* x) { x->SetPosition({-3, 4, 1}); }},
+        {"leaf turns", [](Transform* x) { x->Rotate({0, 0, 45}); }},
+        {"root placed back at the origin", [](Transform* x) {
+             x->root()->SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
+         }},
+        {"mid placed back to the identity", [](Transform* x) {
+             x->parent()->SetLocalScale({1, 1, 1});
+             x->parent()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+         }},
+        {"leaf moves under unplaced parents", [](Transform* x) { x->Translate({0, 0, 1}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        ExpectMatches(t);  // read first, so the caches are fresh when the change comes
+        change(t);
+        ExpectMatches(t);
+        ExpectMatches(mid->transform());
+    }
+}
+
+TEST(TransformCache, MirroredParentWhoseMatrixIsTheIdentityStillTurnsItsChildren) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("Mirror");
+    // A half turn about z with x and y mirrored: the matrix is exactly the identity, the rotation is not.
+    parent->transform()->SetLocalRotation(glm::quat(0, 0, 0, 1));
+    parent->transform()->SetLocalScale({-1, -1, 1});
+    GameObject* child = GameObject::Create("Child", parent);
+    child->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_LT(glm::length(child->transform()->position() - glm::vec3(1, 0, 0)), 1e-6f);
+    EXPECT_LT(glm::length(child->transform()->right() - glm::vec3(-1, 0, 0)), 1e-6f);
+    child->transform()->SetRotation(glm::quat(1, 0, 0, 0));
+    EXPECT_LT(glm::length(child->transform()->right() - glm::vec3(1, 0, 0)), 1e-6f);
+}
+
+TEST(TransformCache, BothWatchersHearOwnChangesAndAncestorMovesOnceUntilRead) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", parent);
+    Transform* t = child->transform();
+    CountingWatcher render, physics;
+    t->SetWatcher(&render, 7, Transform::WatchSlot::Render);
+    t->SetWatcher(&physics, 9, Transform::WatchSlot::Physics);
+
+    t->SetLocalPosition({1, 0, 0});
+    t->SetLocalScale({2, 2, 2});  // an own change is told even with the caches stale
+    EXPECT_EQ(render.told, (std::vector<uint32_t>{7, 7}));
+    EXPECT_EQ(physics.told, (std::vector<uint32_t>{9, 9}));
+
+    (void)t->position();
+    (void)t->rotation();
+    parent->transform()->Translate({0, 1, 0});
+    parent->transform()->Translate({0, 1, 0});  // unread since the first: not told again
+    EXPECT_EQ(render.told.size(), 3u);
+    EXPECT_EQ(physics.told.size(), 3u);
+    (void)t->localToWorldMatrix();
+    parent->transform()->Rotate({0, 90, 0});
+    EXPECT_EQ(render.told.size(), 4u);
+    EXPECT_EQ(physics.told.size(), 4u);
+
+    t->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
+    t->SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(render.told.size(), 5u);
+    EXPECT_EQ(physics.told.size(), 4u);
+}
