@@ -6,7 +6,8 @@
 // the send then stops after that handler and throws VL_InvalidOperationError.
 #include <cstdint>
 #include <map>
-#include <vector>
+
+#include "engine/core/ListenerList.h"
 
 #include "view/EventArg.h"
 #include "view/VL_EventCallback.h"
@@ -37,9 +38,7 @@ public:
     int HandlerCount(int32_t code) const;
 
 private:
-    struct HandlerList {
-        std::vector<VL_EventCallback> handlers;
-        uint64_t version = 0;  // bumped by every change, so a send can tell that its list moved under it
-    };
+    // Its version moves with every change, so a send can tell that its list changed under it.
+    using HandlerList = engine::ListenerList<VL_EventCallback::Fn>;
     std::map<int32_t, HandlerList> eventDict_;  // a code's list stays once made (it may become empty)
 };

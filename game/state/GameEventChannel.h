@@ -11,11 +11,9 @@
 // held by handle: once that object is destroyed the listener is skipped and dropped, so a raise never
 // calls into a destroyed panel.
 #include <cstring>
-#include <type_traits>
-#include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 
 template <class... Args>
 class GameEventChannel {
@@ -23,9 +21,7 @@ public:
     // obj's own lifetime decides when the listener goes, when obj is a scene object or component.
     template <class T>
     void AddListener(T* obj, void (T::*method)(Args...)) {
-        const engine::Object* owner = nullptr;
-        if constexpr (std::is_base_of_v<engine::Object, T>) owner = obj;
-        AddListener(obj, method, owner);
+        AddListener(obj, method, engine::OwnerOf(obj));
     }
 
     // For listeners that are not scene objects themselves but live as long as `owner` does (for example a
@@ -33,116 +29,44 @@ public:
     template <class T>
     void AddListener(T* obj, void (T::*method)(Args...), const engine::Object* owner) {
         if (!obj || !method) return;
-        Entry e;
-        e.call = &Call<T>;
-        e.object = static_cast<const void*>(obj);
-        e.methodSize = Key(method, e.method);
-        e.hasOwner = owner != nullptr;
-        if (owner) e.owner = const_cast<engine::Object*>(owner);
-        if (depth_ == 0) DropGone();  // channels that are never raised do not collect dead entries
-        entries_.push_back(e);
+        Bound bound;
+        bound.call = &Call<T>;
+        bound.object = static_cast<const void*>(obj);
+        std::memcpy(bound.method, &method, sizeof(method));
+        list_.Add(bound, engine::ListenerKey::Of(static_cast<const void*>(obj), method), owner);
     }
 
     template <class T>
     void RemoveListener(T* obj, void (T::*method)(Args...)) {
-        unsigned char key[kMethodBytes];
-        const size_t size = Key(method, key);
-        for (size_t i = entries_.size(); i-- > 0;) {
-            Entry& e = entries_[i];
-            if (!e.alive || !OwnerAlive(e)) continue;  // a stale entry may share a reused address
-            if (e.object == static_cast<const void*>(obj) && e.methodSize == size &&
-                std::memcmp(e.method, key, size) == 0) {
-                Kill(e);
-                return;
-            }
-        }
+        list_.RemoveLast(engine::ListenerKey::Of(static_cast<const void*>(obj), method));
     }
 
-    void RemoveAllListeners() {
-        for (Entry& e : entries_)
-            if (e.alive) {
-                e.alive = false;
-                ++dead_;
-            }
-        if (depth_ == 0) Compact();
-    }
+    void RemoveAllListeners() { list_.RemoveAll(); }
 
-    void Invoke(Args... args) {
-        ++depth_;
-        const size_t n = entries_.size();  // listeners added during this raise wait for the next one
-        for (size_t i = 0; i < n; ++i) {
-            if (!entries_[i].alive) continue;
-            if (!OwnerAlive(entries_[i])) {
-                Kill(entries_[i]);
-                continue;
-            }
-            const Entry e = entries_[i];  // the list may grow (and move) while the listener runs
-            e.call(e, args...);
-        }
-        if (--depth_ == 0 && dead_ > 0) Compact();
-    }
+    // A listener that throws ends this raise; the channel stays usable and drops removed entries as usual.
+    void Invoke(Args... args) { list_.Raise(args...); }
 
     // Live listeners; those whose object is gone no longer count.
-    int listenerCount() const {
-        int count = 0;
-        for (const Entry& e : entries_) count += (e.alive && OwnerAlive(e)) ? 1 : 0;
-        return count;
-    }
+    int listenerCount() const { return list_.count(); }
+    // Entries held, removed ones not dropped yet included.
+    size_t storedCount() const { return list_.storedCount(); }
 
 private:
-    static constexpr size_t kMethodBytes = 4 * sizeof(void*);  // room for any ABI's member pointer
-
-    struct Entry;
-    using Thunk = void (*)(const Entry&, Args...);
-
-    struct Entry {
-        Thunk call = nullptr;
-        const void* object = nullptr;
-        unsigned char method[kMethodBytes] = {};
-        size_t methodSize = 0;
-        engine::Ref<engine::Object> owner;
-        bool hasOwner = false;
-        bool alive = true;
-    };
-
-    // A member pointer's bytes, which tell methods of one object apart.
-    template <class M>
-    static size_t Key(M method, unsigned char (&out)[kMethodBytes]) {
-        static_assert(sizeof(M) <= kMethodBytes, "member pointer larger than expected");
-        std::memset(out, 0, kMethodBytes);
-        std::memcpy(out, &method, sizeof(M));
-        return sizeof(M);
-    }
-
     // Plain data and a function pointer instead of a std::function: raising a channel every physics
     // step must not allocate.
+    struct Bound {
+        void (*call)(const Bound&, Args...) = nullptr;
+        const void* object = nullptr;
+        unsigned char method[engine::ListenerKey::kMethodBytes] = {};
+        void operator()(Args... args) const { call(*this, args...); }
+    };
+
     template <class T>
-    static void Call(const Entry& e, Args... args) {
+    static void Call(const Bound& b, Args... args) {
         void (T::*method)(Args...) = nullptr;
-        std::memcpy(&method, e.method, sizeof(method));
-        (static_cast<T*>(const_cast<void*>(e.object))->*method)(args...);
+        std::memcpy(&method, b.method, sizeof(method));
+        (static_cast<T*>(const_cast<void*>(b.object))->*method)(args...);
     }
 
-    static bool OwnerAlive(const Entry& e) { return !e.hasOwner || e.owner.Get() != nullptr; }
-
-    void Kill(Entry& e) {
-        if (!e.alive) return;
-        e.alive = false;
-        ++dead_;
-        if (depth_ == 0) Compact();
-    }
-
-    void DropGone() {
-        std::erase_if(entries_, [](const Entry& e) { return !e.alive || !OwnerAlive(e); });
-        dead_ = 0;
-    }
-
-    void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
-        dead_ = 0;
-    }
-
-    std::vector<Entry> entries_;
-    int depth_ = 0;
-    size_t dead_ = 0;
+    engine::ListenerList<Bound> list_;
 };

@@ -449,3 +449,31 @@ TEST(CoreEdges, SignalSurvivesListenersThatRemoveAddOrThrow) {
     EXPECT_EQ(after, 1);
     EXPECT_EQ(throwing.listenerCount(), 1);
 }
+
+// A listener held through a component: once the component's object is destroyed the signal skips it
+// (even though its address may be reused) and drops it.
+class Pinged : public Component {
+    ENGINE_COMPONENT(Pinged)
+public:
+    int pings = 0;
+    void Ping() { ++pings; }
+};
+ENGINE_DEFINE_TYPE(Pinged)
+
+TEST(CoreEdges, SignalSkipsAndDropsAListenerWhoseComponentWasDestroyed) {
+    Engine engine;
+    Signal<> signal;
+    Pinged* gone = GameObject::Create("Gone")->AddComponent<Pinged>();
+    Pinged* kept = GameObject::Create("Kept")->AddComponent<Pinged>();
+    signal.AddListener(gone, &Pinged::Ping);
+    signal.AddListener(kept, &Pinged::Ping);
+    Destroy(gone->gameObject());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(signal.listenerCount(), 1);
+    signal.Invoke();
+    EXPECT_EQ(kept->pings, 1);
+    // Removing by a pair whose receiver is gone finds nothing, and leaves the living listener alone.
+    signal.RemoveListener(gone, &Pinged::Ping);
+    signal.Invoke();
+    EXPECT_EQ(kept->pings, 2);
+}

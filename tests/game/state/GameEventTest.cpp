@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,4 +207,33 @@ TEST_F(GameEventTest, RemovingEveryListenerWorksInsideAndOutsideARaise) {
     channel.Invoke();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"A"}));
     EXPECT_EQ(channel.listenerCount(), 0);
+}
+
+TEST_F(GameEventTest, AListenerThatThrowsLeavesTheChannelUsable) {
+    EarComponent* thrower = MakeEar("Thrower");
+    thrower->onHear = [](EarComponent*) { throw std::runtime_error("listener failed"); };
+    channel.AddListener(thrower, &EarComponent::Hear);
+    std::vector<EarComponent*> ears;
+    for (int i = 0; i < 1000; ++i) {
+        ears.push_back(MakeEar("Ear"));
+        channel.AddListener(ears.back(), &EarComponent::Hear);
+    }
+    EXPECT_THROW(channel.Invoke(), std::runtime_error);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Thrower"})) << "the throw ends that raise";
+
+    // Removals after the throw take effect at once and their entries go.
+    channel.RemoveListener(thrower, &EarComponent::Hear);
+    for (int i = 0; i < 999; ++i) channel.RemoveListener(ears[i], &EarComponent::Hear);
+    EXPECT_EQ(channel.listenerCount(), 1);
+    EXPECT_EQ(channel.storedCount(), 1u);
+
+    // A destroyed listener is dropped by the next raise; the living one still hears it.
+    EarComponent* late = MakeEar("Late");
+    channel.AddListener(late, &EarComponent::Hear);
+    engine::Destroy(late->gameObject());
+    engine.Frame(1.0f / 60.0f);
+    Heard().clear();
+    channel.Invoke();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Ear"}));
+    EXPECT_EQ(channel.storedCount(), 1u);
 }
