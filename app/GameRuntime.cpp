@@ -87,6 +87,7 @@ bool GameRuntime::Boot() {
                            "; name the game's assets folder with --assets DIR");
         return false;
     }
+    GameData::WarnAboutWrongKinds();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
     systems_ = std::make_unique<Systems>(*engine_);
     engine::Random::Seed(options_.seed);

@@ -145,9 +145,8 @@ bool ScenarioRunner::Execute(const Command& c) {
     if (needsGame && !booted_) return Fail(c, "the game is not running yet (use boot first)");
     switch (c.kind) {
         case K::PrefsSet:
-            if (c.value.number && !c.value.quoted && std::floor(*c.value.number) == *c.value.number &&
-                std::fabs(*c.value.number) <= 2147483647.0)
-                host_.Prefs().SetInt(c.path, static_cast<int>(*c.value.number));
+            if (const std::optional<int> i = c.value.quoted ? std::nullopt : ParseInt32(c.value.text))
+                host_.Prefs().SetInt(c.path, *i);
             else
                 host_.Prefs().SetString(c.path, c.value.text);
             return true;

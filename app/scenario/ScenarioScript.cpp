@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioScript.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -281,6 +282,14 @@ bool Compare(const ScenarioValue& actual, CompareOp op, const ScenarioValue& exp
         case CompareOp::GreaterEqual: return c >= 0;
     }
     return false;
+}
+
+std::optional<int> ParseInt32(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace snack

@@ -3,6 +3,7 @@
 // so a script with a typo fails at once (exit status 2) instead of halfway through a run.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct ParseResult {
 };
 
 ParseResult ParseScenario(const std::string& text);
+
+// The value of a decimal integer written as an optional "-" and digits only, when it fits in 32 bits
+// ("2." and "1e3" are not integers).
+std::optional<int> ParseInt32(std::string_view text);
 
 // Compares with the runner's rules: numbers with a tolerance of 1e-4, other values as text.
 bool Compare(const ScenarioValue& actual, CompareOp op, const ScenarioValue& expected);

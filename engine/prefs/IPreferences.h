@@ -40,7 +40,7 @@ public:
     virtual void CommitBatch() = 0;
     virtual void RollbackBatch() = 0;
     // How many batches are open (0 outside any).
-    virtual int BatchDepth() const = 0;
+    virtual int batchDepth() const = 0;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ public:
     void BeginBatch() override;
     void CommitBatch() override;
     void RollbackBatch() override;
-    int BatchDepth() const override { return static_cast<int>(undo_.size()); }
+    int batchDepth() const override { return static_cast<int>(undo_.size()); }
 
     std::size_t count() const { return values_.size(); }
 

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -85,6 +88,8 @@ std::string MoveAside(const std::string& path, std::string* error) {
     return {};
 }
 
+int LoadAll(sqlite3* db, MemoryPreferences& values, const std::string& path);
+
 }  // namespace
 
 struct SqlitePreferences::Database {
@@ -138,6 +143,11 @@ OpenResult SqlitePreferences::Database::Open(const std::string& path, MemoryPref
     Close();
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, error);
+    // SQLite quietly falls back to reading when the file's permissions refuse writing.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        *error = "the file is read-only";
+        return OpenResult::Failed;
+    }
     sqlite3_busy_timeout(db, 1000);
 
     // Nothing may write to the file until it is known to be a usable store, so a file moved aside
@@ -174,9 +184,17 @@ OpenResult SqlitePreferences::Database::Open(const std::string& path, MemoryPref
 
 OpenResult SqlitePreferences::Database::Load(MemoryPreferences& values, const std::string& path,
                                              std::string* error) {
+    const int rc = LoadAll(db, values, path);
+    return rc == SQLITE_OK ? OpenResult::Ok : Fail(rc, error);
+}
+
+namespace {
+
+// Reads every stored value of an open connection into values. Returns an SQLite result code.
+int LoadAll(sqlite3* db, MemoryPreferences& values, const std::string& path) {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, error);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -200,14 +218,58 @@ OpenResult SqlitePreferences::Database::Load(MemoryPreferences& values, const st
         Log::Warning("Preferences file '" + path + "': ignoring key '" + key +
                      "', whose value is neither a 32-bit integer nor text");
     }
-    if (rc != SQLITE_DONE) {
-        OpenResult result = Fail(rc, error);
-        sqlite3_finalize(select);
-        return result;
-    }
     sqlite3_finalize(select);
-    return OpenResult::Ok;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
+
+// Reads the file's values without writing to it, its folder or its journals. Returns an SQLite code,
+// with error set when it is not SQLITE_OK.
+int ReadOnce(const std::string& path, int flags, MemoryPreferences& values, std::string* error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        rc = LoadAll(db, values, path);
+    }
+    // A file with no table yet holds no values; that is not an error.
+    if (rc == SQLITE_ERROR && db && std::string_view(sqlite3_errmsg(db)).starts_with("no such table")) rc = SQLITE_OK;
+    if (rc != SQLITE_OK) {
+        *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        values.DeleteAll();
+    }
+    sqlite3_close(db);
+    return rc;
+}
+
+// The saved values of a file this run must not write. A plain read-only open needs the WAL index
+// ("-shm") to be writable; where it is not (a read-only folder), the file and its log are read from a
+// private copy, which SQLite may recover freely.
+bool ReadSavedValues(const std::string& path, MemoryPreferences& values, std::string* error) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;  // nothing saved yet
+    if (ReadOnce(path, SQLITE_OPEN_READONLY, values, error) == SQLITE_OK) return true;
+
+    std::string pattern = (fs::temp_directory_path(ec) / "snack-prefs-copy-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        *error += std::string("; no folder for a copy: ") + std::strerror(errno);
+        return false;
+    }
+    const fs::path copy = fs::path(pattern) / "prefs.db";
+    bool ok = false;
+    fs::copy_file(path, copy, ec);
+    if (!ec && fs::exists(path + "-wal", ec)) fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
+    if (ec) {
+        *error += "; could not copy it: " + ec.message();
+    } else {
+        std::string copyError;
+        ok = ReadOnce(copy.string(), SQLITE_OPEN_READWRITE, values, &copyError) == SQLITE_OK;
+        if (!ok) *error += "; reading a copy failed too: " + copyError;
+    }
+    fs::remove_all(pattern, ec);
+    return ok;
+}
+
+}  // namespace
 
 SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) {
     if (path_.empty()) {
@@ -230,10 +292,10 @@ SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) 
     switch (database->lock.Acquire(path_ + ".lock", &error)) {
         case detail::FileLock::Result::Acquired: break;
         case detail::FileLock::Result::HeldElsewhere:
-            Log::Error("Preferences file '" + path_ + "' is already in use by another instance" + kInMemoryNote);
+            PlayOnSavedValues("is already in use by another instance of the game");
             return;
         case detail::FileLock::Result::Failed:
-            Log::Error("Cannot lock preferences file '" + path_ + ".lock': " + error + kInMemoryNote);
+            PlayOnSavedValues("cannot be locked for writing (" + error + ")");
             return;
     }
 
@@ -253,11 +315,24 @@ SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) 
         result = database->Open(path_, values_, &error);
     }
     if (result != OpenResult::Ok) {
-        values_.DeleteAll();
-        Log::Error("Cannot open preferences file '" + path_ + "': " + error + kInMemoryNote);
+        database.reset();  // closes the connection and lets go of the lock
+        PlayOnSavedValues("cannot be opened for writing (" + error + ")");
         return;
     }
     db_ = std::move(database);
+}
+
+void SqlitePreferences::PlayOnSavedValues(const std::string& why) {
+    values_.DeleteAll();
+    std::string readError;
+    if (!ReadSavedValues(path_, values_, &readError)) {
+        Log::Error("Preferences file '" + path_ + "' " + why + ", and its saved values cannot be read (" +
+                   readError + "); starting from defaults, and progress will not be saved this run");
+        return;
+    }
+    const size_t count = values_.entries().size();
+    Log::Error("Preferences file '" + path_ + "' " + why + ": playing on its " + std::to_string(count) +
+               " saved values, but progress will not be saved this run");
 }
 
 SqlitePreferences::~SqlitePreferences() = default;
@@ -306,7 +381,7 @@ void SqlitePreferences::BeginBatch() {
 }
 
 void SqlitePreferences::CommitBatch() {
-    if (values_.BatchDepth() == 0) {
+    if (values_.batchDepth() == 0) {
         values_.CommitBatch();  // logs the misuse
         return;
     }
@@ -315,7 +390,7 @@ void SqlitePreferences::CommitBatch() {
 }
 
 void SqlitePreferences::RollbackBatch() {
-    if (values_.BatchDepth() == 0) {
+    if (values_.batchDepth() == 0) {
         values_.RollbackBatch();  // logs the misuse
         return;
     }
@@ -324,9 +399,13 @@ void SqlitePreferences::RollbackBatch() {
     if (db_ && (!db_->Run(db_->rollbackTo) || !db_->Run(db_->release))) LogWriteError("roll back a batch of preferences");
 }
 
-// The value stays in memory for this run, so the game carries on consistently; only the file lags.
-void SqlitePreferences::LogWriteError(const std::string& what) const {
-    Log::Error("Could not " + what + " in '" + path_ + "': " + db_->lastError);
+// The value stays in memory for this run, so the game carries on consistently. The file stops at its
+// last whole state: writing on after a failure could save a later change without an earlier one (a
+// purchase's piece without its payment).
+void SqlitePreferences::LogWriteError(const std::string& what) {
+    Log::Error("Could not " + what + " in '" + path_ + "': " + db_->lastError +
+               "; progress will not be saved for the rest of this run");
+    db_.reset();  // an open transaction is rolled back as the connection closes
 }
 
 }  // namespace engine

@@ -14,9 +14,12 @@ namespace engine {
 // - missing parent folders are created;
 // - a file that cannot be read as a preferences database is moved aside to "<path>.corrupt-<N>"
 //   (never deleted), with an error log naming both files, and a fresh store starts from defaults;
-// - when the file is in use by another instance (another object or process; an exclusive lock on
-//   "<path>.lock" decides) or cannot be opened at all, an error is logged, isOpen() is false and
-//   the object keeps values in memory for its lifetime, so the game still runs.
+// - when the file cannot be written (in use by another instance: an exclusive lock on "<path>.lock"
+//   decides; a read-only file or folder; no lock can be taken), its saved values are read without
+//   writing anything, isOpen() is false, and one error says that progress will not be saved: the
+//   game plays on the saved values in memory;
+// - when a write fails later (a full disk), one error says so and the file stays at its last whole
+//   state for the rest of the run, while the values carry on in memory.
 // Reads come from a copy loaded at open; the lock guarantees no one else changes the file meanwhile.
 class SqlitePreferences final : public IPreferences {
 public:
@@ -40,12 +43,15 @@ public:
     void BeginBatch() override;
     void CommitBatch() override;
     void RollbackBatch() override;
-    int BatchDepth() const override { return values_.BatchDepth(); }
+    int batchDepth() const override { return values_.batchDepth(); }
 
 private:
     struct Database;  // connection, prepared statements and the lock; defined in the .cpp
 
-    void LogWriteError(const std::string& what) const;
+    // After a failed write: logs once and stops writing to the file for this run.
+    void LogWriteError(const std::string& what);
+    // The file cannot be written this run: loads its saved values read-only and says so once.
+    void PlayOnSavedValues(const std::string& why);
 
     std::string path_;
     MemoryPreferences values_;  // every value; mirrored to the file while it is open

@@ -135,3 +135,17 @@ std::optional<GameData::KeyDefault> GameData::DefaultOf(std::string_view key) {
         return KeyDefault{true, 0, {}};
     return std::nullopt;
 }
+
+void GameData::WarnAboutWrongKinds() {
+    for (const engine::IPreferences::Entry& entry : Store().entries()) {
+        const std::optional<KeyDefault> expected = DefaultOf(entry.key);
+        if (!expected || expected->isInt == entry.isInt) continue;
+        const std::string found = entry.isInt ? "the integer " + std::to_string(entry.intValue)
+                                              : "the text \"" + entry.stringValue.substr(0, 40) +
+                                                    (entry.stringValue.size() > 40 ? "...\"" : "\"");
+        const std::string fallback = expected->isInt ? std::to_string(expected->intValue)
+                                                     : "\"" + expected->stringValue + "\"";
+        engine::Log::Warning("GameData: saved \"" + entry.key + "\" holds " + found + ", not " +
+                             (expected->isInt ? "an integer" : "text") + "; it is ignored and reads as " + fallback);
+    }
+}

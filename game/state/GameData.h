@@ -117,6 +117,9 @@ public:
         std::string stringValue;
     };
     static std::optional<KeyDefault> DefaultOf(std::string_view key);
+    // Warns about every saved key of the save format that holds the other kind of value than the game
+    // reads ("PlayerMoney" as text): such a value is ignored and the key reads as its default.
+    static void WarnAboutWrongKinds();
 
     // Sums that stop at the 32-bit limits instead of wrapping round.
     static void AddPlayerMoney(int amount);

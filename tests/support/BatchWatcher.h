@@ -24,19 +24,19 @@ public:
     std::vector<Entry> entries() const override { return inner_.entries(); }
     void BeginBatch() override { inner_.BeginBatch(); }
     void CommitBatch() override {
-        if (inner_.BatchDepth() == 1) log.push_back("commit");
+        if (inner_.batchDepth() == 1) log.push_back("commit");
         inner_.CommitBatch();
     }
     void RollbackBatch() override {
-        if (inner_.BatchDepth() == 1) log.push_back("rollback");
+        if (inner_.batchDepth() == 1) log.push_back("rollback");
         inner_.RollbackBatch();
     }
-    int BatchDepth() const override { return inner_.BatchDepth(); }
+    int batchDepth() const override { return inner_.batchDepth(); }
 
     std::vector<std::string> log;  // "KEY" for a write inside a batch, "KEY alone" outside
 
 private:
-    void Note(std::string_view key) { log.push_back(std::string(key) + (inner_.BatchDepth() > 0 ? "" : " alone")); }
+    void Note(std::string_view key) { log.push_back(std::string(key) + (inner_.batchDepth() > 0 ? "" : " alone")); }
     engine::IPreferences& inner_;
 };
 

@@ -36,7 +36,7 @@ protected:
         EXPECT_EQ(store->GetString("foods"), "3.");
         EXPECT_EQ(store->GetInt("gone", -1), 1);
         EXPECT_FALSE(store->HasKey("new"));
-        EXPECT_EQ(store->BatchDepth(), 0);
+        EXPECT_EQ(store->batchDepth(), 0);
     }
 
     // Every kind of change a batch can make, each key changed more than once.
@@ -60,12 +60,12 @@ TEST_P(PreferencesBatchTest, ACommittedBatchKeepsEveryWriteAndReadsSeeThemAtOnce
     {
         PreferencesBatch batch(*store);
         ChangeEverything();
-        EXPECT_EQ(store->BatchDepth(), 1);
+        EXPECT_EQ(store->batchDepth(), 1);
         EXPECT_EQ(store->GetInt("money"), 80);  // inside the batch already
         batch.Commit();
         batch.Commit();  // a second commit does nothing
     }
-    EXPECT_EQ(store->BatchDepth(), 0);
+    EXPECT_EQ(store->batchDepth(), 0);
     EXPECT_EQ(store->GetInt("money"), 80);
     EXPECT_EQ(store->GetInt("foods", -1), 7);
     EXPECT_FALSE(store->HasKey("gone"));
@@ -121,7 +121,7 @@ TEST_P(PreferencesBatchTest, NestedBatchesCommitIntoTheOuterOne) {
         }
         EXPECT_EQ(store->GetInt("money"), 95);
         EXPECT_FALSE(store->HasKey("new"));
-        EXPECT_EQ(store->BatchDepth(), 1);
+        EXPECT_EQ(store->batchDepth(), 1);
         outer.Rollback();  // and the outer one can still undo what the inner one committed
     }
     ExpectUntouched();

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferencesBatch.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
@@ -203,19 +204,25 @@ TEST_F(SqlitePreferencesTest, AMovedAsideFileIsNeverOverwritten) {
     EXPECT_EQ(test::ReadBytes(path + ".corrupt-2"), "second bad file");
 }
 
-TEST_F(SqlitePreferencesTest, ASecondObjectOnTheSameFileGetsAnErrorAndKeepsToMemory) {
+TEST_F(SqlitePreferencesTest, ASecondObjectOnTheSameFilePlaysOnTheSavedValuesInMemory) {
     CaptureLogSink log;
     {
         SqlitePreferences first(path);
         ASSERT_TRUE(first.isOpen());
         first.SetInt("coins", 1);
+        first.SetString("foods", "3.5.");
 
         SqlitePreferences second(path);
         EXPECT_FALSE(second.isOpen());
-        EXPECT_EQ(log.Count(LogLevel::Error, "'" + path + "' is already in use"), 1);
-        // The game keeps running on the second one, but nothing it does reaches the file.
-        EXPECT_FALSE(second.HasKey("coins"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].message, "Preferences file '" + path +
+                                            "' is already in use by another instance of the game: playing on its 2 "
+                                            "saved values, but progress will not be saved this run");
+        // The saved progress shows; what the second one does stays in its memory.
+        EXPECT_EQ(second.GetInt("coins"), 1);
+        EXPECT_EQ(second.GetString("foods"), "3.5.");
         second.SetInt("coins", 2);
+        EXPECT_EQ(second.GetInt("coins"), 2);
         second.DeleteAll();
         EXPECT_EQ(second.GetInt("coins", -1), -1);
         EXPECT_EQ(first.GetInt("coins"), 1);
@@ -268,23 +275,87 @@ TEST_F(SqlitePreferencesTest, ARefusedWriteIsLoggedAndTheFileStaysWhole) {
             rlimit limit{1 << 16, 1 << 16};
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::string big(1 << 20, 'b');
-            store.SetString("big", big);
-            if (!log.Has(LogLevel::Error, "Could not store preference 'big' in '" + path + "'")) code |= 1;
-            if (store.GetString("big") != big || store.GetInt("coins") != 1) code |= 2;
+            {
+                // The refused write is the second of a purchase: the first must not reach the file alone.
+                PreferencesBatch purchase(store);
+                store.SetInt("coins", 0);
+                store.SetString("big", big);
+                purchase.Commit();
+            }
+            // Inside a batch the pages are written when it commits, so that is where it fails.
+            if (log.Count(LogLevel::Error, "Could not commit a batch of preferences in '" + path + "'") != 1) code |= 1;
+            if (store.GetString("big") != big || store.GetInt("coins") != 0) code |= 2;
+            // Later writes would fit, but the file stays at its last whole state, and no more is said.
+            store.SetInt("coins", 5);
+            store.SetInt("level", 2);
+            if (store.GetInt("coins") != 5 || log.lines.size() != 1) code |= 4;
         }
         _exit(code);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error was logged, 2: the run lost a value";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not one error logged, 2: the run lost a value, 4: said more or lost one";
 
     CaptureLogSink log;
     SqlitePreferences store(path);
     EXPECT_TRUE(store.isOpen());
     EXPECT_EQ(store.GetInt("coins"), 1);
     EXPECT_FALSE(store.HasKey("big"));
+    EXPECT_FALSE(store.HasKey("level"));
     EXPECT_EQ(log.lines.size(), 0u);
+}
+
+// A folder this run cannot write to (a read-only mount: even root cannot write there). The saved
+// values show, from a cleanly closed file and from one whose log holds commits not yet folded in.
+TEST_F(SqlitePreferencesTest, AReadOnlyFolderStillShowsTheSavedValues) {
+    for (bool killedWriter : {false, true}) {
+        SCOPED_TRACE(killedWriter ? "killed writer" : "closed cleanly");
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(path + suffix, ec);
+        {
+            SqlitePreferences store(path);
+            store.SetInt("coins", 7);
+        }
+        if (killedWriter) {
+            pid_t writer = fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                SqlitePreferences store(path);
+                store.SetString("foods", "3.5.");
+                kill(getpid(), SIGKILL);  // leaves the commit in the log, never checkpointed
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(fs::exists(path + "-wal"));
+        }
+        const std::string bytes = test::ReadBytes(path);
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!test::MountReadOnly(fs::path(path).parent_path().string())) _exit(100);
+            int code = 0;
+            {
+                CaptureLogSink log;
+                SqlitePreferences store(path);
+                if (store.isOpen()) code |= 1;
+                if (store.GetInt("coins") != 7 || (killedWriter && store.GetString("foods") != "3.5.")) code |= 2;
+                if (log.lines.size() != 1 || log.Count(LogLevel::Error, "progress will not be saved this run") != 1)
+                    code |= 4;
+                store.SetInt("coins", 2);
+                if (store.GetInt("coins") != 2) code |= 8;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no read-only mount can be made here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it claimed to write, 2: saved values missing, 4: not one clear error, "
+                                             "8: the run lost a value";
+        EXPECT_EQ(test::ReadBytes(path), bytes);
+    }
 }
 
 TEST_F(SqlitePreferencesTest, AnUnreachablePathKeepsValuesInMemoryAndTouchesNothing) {

@@ -202,3 +202,22 @@ TEST_F(GameDataTest, ParsingSkipsEmptyPiecesSilentlyAndBadPiecesWithAWarning) {
         EXPECT_EQ(logs.lines.size(), static_cast<size_t>(r.warnings)) << r.text;
     }
 }
+
+TEST_F(GameDataTest, SavedKeysOfTheWrongKindAreReportedAndReadAsTheirDefaults) {
+    prefs.SetString("PlayerMoney", "abc");
+    prefs.SetInt("CurFoods", 12);
+    prefs.SetString("Skin3", "1");
+    prefs.SetInt("GameLevel", 4);           // right kind: no word
+    prefs.SetString("SomeoneElses", "x");   // not a key of the save format: none of our business
+    engine::CaptureLogSink log;
+    GameData::WarnAboutWrongKinds();
+    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(log.Has(LogLevel::Warning,
+                        "saved \"PlayerMoney\" holds the text \"abc\", not an integer; it is ignored and reads as 10"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "saved \"CurFoods\" holds the integer 12, not text; it is ignored and reads as \"\""));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "saved \"Skin3\" holds the text \"1\""));
+    EXPECT_EQ(GameData::PlayerMoney(), 10);
+    EXPECT_EQ(GameData::CurFoods(), "");
+    EXPECT_FALSE(GameData::IsUnlock(3));
+    EXPECT_EQ(prefs.GetString("PlayerMoney"), "abc") << "the saved value itself is left alone";
+}
