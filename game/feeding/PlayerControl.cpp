@@ -105,15 +105,25 @@ void PlayerControl::CheckFoodData() {
     const std::string saved = GameData::CurFoods();
     GameInfo* info = gameInfo.Get();
     if (saved.empty() || !info) return;
-    for (const int value : GameData::ParseCurFoods(saved)) {
+    int made = 0;
+    for (const int value : GameData::ParseCurFoods(saved, GameData::kMaxRestoredFoods + 1)) {
         // Every record holding the value adds a piece, not just the first one.
         for (const FoodInfoSetting& record : info->setting) {
             const size_t tiers = std::min(record.addPower.size(), static_cast<size_t>(FoodInfoSetting::kTierCount));
             for (size_t j = 0; j < tiers; ++j) {
                 if (record.addPower[j] != value) continue;
-                if (j < record.foodObj.size())
+                if (made == GameData::kMaxRestoredFoods) {
+                    // The text itself stays as saved; only what this scene builds is bounded.
+                    engine::Log::Warning("PlayerControl: \"CurFoods\" holds more pieces than the " +
+                                             std::to_string(GameData::kMaxRestoredFoods) +
+                                             " a scene restores; the rest are not shown",
+                                         this);
+                    return;
+                }
+                if (j < record.foodObj.size()) {
                     CreatFood(record.foodObj[j], value);
-                else
+                    ++made;
+                } else
                     engine::Log::Error("PlayerControl: " + std::string(FoodTagName(record.tag)) + " tier " +
                                            std::to_string(j + 1) + " has no piece template",
                                        this);

@@ -96,10 +96,12 @@ void GameData::AppendCurFood(int addPower) { SetCurFoods(CurFoods() + std::to_st
 
 std::vector<int> GameData::CurFoodValues() { return ParseCurFoods(CurFoods()); }
 
-std::vector<int> GameData::ParseCurFoods(std::string_view text) {
+std::vector<int> GameData::ParseCurFoods(std::string_view text, size_t maxCount) {
+    constexpr int kWarnedPieces = 5;  // a damaged text may hold millions; name a few, count the rest
     std::vector<int> values;
+    int badPieces = 0;
     size_t begin = 0;
-    while (begin <= text.size()) {
+    while (begin <= text.size() && values.size() < maxCount) {
         size_t end = text.find('.', begin);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view piece = text.substr(begin, end - begin);
@@ -109,12 +111,16 @@ std::vector<int> GameData::ParseCurFoods(std::string_view text) {
         int value = 0;
         const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value, 10);
         if (ec != std::errc() || ptr != piece.data() + piece.size()) {
-            engine::Log::Warning("GameData: skipped a \"CurFoods\" piece that is not a decimal integer: \"" +
-                                 std::string(piece) + "\"");
+            if (++badPieces <= kWarnedPieces)
+                engine::Log::Warning("GameData: skipped a \"CurFoods\" piece that is not a decimal integer: \"" +
+                                     std::string(piece.substr(0, 40)) + (piece.size() > 40 ? "..." : "") + "\"");
             continue;
         }
         values.push_back(value);
     }
+    if (badPieces > kWarnedPieces)
+        engine::Log::Warning("GameData: skipped " + std::to_string(badPieces - kWarnedPieces) +
+                             " more \"CurFoods\" pieces that are not decimal integers");
     return values;
 }
 

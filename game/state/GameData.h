@@ -17,6 +17,7 @@
 //   "VibrateIsOn"        int     1         VibrateIsOn (on exactly when the stored value is 1)
 //   "SoundIsOn"          int     1         SoundIsOn (the same)
 //   "Skin<N>"            int     0         UnlockSkin / IsUnlock (skin 0 always counts as unlocked)
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,9 @@ public:
     // The stored pieces' power values, oldest first.
     static std::vector<int> CurFoodValues();
     // Splits a "CurFoods" text at every "."; empty pieces are skipped, and so is (with a warning) any
-    // piece that is not a decimal 32-bit integer.
-    static std::vector<int> ParseCurFoods(std::string_view text);
+    // piece that is not a decimal 32-bit integer. Stops once maxCount values are read.
+    static std::vector<int> ParseCurFoods(std::string_view text, size_t maxCount = SIZE_MAX);
+    // The most food pieces a scene start restores: far more than a player can buy (every price grows
+    // by at least a third per purchase), few enough that a damaged save cannot exhaust the memory.
+    static constexpr int kMaxRestoredFoods = 5000;
 };

@@ -87,6 +87,28 @@ INSTANTIATE_TEST_SUITE_P(
                     RestoreRow{"3.5.9.x.3.2.", {{"Orange1", "Milk1"}, {"Orange3"}, {"Orange1"}}, 1},
                     RestoreRow{"", {{}, {}, {}}, 0}));
 
+// A damaged save listing far more pieces than anyone can buy builds at most the cap, says so once and
+// keeps the saved text; a flood of bad pieces is named a few at a time.
+TEST_F(FeedingTest, RestoringStopsAtTheCapAndKeepsTheSavedText) {
+    std::string saved;
+    for (int i = 0; i < GameData::kMaxRestoredFoods + 300; ++i) saved += "3.";
+    for (int i = 0; i < 1000; ++i) saved += "x.";
+    GameData::SetCurFoods(saved);
+    engine::CaptureLogSink logs;
+    LoadScene();
+    Frames(1);
+    EXPECT_EQ(Pieces(0).size() + Pieces(1).size() + Pieces(2).size(),
+              static_cast<size_t>(GameData::kMaxRestoredFoods));
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "holds more pieces than the 5000 a scene restores"), 1);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "CurFoods"), 1) << "parsing stops at the cap: no word on the rest";
+    EXPECT_EQ(GameData::CurFoods(), saved);
+
+    logs.Clear();
+    EXPECT_TRUE(GameData::ParseCurFoods(std::string(1000, 'x') + ".x.x.x.x.x.x.x.x.").empty());
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "skipped a \"CurFoods\" piece"), 5);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "skipped 4 more \"CurFoods\" pieces"), 1);
+}
+
 // --- Walking ---
 
 
