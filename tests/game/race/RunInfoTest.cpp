@@ -14,6 +14,7 @@
 #include "game/race/RunInfo.h"
 #include "game/state/GameData.h"
 #include "tests/game/feeding/FeedingTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/BatchWatcher.h"
 
 using engine::GameObject;
@@ -238,13 +239,21 @@ TEST_F(RunInfoTest, TheReturnShowsZeroAndTheNextRunPaysAgainFromTheFirstMultiple
     EXPECT_EQ(Payouts({5, 10}), std::vector<int>{5});
 }
 
-TEST_F(RunInfoTest, ThePopUpAndTheClockLabelsAreTheGameOwn) {
+TEST_F(RunInfoTest, ClockTextsPadOneDigitAndFlooredDistancesStopAtTheIntLimit) {
     EXPECT_EQ(RunInfo::TimerText(9), "00:09");
     EXPECT_EQ(RunInfo::TimerText(10), "00:10");
     EXPECT_EQ(RunInfo::TimerText(0.5f), "00:0.5");
     EXPECT_EQ(RunInfo::FloorDistance(12.99f), 12);
     EXPECT_EQ(RunInfo::FloorDistance(2147483648.0f), INT_MAX);
     EXPECT_EQ(RunInfo::FloorDistance(1e30f), INT_MAX);
+}
+
+TEST_F(RunInfoTest, AStepOfTheRunWithoutAPayoutAllocatesNothing) {
+    Show();
+    RunAt(11.0f);  // warm: the label holds a distance text
+    testing_support::StartCountingAllocations();
+    for (float d = 11.0f; d < 19.9f; d += 0.05f) RunAt(d);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
 }
 
 }  // namespace
