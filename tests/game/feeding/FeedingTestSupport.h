@@ -40,6 +40,12 @@ inline constexpr float kStep = 0.02f;  // a frame of exactly one physics step
 inline constexpr int kScreenW = 1080;
 inline constexpr int kScreenH = 1920;
 
+// Counts the raises of a channel it listens to: channel.AddListener(&counter, &Counter::Hit).
+struct Counter {
+    int count = 0;
+    void Hit() { ++count; }
+};
+
 class RecordingAnalytics final : public IAnalyticsSdk {
 public:
     void Initialize() override {}

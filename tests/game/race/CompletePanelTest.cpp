@@ -10,14 +10,10 @@
 #include "tests/game/feeding/FeedingTestSupport.h"
 
 using engine::GameObject;
+using feeding_test::Counter;
 using feeding_test::FeedingTest;
 
 namespace {
-
-struct Counter {
-    int count = 0;
-    void Hit() { ++count; }
-};
 
 class CompletePanelTest : public FeedingTest {
 protected:

@@ -18,15 +18,11 @@
 #include "tests/support/BatchWatcher.h"
 
 using engine::GameObject;
+using feeding_test::Counter;
 using feeding_test::FeedingTest;
 using testing_support::BatchWatcher;
 
 namespace {
-
-struct Counter {
-    int count = 0;
-    void Hit() { ++count; }
-};
 
 class RunInfoTest : public FeedingTest {
 protected:

@@ -243,17 +243,14 @@ TEST_F(WallRepairTest, AHiddenLabelFadesBackInOverTwoSecondsAndAVisibleOneIsLeft
 TEST_F(TrackTest, EachPressOfVAddsExactlyOneThousandAndRefreshesTheMoneyCounter) {
     LoadTrack("[100]");
     Frames(1);
-    struct Counter {
-        int calls = 0;
-        void Count() { ++calls; }
-    } counter;
-    Events()->OnMoneyChange.AddListener(&counter, &Counter::Count);
+    feeding_test::Counter counter;
+    Events()->OnMoneyChange.AddListener(&counter, &feeding_test::Counter::Hit);
     GameData::SetPlayerMoney(25);
 
     input.Key(engine::Key::V);
     Frames(1);
     EXPECT_EQ(GameData::PlayerMoney(), 1025);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     Frames(3);  // held or not, one press pays once
     EXPECT_EQ(GameData::PlayerMoney(), 1025);
     input.Key(engine::Key::B);
@@ -262,13 +259,13 @@ TEST_F(TrackTest, EachPressOfVAddsExactlyOneThousandAndRefreshesTheMoneyCounter)
     input.Key(engine::Key::V);
     Frames(2);
     EXPECT_EQ(GameData::PlayerMoney(), 2025);
-    EXPECT_EQ(counter.calls, 2);
+    EXPECT_EQ(counter.count, 2);
 
     GameData::SetPlayerMoney(2147483000);  // the sum stops at the int limit
     input.Key(engine::Key::V);
     Frames(2);
     EXPECT_EQ(GameData::PlayerMoney(), 2147483647);
-    Events()->OnMoneyChange.RemoveListener(&counter, &Counter::Count);
+    Events()->OnMoneyChange.RemoveListener(&counter, &feeding_test::Counter::Hit);
 }
 
 }  // namespace
