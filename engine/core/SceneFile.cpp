@@ -1,9 +1,11 @@
 #include "engine/core/SceneFile.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Describe.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
@@ -183,6 +185,115 @@ std::string ReadText(const std::filesystem::path& file, const std::string& displ
     return detail::ReadDataFileText(file, displayName);
 }
 
+// A scene built on another goes at most this many bases deep (which also stops a scene built on itself).
+constexpr int kMaxBaseDepth = 8;
+
+// The object in a scene's object list at a "/"-separated path of names, or nullptr.
+json* FindObject(json& objects, std::string_view path) {
+    json* list = &objects;
+    json* found = nullptr;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        found = nullptr;
+        if (list && list->is_array())
+            for (json& o : *list)
+                if (o.is_object() && o.contains("name") && o["name"].is_string() && o["name"].get<std::string>() == name) {
+                    found = &o;
+                    break;
+                }
+        if (!found) return nullptr;
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return found;
+}
+
+// One change of a scene built on another: {"object": "Track", "component": "CreatGround", "fields": {...}}
+// sets those fields of the first component of that type on the object, replacing the base's values.
+void ApplyChange(json& objects, const json& change, LoadContext& ctx) {
+    if (!change.is_object()) ctx.Fail("expected a change, found " + detail::DescribeJsonType(change));
+    for (auto it = change.begin(); it != change.end(); ++it)
+        if (it.key() != "object" && it.key() != "component" && it.key() != "fields") {
+            auto s = ctx.Enter(it.key());
+            ctx.Fail("unknown key \"" + it.key() + "\" in a change");
+        }
+    if (!change.contains("object") || !change["object"].is_string() || !change.contains("component") ||
+        !change["component"].is_string() || !change.contains("fields") || !change["fields"].is_object())
+        ctx.Fail("a change needs an \"object\" path, a \"component\" type and \"fields\"");
+    const std::string path = change["object"].get<std::string>();
+    json* object = FindObject(objects, path);
+    if (!object) {
+        auto s = ctx.Enter("object");
+        ctx.Fail("no object \"" + path + "\" in the base scene");
+    }
+    const std::string type = change["component"].get<std::string>();
+    json* component = nullptr;
+    if (object->contains("components") && (*object)["components"].is_array())
+        for (json& c : (*object)["components"])
+            if (c.is_object() && c.value("type", std::string()) == type) {
+                component = &c;
+                break;
+            }
+    if (!component) {
+        auto s = ctx.Enter("component");
+        ctx.Fail("object \"" + path + "\" of the base scene has no " + type);
+    }
+    for (auto it = change["fields"].begin(); it != change["fields"].end(); ++it) {
+        if (it.key() == "type") {
+            auto s = ctx.Enter("fields");
+            ctx.Fail("a change cannot replace a component's type");
+        }
+        (*component)[it.key()] = it.value();
+    }
+}
+
+// The object list of a scene file. A scene may build on another:
+//     {"base": "Scenes/Main", "changes": [...], "objects": [...]}
+// starts from the base scene's objects, applies the changes in order and adds its own objects after them.
+json SceneObjects(const json& doc, LoadContext& ctx, int depth) {
+    if (!doc.is_object()) ctx.Fail("a scene file needs an \"objects\" list");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "base" && it.key() != "changes") {
+            auto s = ctx.Enter(it.key());
+            ctx.Fail("unknown key \"" + it.key() + "\" in a scene file");
+        }
+    const bool hasBase = doc.contains("base");
+    if (!hasBase && (!doc.contains("objects") || !doc["objects"].is_array()))
+        ctx.Fail("a scene file needs an \"objects\" list");
+    json objects = json::array();
+    if (hasBase) {
+        auto s = ctx.Enter("base");
+        if (depth >= kMaxBaseDepth)
+            ctx.Fail("scenes built on one another more than " + std::to_string(kMaxBaseDepth) + " deep");
+        if (!doc["base"].is_string()) ctx.Fail("expected a scene path, found " + detail::DescribeJsonType(doc["base"]));
+        const std::string base = doc["base"].get<std::string>();
+        const std::optional<std::filesystem::path> file =
+            Resources::IsSafePath(base) ? Engine::Get().assets().FileFor(base) : std::nullopt;
+        if (!file || !std::filesystem::is_regular_file(*file)) ctx.Fail("no base scene \"" + base + "\"");
+        LoadContext baseCtx(base + ".json");
+        objects = SceneObjects(ParseJson(ReadText(*file, base + ".json"), baseCtx), baseCtx, depth + 1);
+    }
+    if (doc.contains("changes")) {
+        auto s = ctx.Enter("changes");
+        const json& changes = doc["changes"];
+        if (!hasBase) ctx.Fail("changes need a \"base\" scene");
+        if (!changes.is_array()) ctx.Fail("expected a list of changes");
+        for (size_t i = 0; i < changes.size(); ++i) {
+            auto si = ctx.Enter(i);
+            ApplyChange(objects, changes[i], ctx);
+        }
+    }
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) {
+            auto s = ctx.Enter("objects");
+            ctx.Fail("expected a list of objects");
+        }
+        for (const json& o : doc["objects"]) objects.push_back(o);
+    }
+    return objects;
+}
+
 }  // namespace
 
 std::unique_ptr<ObjectContainer> ReadTemplateText(const std::string& text, const std::string& displayName) {
@@ -200,19 +311,12 @@ std::unique_ptr<ObjectContainer> ReadTemplateText(const std::string& text, const
 
 std::unique_ptr<ObjectContainer> ReadSceneText(const std::string& text, const std::string& displayName) {
     LoadContext ctx(displayName);
-    const json doc = ParseJson(text, ctx);
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-        ctx.Fail("a scene file needs an \"objects\" list");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") {
-            auto s = ctx.Enter(it.key());
-            ctx.Fail("unknown key \"" + it.key() + "\" in a scene file");
-        }
+    const json objectList = SceneObjects(ParseJson(text, ctx), ctx, 0);
     auto container = std::make_unique<ObjectContainer>(false, displayName);
     TreeReader reader(ctx);
     {
         auto s = ctx.Enter("objects");
-        const json& objects = doc["objects"];
+        const json& objects = objectList;
         for (size_t i = 0; i < objects.size(); ++i) {
             auto si = ctx.Enter(i);
             container->AddRoot(reader.ReadObject(objects[i]));

@@ -9,6 +9,10 @@
 // or a copy of a template with its own name and placement: {"template": "UIPrefabs/Item", "name": ..., ...}.
 // A template file is one object; a scene file is {"objects": [ ... ]}. Reference paths start at the
 // template's root ("" is the root itself, "Body/Arm" a descendant); in a scene at a root object's name.
+//
+// A scene may build on another: {"base": "Scenes/Main", "changes": [{"object": "Track", "component":
+// "CreatGround", "fields": {...}}], "objects": [...]} is the base scene's objects with the listed fields of
+// the named components replaced, followed by its own objects.
 #include <filesystem>
 #include <memory>
 #include <string>

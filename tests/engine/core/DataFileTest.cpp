@@ -172,3 +172,62 @@ TEST(DataFile, ScenesAssetsAndTheBuildListReportTheirFileToo) {
     EXPECT_FALSE(Resources::Load("Prefabs/Folder"));
     EXPECT_TRUE(logs.Has(LogLevel::Error, "Template \"Prefabs/Folder\" is a folder, not a file"));
 }
+
+TEST(DataFile, ASceneBuiltOnAnotherTakesItsObjectsWithTheChangedFieldsAndItsOwnObjects) {
+    TypeRegistry::Get<Speedy>();
+    testing_support::TempDir dir;
+    Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
+    dir.Write("Scenes/Base.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Speedy", "speed": 1, "laps": 2, "target": {"ref": "B/C"}}]},
+        {"name": "B", "children": [{"name": "C", "components": [{"type": "Speedy", "speed": 3}]}]}
+    ]})");
+    dir.Write("Scenes/Middle.json", R"({"base": "Scenes/Base",
+        "changes": [{"object": "B/C", "component": "Speedy", "fields": {"laps": 4}}]})");
+    const std::string variant = R"({"base": "Scenes/Middle",
+        "changes": [{"object": "A", "component": "Speedy", "fields": {"speed": 9, "lane": "Right"}}],
+        "objects": [{"name": "D", "components": [{"type": "Speedy", "target": {"ref": "A"}}]}]})";
+    auto scene = ReadSceneText(variant, "Scenes/Variant.json");
+    ASSERT_EQ(scene->roots().size(), 3u);
+    GameObject* a = scene->roots()[0].get();
+    GameObject* c = scene->roots()[1]->FindChild("C");
+    ASSERT_NE(c, nullptr);
+    const Speedy* sa = a->GetComponent<Speedy>();
+    EXPECT_FLOAT_EQ(sa->speed, 9.0f);
+    EXPECT_EQ(sa->laps, 2) << "fields the change leaves alone keep the base's values";
+    EXPECT_EQ(sa->lane, Lane::Right);
+    EXPECT_EQ(sa->target.Get(), c) << "references resolve in the combined scene";
+    EXPECT_EQ(c->GetComponent<Speedy>()->laps, 4) << "the middle scene's change is kept";
+    EXPECT_FLOAT_EQ(c->GetComponent<Speedy>()->speed, 3.0f);
+    EXPECT_EQ(scene->roots()[2]->GetComponent<Speedy>()->target.Get(), a);
+
+    const auto sceneError = [](const std::string& text) {
+        try {
+            ReadSceneText(text, "Scenes/Bad.json");
+        } catch (const DataError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    dir.Write("Scenes/Loop.json", R"({"base": "Scenes/Loop"})");
+    const struct {
+        std::string text;
+        std::string expect;
+    } cases[] = {
+        {R"({"base": "Scenes/Base", "changes": [{"object": "B/Nope", "component": "Speedy", "fields": {}}]})",
+         "at /changes/0/object: no object \"B/Nope\" in the base scene"},
+        {R"({"base": "Scenes/Base", "changes": [{"object": "B", "component": "Speedy", "fields": {}}]})",
+         "at /changes/0/component: object \"B\" of the base scene has no Speedy"},
+        {R"({"base": "Scenes/Base", "changes": [{"object": "A", "fields": {}}]})",
+         "needs an \"object\" path, a \"component\" type and \"fields\""},
+        {R"({"base": "Scenes/Missing"})", "at /base: no base scene \"Scenes/Missing\""},
+        {R"({"base": "../Scenes/Base"})", "at /base: no base scene \"../Scenes/Base\""},
+        {R"({"base": "Scenes/Loop"})", "scenes built on one another more than 8 deep"},
+        {R"({"changes": [], "objects": []})", "at /changes: changes need a \"base\" scene"},
+        {R"({"base": "Scenes/Base", "changes": [{"object": "A", "component": "Speedy", "fields": {"speed": "x"}}]})",
+         "expected a number"},
+    };
+    for (const auto& c2 : cases) {
+        SCOPED_TRACE(c2.text);
+        EXPECT_NE(sceneError(c2.text).find(c2.expect), std::string::npos) << sceneError(c2.text);
+    }
+}
