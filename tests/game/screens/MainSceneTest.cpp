@@ -2,6 +2,7 @@
 // character and screens are where the game and the scenarios look for them, and one purchase works.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -274,6 +275,31 @@ TEST_F(MainSceneTest, TheCharacterWearsTheChosenSkinAndTheScenesLookForAnIndexWi
     EXPECT_TRUE(player->FindChild("Body/Head/Cap")->activeSelf());
     EXPECT_EQ(static_cast<int>(player->FindChild("Body/Head")->childCount()), 5) << "the old hat is gone";
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(MainSceneTest, EveryLevelOfTheBuildLoadsWithoutErrorsAndIsTunedItsOwnWay) {
+    ASSERT_TRUE(engine.scenes().LoadBuildList()) << Errors();
+    const int count = engine::SceneManager::sceneCountInBuildSettings();
+    ASSERT_GE(count, 3);
+    std::set<float> runTimes;
+    std::set<std::string> firstTiles;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(engine.scenes().buildList()[i]);
+        ASSERT_TRUE(engine.scenes().LoadNow(i)) << Errors();
+        Step(3);
+        EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+        ASSERT_NE(GameInfo::Instance(), nullptr);
+        ASSERT_NE(GameObject::FindWithTag("Player"), nullptr);
+        ASSERT_NE(GameObject::Find("Canvas")->FindChild("BeginPanel"), nullptr);
+        runTimes.insert(GameInfo::Instance()->runTime);
+        const auto* track = GameObject::Find("Track")->GetComponent<CreatGround>();
+        ASSERT_NE(track, nullptr);
+        ASSERT_FALSE(track->allGround.empty());
+        firstTiles.insert(track->allGround.front()->resourcePath());
+        UIManager::Shutdown();
+    }
+    EXPECT_EQ(static_cast<int>(runTimes.size()), count) << "each level has its own run time";
+    EXPECT_EQ(static_cast<int>(firstTiles.size()), count) << "and its own track colours";
 }
 
 }  // namespace
