@@ -47,6 +47,15 @@ std::string NestedObjects(int levels) {
 std::string WithSpeedy(const std::string& fields) {
     return R"({"name": "X", "components": [{"type": "Speedy", )" + fields + "}]}";
 }
+// The error of reading `text` as the scene "Scenes/Bad.json", or "no error".
+std::string SceneError(const std::string& text) {
+    try {
+        ReadSceneText(text, "Scenes/Bad.json");
+    } catch (const DataError& e) {
+        return std::string(e.what());
+    }
+    return std::string("no error");
+}
 }  // namespace
 
 TEST(DataFile, BrokenFilesFailWithOneErrorNamingFileLocationAndReason) {
@@ -127,17 +136,9 @@ TEST(DataFile, TheDepthLimitLeavesRoomForDeepButSaneTrees) {
 
 // Scenes, data assets and the build list go through the same checks as templates.
 TEST(DataFile, ScenesAssetsAndTheBuildListReportTheirFileToo) {
-    const auto sceneError = [](const std::string& text) {
-        try {
-            ReadSceneText(text, "Scenes/Bad.json");
-        } catch (const DataError& e) {
-            return std::string(e.what());
-        }
-        return std::string("no error");
-    };
-    EXPECT_EQ(sceneError(R"({"objects": [{"name": "X", "transform": {"position": [0, 1e999, 0]}}]})"),
+    EXPECT_EQ(SceneError(R"({"objects": [{"name": "X", "transform": {"position": [0, 1e999, 0]}}]})"),
               "Scenes/Bad.json: at /: bad JSON: number overflow parsing '1e999' at line 1, column 58");
-    EXPECT_NE(sceneError(R"({"objects": [)" + NestedObjects(400) + "]}").find("objects nested deeper than 256"),
+    EXPECT_NE(SceneError(R"({"objects": [)" + NestedObjects(400) + "]}").find("objects nested deeper than 256"),
               std::string::npos);
 
     testing_support::TempDir dir;
@@ -200,14 +201,6 @@ TEST(DataFile, ASceneBuiltOnAnotherTakesItsObjectsWithTheChangedFieldsAndItsOwnO
     EXPECT_FLOAT_EQ(c->GetComponent<Speedy>()->speed, 3.0f);
     EXPECT_EQ(scene->roots()[2]->GetComponent<Speedy>()->target.Get(), a);
 
-    const auto sceneError = [](const std::string& text) {
-        try {
-            ReadSceneText(text, "Scenes/Bad.json");
-        } catch (const DataError& e) {
-            return std::string(e.what());
-        }
-        return std::string("no error");
-    };
     dir.Write("Scenes/Loop.json", R"({"base": "Scenes/Loop"})");
     const struct {
         std::string text;
@@ -228,6 +221,6 @@ TEST(DataFile, ASceneBuiltOnAnotherTakesItsObjectsWithTheChangedFieldsAndItsOwnO
     };
     for (const auto& c2 : cases) {
         SCOPED_TRACE(c2.text);
-        EXPECT_NE(sceneError(c2.text).find(c2.expect), std::string::npos) << sceneError(c2.text);
+        EXPECT_NE(SceneError(c2.text).find(c2.expect), std::string::npos) << SceneError(c2.text);
     }
 }
