@@ -1,6 +1,8 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -125,9 +127,68 @@ glm::vec2 ScenarioRunner::ToPixels(float vx, float vy) const {
     return {vx * static_cast<float>(size.x), vy * static_cast<float>(size.y)};
 }
 
+namespace {
+
+// One step of an indexed path: "NAME[k]" is the k-th (from 0) of the objects so named there.
+struct PathStep {
+    std::string name;
+    int index = 0;
+};
+
+std::optional<std::vector<PathStep>> SplitIndexedPath(const std::string& path) {
+    std::vector<PathStep> steps;
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        if (part.empty()) continue;
+        PathStep step{part, 0};
+        const size_t open = part.find('[');
+        if (open != std::string::npos) {
+            if (part.back() != ']' || open == 0 || open + 2 >= part.size()) return std::nullopt;
+            const std::string digits = part.substr(open + 1, part.size() - open - 2);
+            if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+            step = {part.substr(0, open), std::stoi(digits)};
+        }
+        steps.push_back(step);
+    }
+    if (steps.empty()) return std::nullopt;
+    return steps;
+}
+
+GameObject* Descend(GameObject* from, const std::vector<PathStep>& steps, size_t first) {
+    GameObject* at = from;
+    for (size_t i = first; at && i < steps.size(); ++i) {
+        GameObject* next = nullptr;
+        int seen = 0;
+        for (const auto& child : at->children())
+            if (child->name() == steps[i].name && seen++ == steps[i].index) {
+                next = child.get();
+                break;
+            }
+        at = next;
+    }
+    return at;
+}
+
+GameObject* FindIndexedPath(engine::Engine& e, const std::string& path) {
+    const auto steps = SplitIndexedPath(path);
+    if (!steps) return nullptr;
+    if (GameObject* canvas = GameObject::Find("Canvas"))
+        if (GameObject* o = Descend(canvas, *steps, 0)) return o;
+    const PathStep& root = steps->front();
+    int seen = 0;
+    for (engine::ObjectContainer* c : {&e.activeScene(), &e.persistent()})
+        for (const auto& r : c->roots())
+            if (r->name() == root.name && seen++ == root.index) return Descend(r.get(), *steps, 1);
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* ScenarioRunner::FindPath(const std::string& path) {
     engine::Engine* e = engine::Engine::TryGet();
     if (!e || path.empty()) return nullptr;
+    if (path.find('[') != std::string::npos) return FindIndexedPath(*e, path);
     if (GameObject* canvas = GameObject::Find("Canvas"))
         if (GameObject* o = canvas->FindChild(path)) return o;
     const size_t slash = path.find('/');

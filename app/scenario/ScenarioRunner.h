@@ -27,7 +27,9 @@ public:
     int RunText(const std::string& script);
     int Run(const ParseResult& script);
 
-    // Every PATH is looked up under the canvas root first, then from the scene's root objects.
+    // Every PATH is looked up under the canvas root first, then from the scene's root objects. A step
+    // "NAME[k]" picks the k-th (from 0) of the objects with that name at that level, so copies that share
+    // a name (the walls of the track, their bricks) can be told apart.
     static engine::GameObject* FindPath(const std::string& path);
 
     static constexpr float kFrame = 1.0f / 60.0f;

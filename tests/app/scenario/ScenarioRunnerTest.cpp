@@ -83,7 +83,8 @@ public:
                 "anchoredPosition": [0, 200]}, "components": [{"type": "TapCounter"}, {"type": "Label", "text": "Go <b>now</b>"}]},
               {"name": "Hidden", "active": false, "rect": {}}]}]},
           {"name": "Player", "tag": "Player", "components": [{"type": "Walker"}]},
-          {"name": "Shops", "children": [{"name": "Orange", "transform": {"position": [1.5, 0, 2]}}]}]})",
+          {"name": "Shops", "children": [{"name": "Orange", "transform": {"position": [1.5, 0, 2]}},
+                                          {"name": "Orange", "transform": {"position": [-3, 0, 0]}}]}]})",
                                                   "fixture.json"));
         StepFrame();
         return true;
@@ -153,6 +154,21 @@ print text Panel/Button
     EXPECT_NE(r.out.find(R"({"prefs":{"Name":"Snack Fan","PlayerMoney":25}})"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("name":"Player")"), std::string::npos);
     EXPECT_NE(r.out.find(R"("value":"Go <b>now</b>")"), std::string::npos);
+}
+
+TEST(ScenarioRunner, AnIndexPicksOneOfTheObjectsThatShareAName) {
+    const RunResult r = RunScript(R"(boot
+expect object Shops/Orange.position.x == 1.5
+expect object Shops/Orange[0].position.x == 1.5
+expect object Shops/Orange[1].position.x == -3
+expect object Shops[0]/Orange[1].position.x == -3
+expect active Shops/Orange[2] false
+expect active Shops/Orange[x] false
+expect active Shops/Orange[1 false
+expect active Panel[0]/Button[0] true
+expect active Panel[1]/Button false
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(ScenarioRunner, FailuresExitOneWithTheLineWhatWasExpectedAndWhatWasFound) {
