@@ -202,6 +202,7 @@ void PlayerControl::CheckPos() {
 }
 
 void PlayerControl::FixedUpdate() {
+    ++fixedSteps_;
     if (canMove_) Move();
     if (startRun) RunStep();
 }
@@ -377,7 +378,8 @@ engine::Routine PlayerControl::ReturnToStart() {
     ShowPower(curPower_);
     if (engine::Animator* animator = anima_.Get()) animator->SetBool("Complete", false);
     canCheck_ = false;
-    engine::Tween::Move(transform(), glm::vec3(0.0f), kReturnTime).SetEase(engine::Ease::Linear);
+    const engine::TweenHandle glide =
+        engine::Tween::Move(transform(), glm::vec3(0.0f), kReturnTime).SetEase(engine::Ease::Linear);
 
     // The camera makes one full roll about its view axis on the way.
     engine::Ref<engine::GameObject> camera;
@@ -390,7 +392,7 @@ engine::Routine PlayerControl::ReturnToStart() {
     }
     co_await engine::Seconds{kReturnTime};
 
-    canCheck_ = true;
+    glide.Kill(true);  // home now, whether or not the tween has had its last frame
     if (engine::GameObject* c = camera.Get()) c->transform()->SetEulerAngles(cameraRotation);
     IdleState();
     canMove_ = true;
@@ -409,4 +411,9 @@ engine::Routine PlayerControl::ReturnToStart() {
         }
         holder->SetParent(nullptr, true);
     }
+    // Physics sweeps every move by code over its whole path, and the glide's last stretch (a long one after
+    // a fast run) is only swept by the next physics step: contacts stay off until that step has run, or
+    // the walls near the start would be knocked over, and their labels hidden, on the way home.
+    for (const uint64_t seen = fixedSteps_; fixedSteps_ == seen;) co_await engine::NextFrame{};
+    canCheck_ = true;
 }

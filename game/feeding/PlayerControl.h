@@ -7,6 +7,7 @@
 // Scene contract: the object is tagged "Player" and carries a Rigidbody and a trigger collider; an
 // Animator (with "Walk", "Run", "Complete" and "Blend") and the wind ParticleSystem sit on it or below.
 // foodFollowTar holds exactly three holders, each with a FollowAnima.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -120,5 +121,6 @@ private:
     bool canCheck_ = true;
     int curPower_ = 0;
     bool warnedNoCamera_ = false;
+    uint64_t fixedSteps_ = 0;  // physics steps seen, so the return can wait for one
     engine::TweenHandle shake_;
 };

@@ -460,3 +460,35 @@ TEST_F(PlayerControlTest, TheReturnResetsThePowerGlidesHomeWithACameraRollAndRel
     }
     EXPECT_EQ(Pieces(0), std::vector<std::string>{"Orange1"}) << "the food stays";
 }
+
+TEST_F(PlayerControlTest, TheGlideHomeAfterAFastRunLeavesTheWallsNearTheStartStanding) {
+    // The glide's last frame covers 1/60 of the way back: from 600 units out, 10 units, over these two.
+    LoadScene(R"(
+        {"name": "WallPiece", "tag": "Wall", "transform": {"position": [0, 0.5, 4]}, "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [2, 1, 0.3]},
+            {"type": "Rigidbody", "isKinematic": true}]},
+        {"name": "Distance", "tag": "Text", "transform": {"position": [0, 0.5, 6]},
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 1, 0.3]}]})");
+    Frames(2);
+    PlayerControl* player = Player();
+    player->SetCanMove(false);
+    player->RunState();
+    player->SetCanCheck(false);  // out there without touching anything on the way
+    Object("Player")->transform()->SetPosition({0, 0, 600});
+    Frames(2);
+    Events()->OnClickReturn.Invoke();
+    Frames(70);
+    EXPECT_EQ(PlayerPos(), glm::vec3(0.0f));
+    EXPECT_TRUE(player->CanCheck());
+    GameObject* wall = Object("WallPiece");
+    EXPECT_TRUE(wall->GetComponent<engine::BoxCollider>()->isTrigger()) << "passed on the way home: left standing";
+    EXPECT_TRUE(wall->GetComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_TRUE(Object("Distance")->activeSelf());
+
+    // Contacts are back: the next run knocks the wall over.
+    player->SetCurPower(100);
+    player->StartRun();
+    Frames(90);  // 7.5 units at 5 per second
+    EXPECT_FALSE(wall->GetComponent<engine::BoxCollider>()->isTrigger());
+    EXPECT_FALSE(Object("Distance")->activeSelf());
+}
