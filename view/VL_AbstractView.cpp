@@ -27,6 +27,9 @@ void VL_AbstractView::SetViewManager(VL_Controller* viewManager) {
     if (viewManagerSet_ || !viewManager) return;
     viewManager_ = viewManager->SelfHandle();
     viewManagerSet_ = true;
+    // The controller initialises the view at once, even under an inactive root where it never wakes; its
+    // destruction must still unbind what that bound.
+    WantOnDestroyUnwoken();
 }
 
 VL_Controller* VL_AbstractView::viewManager() const {

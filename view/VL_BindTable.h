@@ -217,13 +217,15 @@ public:
     }
 
 private:
-    // A method registered for both tags is one entry with two tags.
+    // A method registered for both tags is one entry with two tags. Overloads of one name are different
+    // methods: each gets its own entry and is bound under its own tag's rule.
     template <class Method>
     vl::detail::MethodEntry& Entry(std::string name, Method method) {
+        const engine::ListenerKey key = engine::ListenerKey::Of(nullptr, method);
         for (auto& m : data_.methods)
-            if (m.name == name) return m;
-        data_.methods.push_back(
-            {std::move(name), std::nullopt, std::nullopt, std::make_shared<vl::detail::MethodBinderImpl<T, Method>>(method)});
+            if (m.name == name && m.method == key) return m;
+        data_.methods.push_back({std::move(name), std::nullopt, std::nullopt,
+                                 std::make_shared<vl::detail::MethodBinderImpl<T, Method>>(method), key});
         return data_.methods.back();
     }
 

@@ -35,10 +35,9 @@ bool VL_Resource_ViewConfig::ContainsKey(const std::string& viewTable) {
     VL_ViewInfo info;
     info.View = engine::Resources::Load(path);
     if (!info.View) return false;  // broken file: Resources logged why
-    if (!info.GetView()) {
-        engine::Log::Error("[VelorinView] template has no view component on its root: " + path);
-        return false;
-    }
+    // No view on the root: not a table of ours. The controller reports an opening it cannot serve, and a
+    // persistent table is simply not made in advance.
+    if (!info.GetView()) return false;
     info.autoLoad = std::find(persistenceList.begin(), persistenceList.end(), viewTable) != persistenceList.end();
     info.isOnce = !info.autoLoad;
     info.Table = viewTable;

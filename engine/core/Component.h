@@ -79,6 +79,7 @@ public:
         bool startPending = false;
         bool destroyPending = false;
         bool destroyCalled = false;  // OnDestroy ran (it runs once)
+        bool destroyWanted = false;  // OnDestroy runs even if the component never woke
         bool listed = false;         // in the engine's hook lists (active and enabled)
         int hookSlots[3] = {-1, -1, -1};  // index in the FixedUpdate, Update, LateUpdate lists, -1 when not in one
     };
@@ -88,6 +89,9 @@ public:
 
 protected:
     Component();
+    // For a component that is set up from outside before it ever wakes (a view made under an inactive
+    // root): its OnDestroy runs when it goes, woken or not.
+    void WantOnDestroyUnwoken() { state_.destroyWanted = true; }
 
 private:
     friend class GameObject;

@@ -182,7 +182,7 @@ void CallOnDestroy(Engine& engine, GameObject* o) {
         comp->StopAllRoutines();
         comp->CancelInvoke();
         auto& st = comp->engineState();
-        if (st.awoken && !st.destroyCalled) {
+        if ((st.awoken || st.destroyWanted) && !st.destroyCalled) {
             st.destroyCalled = true;
             engine.Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
         }
@@ -207,7 +207,7 @@ void Engine::FlushDestroyed() {
                 UnlistForUpdate(c);
                 Guard(c, "OnDisable", [c] { c->OnDisable(); });
             }
-            if (st.awoken && !st.destroyCalled) {
+            if ((st.awoken || st.destroyWanted) && !st.destroyCalled) {
                 st.destroyCalled = true;
                 Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
             }

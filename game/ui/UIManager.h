@@ -14,7 +14,7 @@ class UIManager {
 public:
     // Makes a new UIConfig (its OnComplete := rOnInitComplete) and a controller on the root, and keeps it.
     // OnComplete runs inside, before the new controller is kept. A later Init replaces the kept controller
-    // (the old one is neither disposed nor cleared: its views keep running without a controller).
+    // (the old one is neither disposed nor cleared: it stays alive for the views it made).
     static void Init(engine::Transform* rUIRoot, std::function<void()> rOnInitComplete = {});
     // The controller of the last Init; before any Init, an information log and nullptr.
     static VL_Controller* Instance();

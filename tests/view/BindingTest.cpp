@@ -148,6 +148,22 @@ public:
 };
 ENGINE_DEFINE_TYPE(MethodsModule)
 
+// One name, two methods: the click overload takes nothing, the event overload one EventArg.
+class OverloadModule : public VL_AbstractModule {
+    VL_MODULE(OverloadModule)
+public:
+    static void Bind(VL_BindTable<OverloadModule>& t) {
+        t.Button("OnRefresh", static_cast<void (OverloadModule::*)()>(&OverloadModule::OnRefresh), BindUIButton("BtnA"));
+        t.Event("OnRefresh", static_cast<void (OverloadModule::*)(const EventArg&)>(&OverloadModule::OnRefresh),
+                BindUIEvent(12));
+    }
+    void OnRefresh() { calls.push_back("click"); }
+    void OnRefresh(const EventArg& e) { calls.push_back("event " + std::to_string(e.GetValue<int>())); }
+
+    std::vector<std::string> calls;
+};
+ENGINE_DEFINE_TYPE(OverloadModule)
+
 class ListenerModule : public VL_AbstractModule {
     VL_MODULE(ListenerModule)
 public:
@@ -195,7 +211,8 @@ protected:
                            &engine::TypeRegistry::Get<DerivedFieldsModule>(),
                            &engine::TypeRegistry::Get<BadFieldsModule>(), &engine::TypeRegistry::Get<MethodsModule>(),
                            &engine::TypeRegistry::Get<ListenerModule>(), &engine::TypeRegistry::Get<CellListModule>(),
-                           &engine::TypeRegistry::Get<StarListModule>(), &engine::TypeRegistry::Get<DeepListModule>()})
+                           &engine::TypeRegistry::Get<StarListModule>(), &engine::TypeRegistry::Get<DeepListModule>(),
+                           &engine::TypeRegistry::Get<OverloadModule>()})
             (void)type;
         MakeController(config);
     }
@@ -276,6 +293,17 @@ TEST_F(BindingTest, MethodsOfTheWrongShapeAreReportedAndTheRestBinds) {
     EXPECT_EQ(m->calls, (Lines{"OnMenuInfo 5", "OnByValue hello", "OnClickStart", "OnClickStart"}));
 }
 
+TEST_F(BindingTest, OverloadsOfOneNameBindEachUnderItsOwnTag) {
+    VL_AbstractView* view = Open("Overloads", TemplateFromText(R"({"name": "Overloads", "rect": {},
+        "components": [{"type": "VL_ModuleConnector"}, {"type": "OverloadModule"}],
+        "children": [{"name": "BtnA", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]}]})"));
+    auto* m = view->GetComponent<OverloadModule>();
+    EXPECT_TRUE(Errors().empty());
+    view->SendEvent(12, 7);
+    view->gameObject()->FindChild("BtnA")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(m->calls, (Lines{"event 7", "click"}));
+}
+
 TEST_F(BindingTest, BinderSwitchedOffLeavesFieldsButBindsMethods) {
     engine::Prefab prefab = Load("Views/Methods");
     prefab.root()->GetComponent<MethodsModule>()->IsActiveUIBinder = false;
@@ -300,6 +328,21 @@ TEST_F(BindingTest, EventHandlersLiveAsLongAsTheViewInstance) {
     controller->EventManager()->SendEvent(20);
     EXPECT_EQ(Calls(), (Lines{"first.Ping", "second.Ping", "first.Ping", "second.Ping", "first.Ping", "second.Ping"}));
     EXPECT_EQ(controller->EventManager()->HandlerCount(20), 0);
+}
+
+TEST_F(BindingTest, AViewDestroyedBeforeItWasEverActiveStillUnbindsAndRunsItsDestroyHooks) {
+    canvas->SetActive(false);  // views made now never wake
+    VL_AbstractView* view = Open("Asleep", TemplateFromText(R"({"name": "Asleep", "rect": {}, "components": [
+        {"type": "VL_ModuleConnector"}, {"type": "ListenerModule", "label": "ear"},
+        {"type": "RecModule", "label": "rec", "prioritylevel": 1}]})"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->gameObject()->activeInHierarchy());
+    EXPECT_EQ(controller->EventManager()->HandlerCount(20), 1);
+    engine::Destroy(view->gameObject());
+    Step();
+    EXPECT_EQ(controller->EventManager()->HandlerCount(20), 0);
+    controller->EventManager()->SendEvent(20);
+    EXPECT_EQ(Calls(), (Lines{"rec.Init", "rec.Open", "rec.Destroy"}));
 }
 
 TEST_F(BindingTest, HiddenViewKeepsItsEventHandlers) {

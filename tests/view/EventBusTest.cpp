@@ -8,6 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "view/EventArg.h"
 #include "view/VL_UIEventManager.h"
 #include "view/VL_ViewData.h"
@@ -188,6 +192,47 @@ TEST(ViewDataValues, ReadsByIndexAndRefusesOutOfRange) {
 
     const VL_ViewData withNone("none", nullptr);
     EXPECT_EQ(withNone.GetValue<engine::GameObject*>(), nullptr);
+}
+
+// Objects travel as what they are: read back as a base class, as a Ref or from a Ref, for both carriers.
+template <class Carrier>
+Carrier MakeCarrier(engine::Button* button, engine::Ref<engine::Button> ref);
+template <>
+EventArg MakeCarrier<EventArg>(engine::Button* button, engine::Ref<engine::Button> ref) {
+    return EventArg(button, ref);
+}
+template <>
+VL_ViewData MakeCarrier<VL_ViewData>(engine::Button* button, engine::Ref<engine::Button> ref) {
+    return VL_ViewData("button", button, ref);
+}
+
+template <class Carrier>
+class ObjectValues : public ::testing::Test {};
+using Carriers = ::testing::Types<EventArg, VL_ViewData>;
+TYPED_TEST_SUITE(ObjectValues, Carriers);
+
+TYPED_TEST(ObjectValues, ReadAsAnyClassTheObjectIsAndThroughRefs) {
+    engine::Engine engine;
+    engine::Button* button = engine::GameObject::Create("Btn", nullptr, true)->AddComponent<engine::Button>();
+    const TypeParam values = MakeCarrier<TypeParam>(button, engine::Ref<engine::Button>(button));
+
+    EXPECT_EQ(values.template GetValue<engine::Button*>(0), button);
+    EXPECT_EQ(values.template GetValue<engine::Component*>(0), button);
+    EXPECT_EQ(values.template GetValue<engine::Selectable*>(0), button);
+    EXPECT_EQ(values.template GetValue<const engine::Object*>(0), button);
+    EXPECT_EQ(values.template GetValue<engine::IPointerClickHandler*>(0), button);  // an interface
+    EXPECT_EQ(values.template GetValue<engine::Ref<engine::Component>>(0).Get(), button);
+    EXPECT_EQ(values.template GetValue<engine::Button*>(1), button);  // a Ref read as a pointer
+    EXPECT_EQ(values.template GetValue<engine::Component*>(1), button);
+    // A class the object is not, and a type that is no object at all, stay mismatches.
+    EXPECT_THROW(values.template GetValue<engine::Image*>(0), VL_TypeMismatchError);
+    EXPECT_THROW(values.template GetValue<engine::Image*>(1), VL_TypeMismatchError);
+    EXPECT_THROW(values.template GetValue<int>(0), VL_TypeMismatchError);
+
+    // Once the object is gone its Ref reads as none.
+    engine::Destroy(button->gameObject());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(values.template GetValue<engine::Component*>(1), nullptr);
 }
 
 }  // namespace

@@ -117,6 +117,22 @@ TEST_F(ViewConfigAssetTest, UnknownTableIsOnlyTheControllersNotice) {
               (Lines{"<color=yellow>VL_Controller : 打开view失败，未找到指定table --- Nowhere</color>"}));
 }
 
+TEST_F(ViewConfigAssetTest, TemplateWithoutAViewIsNoTableOfOurs) {
+    auto cfg = std::make_shared<VL_Resource_ViewConfig>();
+    cfg->ResourceViewPath = "UI/";
+    cfg->persistenceList = {"NoView", "Home"};
+    VL_Controller& c = MakeController(cfg);
+    // The persistent table whose template root carries no view is skipped without a message.
+    ASSERT_EQ(c.ViewPool().size(), 1u);
+    EXPECT_EQ(c.ViewPool()[0]->VIEWTABLE, "Home");
+    EXPECT_TRUE(logs.lines.empty());
+    // Opening it is the controller's usual notice for a table it cannot find, and nothing more.
+    EXPECT_EQ(c.OpenView("NoView"), nullptr);
+    EXPECT_EQ(Messages(LogLevel::Info),
+              (Lines{"<color=yellow>VL_Controller : 打开view失败，未找到指定table --- NoView</color>"}));
+    EXPECT_EQ(logs.lines.size(), 1u);
+}
+
 TEST_F(ViewConfigAssetTest, DisposeForgetsTemplatesAndReleasesThem) {
     auto cfg = std::make_shared<VL_Resource_ViewConfig>();
     cfg->ResourceViewPath = "UI/";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "view/BindUIButton.h"
 #include "view/BindUIEvent.h"
 #include "view/BindUIPath.h"
@@ -61,6 +62,7 @@ struct MethodEntry {
     std::optional<BindUIEvent> eventTag;
     std::optional<BindUIButton> buttonTag;
     std::shared_ptr<const MethodBinder> binder;
+    engine::ListenerKey method;  // which member function, so overloads of one name stay apart
 };
 
 struct BindTableData {

@@ -36,6 +36,24 @@ TEST_F(UIManagerTest, OnCompleteRunsBeforeTheNewControllerIsKept) {
     EXPECT_EQ(Messages(LogLevel::Info), (Lines{"UIManager Not Init"}));
 }
 
+TEST_F(UIManagerTest, ALaterInitLeavesTheEarlierControllerToTheViewsItMade) {
+    UIManager::Init(canvas->transform());
+    VL_AbstractView* begin = UIManager::Instance()->OpenView(UIPanel::BeginPanel);
+    ASSERT_NE(begin, nullptr);
+    UIManager::Init(canvas->transform());
+    // The earlier controller is neither disposed nor cleared: its view still opens, sends and closes
+    // through it, and the close ends in destruction as before.
+    begin->SendEvent(UIEventCode::Update_MenuInfo);
+    VL_AbstractView* prize = begin->OpenView(UIPanel::PrizePanel);
+    ASSERT_NE(prize, nullptr);
+    EXPECT_EQ(UIManager::Instance()->ViewPool().size(), 0u) << "made by the earlier controller";
+    engine::Ref<VL_AbstractView> ref(begin);
+    begin->CloseView();
+    Step();
+    EXPECT_FALSE(ref.Get());
+    EXPECT_EQ(Calls(), (Lines{"begin.Init", "begin.Open", "prize.Init", "prize.Open", "begin.Close", "begin.Destroy"}));
+}
+
 TEST_F(UIManagerTest, CatalogueKnowsTheSixPanelsAndOpensNothingAtInstall) {
     EXPECT_EQ(UIPanel::GetAllPanelTable(),
               (Lines{"BeginPanel", "GamingPanel", "GameCompletePanel", "GameFailPanel", "StorePanel", "PrizePanel"}));
