@@ -1,11 +1,11 @@
 #include "game/race/WallPiece.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/feeding/PlayerControl.h"
@@ -30,9 +30,16 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     const float runSpeed = runner ? runner->runSpeed : 0.0f;
     const float forward = std::clamp(runSpeed * kCarry, kMinForward, kMaxForward);
     const float dx = transform()->position().x - other->transform()->position().x;
-    const float side = (dx >= 0.0f ? 1.0f : -1.0f) * engine::Random::Range(0.2f, kSpread);
-    body->SetVelocity(glm::vec3(side, engine::Random::Range(kMinLift, kMaxLift), forward));
-    body->SetAngularVelocity(glm::vec3(engine::Random::Range(-kMaxSpin, kMaxSpin),
-                                       engine::Random::Range(-kMaxSpin, kMaxSpin),
-                                       engine::Random::Range(-kMaxSpin, kMaxSpin)));
+    // The spread comes from the brick's own place in its wall, not from the shared generator: how many
+    // bricks a run knocks over must not shift the draws of the runners and their powers.
+    uint32_t seed = static_cast<uint32_t>(transform()->siblingIndex()) * 2654435761u + 0x9E3779B9u;
+    auto next = [&seed](float lo, float hi) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const float side = (dx >= 0.0f ? 1.0f : -1.0f) * next(0.2f, kSpread);
+    body->SetVelocity(glm::vec3(side, next(kMinLift, kMaxLift), forward));
+    body->SetAngularVelocity(glm::vec3(next(-kMaxSpin, kMaxSpin), next(-kMaxSpin, kMaxSpin), next(-kMaxSpin, kMaxSpin)));
 }
