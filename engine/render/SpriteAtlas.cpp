@@ -17,6 +17,7 @@ using detail::SdPolygon;
 using detail::SdSegment;
 using detail::Subtract;
 using glm::vec2;
+using glm::vec3;
 using glm::vec4;
 
 constexpr float kPi = glm::pi<float>();
@@ -230,6 +231,118 @@ void PaintDoughnut(ShapeCanvas& c) {
     c.Fill([](vec2 p) { return SdEllipse(p, {-0.42f, 0.42f}, {0.16f, 0.06f}, kPi * 0.75f); }, Rgb(1, 1, 1, 0.55f));
 }
 
+// --- Medium and big tiers: the small icon repeated, so a tier reads by count and base, not only size.
+
+// One placement of a small icon inside a bigger one: centre and scale in the cell's -1..1 square.
+struct Stamp {
+    vec2 centre;
+    float scale;
+    float turn = 0.0f;  // radians, counter-clockwise
+};
+
+// Paints `paint` scaled and turned at `at`, over what the canvas holds (premultiplied "over").
+void PaintStamped(ShapeCanvas& c, void (*paint)(ShapeCanvas&), const Stamp& at) {
+    ShapeCanvas icon(c.size());
+    paint(icon);
+    const float cs = std::cos(-at.turn), sn = std::sin(-at.turn);
+    const float n = static_cast<float>(icon.size());
+    auto sample = [&](vec2 p) {
+        const vec2 d = (p - at.centre) / at.scale;
+        const vec2 q(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+        // Bilinear over the icon's pixel centres; outside it is empty.
+        const float fx = (q.x + 1.0f) * 0.5f * n - 0.5f, fy = (q.y + 1.0f) * 0.5f * n - 0.5f;
+        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+        auto texel = [&](int x, int y) {
+            return (x < 0 || y < 0 || x >= icon.size() || y >= icon.size()) ? vec4(0.0f) : icon.At(x, y);
+        };
+        return glm::mix(glm::mix(texel(x0, y0), texel(x0 + 1, y0), tx),
+                        glm::mix(texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), tx), ty);
+    };
+    c.FillShaded([&](vec2 p) { return sample(p).a > 0.0f ? -1.0f : 1.0f; },
+                 [&](vec2 p) {
+                     const vec4 v = sample(p);
+                     return v.a > 0.0f ? vec4(vec3(v) / v.a, v.a) : vec4(0.0f);
+                 });
+}
+
+void PaintPair(ShapeCanvas& c, void (*paint)(ShapeCanvas&)) {
+    PaintStamped(c, paint, {{-0.27f, 0.13f}, 0.66f, 0.12f});
+    PaintStamped(c, paint, {{0.27f, -0.15f}, 0.68f, -0.1f});
+}
+
+// Two behind, one in front.
+void PaintThree(ShapeCanvas& c, void (*paint)(ShapeCanvas&), float lift) {
+    PaintStamped(c, paint, {{-0.36f, 0.12f + lift}, 0.54f, 0.15f});
+    PaintStamped(c, paint, {{0.36f, 0.12f + lift}, 0.54f, -0.15f});
+    PaintStamped(c, paint, {{0.0f, -0.12f + lift}, 0.58f});
+}
+
+void PaintPlate(ShapeCanvas& c) {
+    c.Fill([](vec2 p) { return SdEllipse(p, {0, -0.64f}, {0.9f, 0.24f}); }, Rgb(0.6f, 0.66f, 0.74f));
+    c.Fill([](vec2 p) { return SdEllipse(p, {0, -0.61f}, {0.84f, 0.19f}); }, Rgb(0.97f, 0.98f, 1.0f));
+    c.Fill([](vec2 p) { return SdEllipse(p, {0, -0.6f}, {0.56f, 0.1f}); }, Rgb(0.86f, 0.9f, 0.96f));
+}
+
+void PaintOrange2(ShapeCanvas& c) { PaintPair(c, PaintOrange); }
+
+void PaintOrange3(ShapeCanvas& c) {
+    PaintThree(c, PaintOrange, 0.05f);
+    // The bowl's front hides the fruits' lower halves.
+    auto bowl = [](vec2 p, float grow) {
+        return std::max(SdEllipse(p, {0, -0.3f}, vec2(0.9f, 0.62f) + grow), p.y + 0.3f - grow);
+    };
+    c.Fill([&](vec2 p) { return bowl(p, 0.04f); }, Rgb(0.45f, 0.26f, 0.1f));
+    c.FillShaded([&](vec2 p) { return bowl(p, 0.0f); }, Shade(Rgb(0.86f, 0.6f, 0.3f), Rgb(0.66f, 0.42f, 0.18f)));
+    for (float y : {-0.45f, -0.62f, -0.78f})
+        c.Fill([&](vec2 p) { return std::max(std::abs(p.y - y) - 0.025f, bowl(p, -0.06f)); }, Rgb(0.55f, 0.34f, 0.14f));
+    c.Fill([](vec2 p) { return SdBox(p, {0, -0.3f}, {0.92f, 0.06f}, 0.05f); }, Rgb(0.72f, 0.48f, 0.22f));
+}
+
+void PaintMeat2(ShapeCanvas& c) {
+    PaintStamped(c, PaintMeat, {{-0.2f, 0.06f}, 0.72f, 0.0f});
+    PaintStamped(c, PaintMeat, {{0.2f, 0.06f}, 0.72f, -kPi * 0.5f});  // turned a quarter: the bones cross
+}
+
+void PaintMeat3(ShapeCanvas& c) {
+    PaintPlate(c);
+    PaintThree(c, PaintMeat, 0.04f);
+}
+
+void PaintMilk2(ShapeCanvas& c) { PaintPair(c, PaintMilk); }
+
+void PaintMilk3(ShapeCanvas& c) {
+    PaintStamped(c, PaintMilk, {{-0.5f, 0.12f}, 0.56f});
+    PaintStamped(c, PaintMilk, {{0.0f, 0.18f}, 0.56f});
+    PaintStamped(c, PaintMilk, {{0.5f, 0.12f}, 0.56f});
+    // A wooden crate in front, two planks high.
+    c.Fill([](vec2 p) { return SdBox(p, {0, -0.5f}, {0.92f, 0.38f}, 0.04f); }, Rgb(0.42f, 0.24f, 0.1f));
+    c.FillShaded([](vec2 p) { return SdBox(p, {0, -0.5f}, {0.86f, 0.32f}, 0.03f); },
+                 Shade(Rgb(0.9f, 0.64f, 0.34f), Rgb(0.74f, 0.5f, 0.24f)));
+    c.Fill([](vec2 p) { return SdBox(p, {0, -0.5f}, {0.86f, 0.025f}); }, Rgb(0.52f, 0.32f, 0.14f));
+    for (float x : {-0.62f, 0.62f})
+        c.Fill([&](vec2 p) { return SdBox(p, {x, -0.5f}, {0.05f, 0.3f}); }, Rgb(0.6f, 0.38f, 0.17f));
+}
+
+void PaintChips2(ShapeCanvas& c) { PaintPair(c, PaintChips); }
+
+void PaintChips3(ShapeCanvas& c) {
+    c.Fill([](vec2 p) { return SdBox(p, {0, -0.74f}, {0.92f, 0.14f}, 0.08f); }, Rgb(0.32f, 0.2f, 0.12f));
+    c.FillShaded([](vec2 p) { return SdBox(p, {0, -0.72f}, {0.86f, 0.1f}, 0.06f); },
+                 Shade(Rgb(0.55f, 0.38f, 0.24f), Rgb(0.42f, 0.28f, 0.16f)));
+    PaintThree(c, PaintChips, 0.06f);
+}
+
+void PaintDoughnut2(ShapeCanvas& c) {
+    PaintStamped(c, PaintDoughnut, {{-0.22f, 0.2f}, 0.64f, 0.2f});
+    PaintStamped(c, PaintDoughnut, {{0.24f, -0.18f}, 0.66f, -0.3f});
+}
+
+void PaintDoughnut3(ShapeCanvas& c) {
+    PaintPlate(c);
+    PaintThree(c, PaintDoughnut, 0.04f);
+}
+
 void Paint(ShapeCanvas& c, SpriteShape shape) {
     switch (shape) {
         case SpriteShape::Coin: PaintCoin(c); break;
@@ -239,6 +352,16 @@ void Paint(ShapeCanvas& c, SpriteShape shape) {
         case SpriteShape::Milk: PaintMilk(c); break;
         case SpriteShape::Chips: PaintChips(c); break;
         case SpriteShape::Doughnut: PaintDoughnut(c); break;
+        case SpriteShape::Orange2: PaintOrange2(c); break;
+        case SpriteShape::Orange3: PaintOrange3(c); break;
+        case SpriteShape::Meat2: PaintMeat2(c); break;
+        case SpriteShape::Meat3: PaintMeat3(c); break;
+        case SpriteShape::Milk2: PaintMilk2(c); break;
+        case SpriteShape::Milk3: PaintMilk3(c); break;
+        case SpriteShape::Chips2: PaintChips2(c); break;
+        case SpriteShape::Chips3: PaintChips3(c); break;
+        case SpriteShape::Doughnut2: PaintDoughnut2(c); break;
+        case SpriteShape::Doughnut3: PaintDoughnut3(c); break;
         default: PaintMask(c, shape); break;
     }
 }

@@ -31,6 +31,17 @@ enum class SpriteShape : uint8_t {
     Milk,         // icon: white carton with a blue top
     Chips,        // icon: red box of yellow sticks
     Doughnut,     // icon: pink-glazed ring with sprinkles
+    // The medium and big tiers of each food: a pair, and three on a plate, bowl, crate or tray.
+    Orange2,      // icon: two oranges
+    Orange3,      // icon: three oranges in a wicker bowl
+    Meat2,        // icon: two drumsticks crossed
+    Meat3,        // icon: three drumsticks on a plate
+    Milk2,        // icon: two cartons
+    Milk3,        // icon: three cartons in a wooden crate
+    Chips2,       // icon: two boxes of chips
+    Chips3,       // icon: three boxes on a tray
+    Doughnut2,    // icon: two doughnuts, one leaning on the other
+    Doughnut3,    // icon: three doughnuts on a plate
     Count
 };
 

@@ -118,6 +118,31 @@ TEST_F(SpriteAtlasTest, MaskShapesAreWhiteAndIconsCarryTheirColours) {
     }
 }
 
+TEST_F(SpriteAtlasTest, TheThreeTiersOfAFoodDifferInOutlineNotOnlyInSize) {
+    const SpriteShape tiers[][3] = {
+        {SpriteShape::Orange, SpriteShape::Orange2, SpriteShape::Orange3},
+        {SpriteShape::Meat, SpriteShape::Meat2, SpriteShape::Meat3},
+        {SpriteShape::Milk, SpriteShape::Milk2, SpriteShape::Milk3},
+        {SpriteShape::Chips, SpriteShape::Chips2, SpriteShape::Chips3},
+        {SpriteShape::Doughnut, SpriteShape::Doughnut2, SpriteShape::Doughnut3},
+    };
+    // Share of the cell where one icon is painted and the other is not.
+    auto apart = [&](SpriteShape a, SpriteShape b) {
+        int differ = 0;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x)
+                differ += (atlas.CellPixel(a, x, y)[3] > 128) != (atlas.CellPixel(b, x, y)[3] > 128);
+        return static_cast<float>(differ) / static_cast<float>(kCell * kCell);
+    };
+    for (const auto& food : tiers) {
+        SCOPED_TRACE(std::string(SpriteShapeName(food[0])));
+        EXPECT_TRUE(IsIconShape(food[1]) && IsIconShape(food[2]));
+        EXPECT_GT(apart(food[0], food[1]), 0.12f);
+        EXPECT_GT(apart(food[1], food[2]), 0.12f);
+        EXPECT_GT(apart(food[0], food[2]), 0.12f);
+    }
+}
+
 TEST_F(SpriteAtlasTest, HolesAndSolidsWhereTheShapesHaveThem) {
     struct Probe {
         SpriteShape shape;
