@@ -161,7 +161,9 @@ void StoreScrollPage::Update() {
     engine::ScrollRect* view = scroll.Get();
     if (!view) return;
     const float p = view->horizontalNormalizedPosition();
-    view->SetHorizontalNormalizedPosition(p + (targetPos - p) * kSnapRate);
+    if (p == targetPos) return;
+    // Close enough is there: the easing would otherwise move the content by ever smaller steps for good.
+    view->SetHorizontalNormalizedPosition(std::abs(targetPos - p) < kSnapDone ? targetPos : p + (targetPos - p) * kSnapRate);
 }
 
 StoreUiItem* StoreScrollPage::SelectUiItem() const { return selectUiItem.Get(); }

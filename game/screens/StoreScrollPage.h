@@ -33,7 +33,8 @@ public:
     static constexpr const char* kCellPath = "UIPrefabs/StoreRandomUnlockUiItem";
     static constexpr const char* kSubPagePath = "UIPrefabs/StoreSubPage";
     static constexpr const char* kPointPath = "UIPrefabs/ShopPoint";
-    static constexpr float kSnapRate = 0.3f;  // share of the way to the target covered each frame
+    static constexpr float kSnapRate = 0.3f;   // share of the way to the target covered each frame
+    static constexpr float kSnapDone = 1e-4f;  // this near the target the strip stands on it
 
     static void Describe(engine::Fields& f);
 

@@ -141,8 +141,11 @@ void ViewGameCompletePanel::Update() {
         mMultipleTweener.Kill(false);
         mMultipleStart = false;
     }
-    if (engine::Text* label = mMultipleRVText.Get())
-        label->SetText("+" + std::to_string(GetMoneyAmount() * kBaseReward));
+    // The label follows the needle; it is only rewritten when the zone under the needle changes.
+    const int reward = GetMoneyAmount() * kBaseReward;
+    if (reward == mShownReward) return;
+    mShownReward = reward;
+    if (engine::Text* label = mMultipleRVText.Get()) label->SetText("+" + std::to_string(reward));
 }
 
 int ViewGameCompletePanel::MultipleForValue(float v) {

@@ -75,4 +75,5 @@ private:
     float mMultipleSpeed = 1.0f;  // one sweep lasts 1 / mMultipleSpeed seconds
     bool mMultipleStart = false;
     bool mIsGetMultipleMoney = false;
+    int mShownReward = -1;  // the reward the label shows, -1 before the needle first moved
 };
