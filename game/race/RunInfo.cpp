@@ -42,14 +42,37 @@ void RunInfo::Awake() {
     creatMoneyList.clear();
     creatMoneyList.reserve(256);  // payouts of a long run append here inside the physics step
     creatMoneyList.push_back(0);
+    flying_.reserve(32);
+}
+
+void RunInfo::OnDisable() {
+    for (const auto& popup : flying_)
+        if (engine::GameObject* p = popup.Get()) Park(p);
+    flying_.clear();
+}
+
+void RunInfo::Park(engine::GameObject* popup) {
+    if (popup->destroyPending()) return;  // the scene is closing: nothing to tidy
+    engine::GameObject* idle = gameInfo ? gameInfo->creatMoneyPool.Get() : nullptr;
+    if (idle && !idle->destroyPending()) popup->SetParent(idle, true);
+    popup->SetActive(false);
 }
 
 void RunInfo::StartTimer() { StartRoutine(RunTimer()); }
 
-std::string RunInfo::TimerText(float seconds) {
+namespace {
+
+// The value in its shortest form that reads back the same ("10", "9", "2.5").
+std::string Shortest(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), seconds);  // shortest round trip
-    std::string text(buffer, result.ptr);
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string RunInfo::TimerText(float seconds) {
+    std::string text = Shortest(seconds);
     if (text.size() == 1) text.insert(text.begin(), '0');
     return "00:" + text;
 }
@@ -66,9 +89,7 @@ engine::Routine RunInfo::RunTimer() {
     GameInfo* info = gameInfo.Get();
     const float runTime = info ? info->runTime : 0.0f;
     // The first label shows the value as it is, without the padding of the later ones.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), runTime);
-    if (engine::Text* label = timer.Get()) label->SetText("00:" + std::string(buffer, result.ptr));
+    if (engine::Text* label = timer.Get()) label->SetText("00:" + Shortest(runTime));
     float i = runTime;
     while (i >= 0.0f) {
         co_await engine::Seconds{1.0f};
@@ -139,6 +160,7 @@ engine::Routine RunInfo::CreatMoney(int num) {
         co_return;
     }
     engine::Ref<engine::GameObject> held(popup);
+    flying_.push_back(held);
     engine::Transform* t = popup->transform();
     t->SetLocalScale(glm::vec3(0.0f));
     glm::vec3 at = t->position();
@@ -165,7 +187,7 @@ engine::Routine RunInfo::CreatMoney(int num) {
     co_await engine::Seconds{kFlyTime};
     if (!held) co_return;
 
-    if (engine::GameObject* idle = gameInfo ? gameInfo->creatMoneyPool.Get() : nullptr) popup->SetParent(idle, true);
-    popup->SetActive(false);
+    std::erase(flying_, held);
+    Park(popup);
     if (GameEvent* events = gameEvent.Get()) events->OnMoneyChange.Invoke();
 }

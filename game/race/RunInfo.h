@@ -6,9 +6,11 @@
 //
 // Clock: "00:{runTime}" at the start and again 1 s later, one less every further second, then the empty
 // text and OnRunComplete at runTime + 1 s.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ public:
     // listens for the distance and the return.
     void Awake() override;
 
+    // The display is going away (its panel closed): pop-ups still in flight go back to the pool instead
+    // of staying where their flight stopped.
+    void OnDisable() override;
+
     // Starts the race clock (once per run, right after the panel shows the display).
     void StartTimer();
     // Listener of OnDistanceChange: the distance label and any payout due.
@@ -59,4 +65,7 @@ public:
 private:
     engine::Routine RunTimer();
     engine::Routine CreatMoney(int num);
+    void Park(engine::GameObject* popup);
+
+    std::vector<engine::Ref<engine::GameObject>> flying_;  // pop-ups of payouts not yet arrived
 };

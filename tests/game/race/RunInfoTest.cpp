@@ -215,6 +215,18 @@ TEST_F(RunInfoTest, PayoutsInFlightTogetherEachHaveTheirPopUpAndTheirAmountsAddU
     EXPECT_EQ(Object("MoneyPool")->childCount(), 4);
 }
 
+TEST_F(RunInfoTest, PopUpsInFlightWhenTheDisplayGoesAwayGoBackToThePool) {
+    Show();
+    RunAt(10);
+    Frames(10);
+    ASSERT_EQ(PopUps().size(), 1u);
+    GameObject* popup = PopUps()[0];
+    Object("Display")->SetActive(false);  // its panel closed mid-flight
+    EXPECT_EQ(popup->parent(), Object("MoneyPool"));
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(GameData::PlayerMoney(), 15) << "the payout itself stands";
+}
+
 TEST_F(RunInfoTest, EachPayoutsMoneyIsStoredAsOneTransaction) {
     Show();
     BatchWatcher watcher(prefs);
