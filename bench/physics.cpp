@@ -1,13 +1,18 @@
-// One physics step of a busy field: 200 static boxes, 50 dynamic bodies raining through 20 triggers, and
+// BM_PhysicsStep: one physics step of a busy field: 200 static boxes, 50 dynamic bodies raining through 20 triggers, and
 // a kinematic sweeper; heap allocations per step in steady state (ours through operator new, Bullet's
 // through its own allocator hook), which should both be zero.
 // Drops are thrown up again before they could fall asleep: Bullet's broadphase moves a proxy between
 // its two trees when a body sleeps or wakes, which allocates a node; that is an event, not step work.
+//
+// BM_PhysicsStatic/N: a step with N static box colliders and 10 moving bodies; ratioTo100 (over the
+// Arg(100) run before it) should stay near 1, since static colliders cost a step nothing.
+// BM_PlaceStaticColliders/N: making N static colliders and the first step with them (O(N log N)).
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -127,7 +132,88 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["enter_exit_total"] = static_cast<double>(events);
 }
 
+// A track of N static box colliders (five across, one unit long) with 10 dynamic bodies bouncing on its
+// first rows, each thrown up again every second.
+struct StaticTrack {
+    engine::Engine engine;
+    engine::PhysicsWorld physics{engine};
+    std::vector<engine::Rigidbody*> bodies;
+    int steps = 0;
+
+    explicit StaticTrack(int tiles) {
+        using engine::GameObject;
+        engine::RegisterPhysicsTypes();
+        GameObject* track = GameObject::Create("Track");
+        for (int i = 0; i < tiles; ++i) {
+            GameObject* tile = GameObject::Create("Tile", track);
+            tile->transform()->SetLocalPosition({static_cast<float>(i % 5) - 2.0f, -0.25f, static_cast<float>(i / 5)});
+            tile->AddComponent<engine::BoxCollider>()->SetSize({0.98f, 0.5f, 0.98f});
+        }
+        for (int i = 0; i < 10; ++i) {
+            GameObject* o = GameObject::Create("Runner");
+            o->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+            bodies.push_back(o->AddComponent<engine::Rigidbody>());
+            Throw(i);
+        }
+    }
+    void Throw(int i) {
+        engine::Rigidbody* rb = bodies[static_cast<size_t>(i)];
+        rb->transform()->SetPosition({static_cast<float>(i % 5) - 2.0f, 1.0f + 0.2f * static_cast<float>(i), 2.0f + static_cast<float>(i / 5)});
+        rb->SetVelocity({0.3f, 1.0f, 2.0f});
+    }
+    void Step() {
+        if (++steps % 50 == 0)
+            for (int i = 0; i < 10; ++i) Throw(i);
+        physics.FixedStep(0.02f);
+    }
+};
+
+double gStepSecondsAt100 = 0.0;
+
+void BM_PhysicsStatic(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    StaticTrack track(tiles);
+    for (int i = 0; i < 500; ++i) track.Step();
+    const long long ours = bench_support::Allocations();
+    const long long bullet = gBulletAllocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) track.Step();
+    const double steps = static_cast<double>(state.iterations());
+    const double perStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
+    state.counters["allocs_per_step"] = static_cast<double>(bench_support::Allocations() - ours) / steps;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(gBulletAllocations.load() - bullet) / steps;
+    if (tiles == 100)
+        gStepSecondsAt100 = perStep;
+    else if (gStepSecondsAt100 > 0.0)
+        state.counters["ratioTo100"] = perStep / gStepSecondsAt100;
+}
+
+// Making N static box colliders in a running world, up to and including the first step that has them.
+void BM_PlaceStaticColliders(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        engine::Engine engine;
+        engine::PhysicsWorld physics(engine);
+        engine::RegisterPhysicsTypes();
+        engine::GameObject* track = engine::GameObject::Create("Track");
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < tiles; ++i) {
+            engine::GameObject* tile = engine::GameObject::Create("Tile", track);
+            tile->transform()->SetLocalPosition({static_cast<float>(i % 5) - 2.0f, -0.25f, static_cast<float>(i / 5)});
+            tile->AddComponent<engine::BoxCollider>();
+        }
+        physics.FixedStep(0.02f);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        engine.DestroyAllObjects();
+        state.ResumeTiming();
+    }
+    state.counters["colliders"] = tiles;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStatic)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceStaticColliders)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -40,19 +40,17 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return ancestor && gameObject_->IsChildOf(ancestor->gameObject());
 }
 
-void Transform::MarkDirty() { Changed(kAll); }
+void Transform::MarkDirty() { Changed(kAll, kAll); }
 
 void Transform::TellWatchers() {
     for (const Watch& w : watchers_)
         if (w.watcher) w.watcher->OnTransformMoved(*this, w.cookie);
 }
 
-void Transform::Changed(uint8_t stale) {
+void Transform::Changed(uint8_t stale, uint8_t below) {
     ++version_;
     stale_ |= stale;
     TellWatchers();
-    // Below, world position and matrix always follow; world rotation only when this one turned.
-    const uint8_t below = kPosition | kMatrix | kInverse | (stale & kRotation);
     for (const auto& c : gameObject_->children()) c->transform()->Invalidate(below);
 }
 
@@ -86,21 +84,22 @@ glm::quat UnitQuat(const glm::quat& q) {
 
 void Transform::ApplyLocalPosition(glm::vec3 p, bool unplaced) {
     localPosition_ = p;
-    Changed(kPosition | kMatrix | kInverse);
     if (unplaced) {  // world is local: keep it fresh rather than derive it on the next read
         worldPosition_ = p;
         stale_ &= static_cast<uint8_t>(~kPosition);
     }
+    // Below, world position and matrix follow; world rotation only when this one turns.
+    Changed(unplaced ? kMatrix | kInverse : kPosition | kMatrix | kInverse, kPosition | kMatrix | kInverse);
     OnLocalPositionSet();
 }
 
 void Transform::ApplyLocalRotation(glm::quat q, bool unplaced) {
     localRotation_ = UnitQuat(q);
-    Changed(kRotation | kMatrix | kInverse);
     if (unplaced) {
         worldRotation_ = localRotation_;
         stale_ &= static_cast<uint8_t>(~kRotation);
     }
+    Changed(unplaced ? kMatrix | kInverse : kRotation | kMatrix | kInverse, kAll);
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) { ApplyLocalPosition(p, PlacedParent() == nullptr); }
@@ -108,7 +107,7 @@ void Transform::SetLocalRotation(glm::quat q) { ApplyLocalRotation(q, PlacedPare
 
 void Transform::SetLocalScale(glm::vec3 s) {
     localScale_ = s;
-    Changed(kMatrix | kInverse);
+    Changed(kMatrix | kInverse, kPosition | kMatrix | kInverse);
 }
 
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }

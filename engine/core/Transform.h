@@ -104,8 +104,8 @@ protected:
     // Told after the local position was set from outside (a rectangle derives its anchored position from it).
     virtual void OnLocalPositionSet() {}
 
-    // A change of this transform's own values: the given caches go stale here and below.
-    void Changed(uint8_t stale);
+    // A change of this transform's own values: `stale` caches go stale here, `below` in descendants.
+    void Changed(uint8_t stale, uint8_t below);
     void Invalidate(uint8_t stale);
     void TellWatchers();
     const glm::mat4& InverseWorld() const;
@@ -125,8 +125,7 @@ protected:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-    mutable glm::mat4 world_{1.0f};
-    mutable glm::mat4 inverseWorld_{1.0f};
+    // What a move reads and writes sits together, ahead of the matrices (which only drawing reads).
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint8_t stale_ = kAll;
@@ -137,6 +136,8 @@ protected:
         uint32_t cookie = 0;
     };
     Watch watchers_[2];
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
 
     friend class GameObject;
 };

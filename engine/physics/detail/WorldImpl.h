@@ -17,7 +17,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/detail/StaticSet.h"
 #include "engine/physics/detail/SteadyDynamicsWorld.h"
 
 namespace engine {
@@ -52,6 +54,8 @@ struct ColliderRecord {
     glm::vec3 shapeScale{1.0f};    // the object's scale the shape was built for
     bool trigger = false;          // as placed
     bool standalone = false;       // `object` is in the world (a trigger, or a static solid)
+    bool fixed = false;            // a static solid: in the broadphase's fixed tree only (StaticSet)
+    uint32_t watch = UINT32_MAX;   // its transform's entry in WorldImpl::watched_
     btCollisionObject object;
     int childIndex = -1;           // in the body's compound, for solids of a body
     btTransform localToBody = btTransform::getIdentity();
@@ -102,7 +106,9 @@ struct TriggerPair {
     bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
 
-class WorldImpl {
+// Hears the physics watcher slot of every transform a collider stands on, so a step visits the
+// colliders that moved (by code, or with an ancestor) instead of every collider.
+class WorldImpl final : public TransformWatcher {
 public:
     WorldImpl(Engine& engine, PhysicsWorld& owner);
     ~WorldImpl();
@@ -126,6 +132,8 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
     size_t triggerPairCount() const { return pairs_.size(); }
+
+    void OnTransformMoved(Transform& transform, uint32_t cookie) override;
 
 private:
     // Placement.
@@ -159,6 +167,9 @@ private:
     void EndPairsOf(const Ref<Collider>& ref);
 
     void CollectCandidates(const btVector3& min, const btVector3& max);
+    void Watch(ColliderRecord& r);
+    void Unwatch(ColliderRecord& r);
+    void SyncCollider(ColliderRecord& r);
 
     Engine& engine_;
     PhysicsWorld& owner_;
@@ -170,11 +181,24 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<SteadyDynamicsWorld> world_;
+    std::unique_ptr<StaticSet> statics_;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<ColliderRecord*> triggers_;
     std::vector<ColliderRecord*> moved_;  // placements that changed since the previous step's end
+
+    // Transforms with colliders, watched through their physics slot; the ones that moved since the last
+    // step are listed in queued_ (each once).
+    struct Watched {
+        Transform* transform = nullptr;
+        std::vector<ColliderRecord*> colliders;
+        bool queued = false;
+    };
+    std::vector<Watched> watched_;
+    std::vector<uint32_t> freeWatched_;
+    std::vector<uint32_t> queued_;
+    std::vector<uint32_t> syncing_;
 
     // Trigger pairs: pairs_ holds the last finished step's set (sorted), found_ this step's while it
     // is being built; the event lists are reused every step.

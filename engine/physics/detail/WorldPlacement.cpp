@@ -38,10 +38,14 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     world_->setGravity(ToBt(gravity_));
     // Static colliders and triggers sleep and are moved by hand, so a step's cost follows moving bodies.
     world_->setForceUpdateAllAabbs(false);
+    statics_ = std::make_unique<StaticSet>(*broadphase_, *dispatcher_);
     colliders_.reserve(256);
     bodies_.reserve(64);
     triggers_.reserve(64);
     moved_.reserve(128);
+    watched_.reserve(256);
+    queued_.reserve(128);
+    syncing_.reserve(128);
     pairs_.reserve(64);
     found_.reserve(64);
     exits_.reserve(32);
@@ -55,8 +59,13 @@ WorldImpl::~WorldImpl() {
     for (auto& r : colliders_) {
         r->collider->world_ = nullptr;
         r->collider->record_ = nullptr;
-        if (r->standalone) world_->removeCollisionObject(&r->object);
+        if (r->fixed)
+            statics_->Remove(&r->object);
+        else if (r->standalone)
+            world_->removeCollisionObject(&r->object);
     }
+    for (Watched& w : watched_)
+        if (w.transform) w.transform->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
     for (auto& b : bodies_) {
         b->rigidbody->world_ = nullptr;
         b->rigidbody->record_ = nullptr;
@@ -151,11 +160,14 @@ void WorldImpl::Place(ColliderRecord& r, bool rebuildBody, bool findBody) {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
-        if (r.trigger)
-            world_->addCollisionObject(&o, kGroupTrigger, 0);
-        else
-            world_->addCollisionObject(&o, kGroupStatic, kGroupDynamic);
         o.forceActivationState(ISLAND_SLEEPING);
+        if (r.trigger) {
+            world_->addCollisionObject(&o, kGroupTrigger, 0);
+            o.forceActivationState(ISLAND_SLEEPING);
+        } else {
+            statics_->Add(&o, kGroupStatic, kGroupDynamic);
+            r.fixed = true;
+        }
         r.standalone = true;
         if (!r.trigger) {
             btVector3 mn, mx;
@@ -172,8 +184,12 @@ void WorldImpl::Unplace(ColliderRecord& r, bool rebuildBody) {
             r.shape->getAabb(r.pose, mn, mx);
             WakeBodiesNear(mn, mx);  // what rested on it falls
         }
-        world_->removeCollisionObject(&r.object);
+        if (r.fixed)
+            statics_->Remove(&r.object);
+        else
+            world_->removeCollisionObject(&r.object);
         r.standalone = false;
+        r.fixed = false;
     }
     if (r.triggerIndex >= 0) {
         ColliderRecord* last = triggers_.back();
@@ -236,6 +252,7 @@ void WorldImpl::AddCollider(Collider* c) {
     colliders_.push_back(std::move(rec));
     c->record_ = &r;
     c->world_ = &owner_;
+    Watch(r);
     Place(r);
 }
 
@@ -244,6 +261,7 @@ void WorldImpl::RemoveCollider(Collider* c, bool quiet) {
     if (!r) return;
     const Ref<Collider> ref = r->ref;
     Unplace(*r);
+    Unwatch(*r);
     if (r->moved) moved_.erase(std::find(moved_.begin(), moved_.end(), r));
     c->record_ = nullptr;
     c->world_ = nullptr;
@@ -258,6 +276,47 @@ void WorldImpl::RemoveCollider(Collider* c, bool quiet) {
                      pairs_.end());
     else
         EndPairsOf(ref);
+}
+
+void WorldImpl::Watch(ColliderRecord& r) {
+    Transform* t = r.transform;
+    if (t->watcher(Transform::WatchSlot::Physics) == this) {
+        r.watch = t->watchCookie(Transform::WatchSlot::Physics);
+    } else {
+        if (freeWatched_.empty()) {
+            r.watch = static_cast<uint32_t>(watched_.size());
+            watched_.emplace_back();
+        } else {
+            r.watch = freeWatched_.back();
+            freeWatched_.pop_back();
+        }
+        watched_[r.watch].transform = t;
+        t->SetWatcher(this, r.watch, Transform::WatchSlot::Physics);
+    }
+    watched_[r.watch].colliders.push_back(&r);
+}
+
+void WorldImpl::Unwatch(ColliderRecord& r) {
+    if (r.watch == UINT32_MAX) return;
+    Watched& w = watched_[r.watch];
+    w.colliders.erase(std::find(w.colliders.begin(), w.colliders.end(), &r));
+    if (w.colliders.empty()) {
+        w.transform->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
+        w.transform = nullptr;
+        if (w.queued) {
+            w.queued = false;
+            queued_.erase(std::find(queued_.begin(), queued_.end(), r.watch));
+        }
+        freeWatched_.push_back(r.watch);
+    }
+    r.watch = UINT32_MAX;
+}
+
+void WorldImpl::OnTransformMoved(Transform&, uint32_t cookie) {
+    Watched& w = watched_[cookie];
+    if (w.queued) return;
+    w.queued = true;
+    queued_.push_back(cookie);
 }
 
 void WorldImpl::ColliderChanged(Collider* c) {

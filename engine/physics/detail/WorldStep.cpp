@@ -27,6 +27,7 @@ void WorldImpl::SetGravity(const glm::vec3& g) {
 
 void WorldImpl::Step(float dt) {
     ++stepCount_;
+    statics_->Flush();
     SyncMovedByCode();
     for (auto& b : bodies_)
         if (b->solids.size() > 1 && !b->movedByCode) b->stepStart = b->body->getWorldTransform();
@@ -58,20 +59,31 @@ void WorldImpl::SyncMovedByCode() {
         world_->updateSingleAabb(&body);
     }
 
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRecord& r = *colliders_[i];
+    // Colliders whose transform moved; handling one may queue others (a refresh re-reads transforms).
+    syncing_.swap(queued_);
+    for (const uint32_t w : syncing_) watched_[w].queued = false;
+    for (size_t k = 0; k < syncing_.size(); ++k) {
+        Watched& w = watched_[syncing_[k]];
+        // By index: a refresh may move records between bodies, never out of this list.
+        for (size_t i = 0; i < w.colliders.size(); ++i) SyncCollider(*w.colliders[i]);
+    }
+    syncing_.clear();
+}
+
+void WorldImpl::SyncCollider(ColliderRecord& r) {
+    {
         const uint32_t version = r.transform->version();
-        if (version == r.syncedVersion) continue;
+        if (version == r.syncedVersion) return;
         r.syncedVersion = version;
         if (r.collider->gameObject()->parent() != r.parent || FindBody(r) != r.body ||
             glm::abs(r.transform->lossyScale()) != r.shapeScale) {
             Refresh(r);  // re-parented or re-scaled
-            continue;
+            return;
         }
         const btTransform pose = ColliderPose(r.transform, r.collider->center());
         if (r.standalone) {
             r.object.setWorldTransform(pose);
-            world_->updateSingleAabb(&r.object);
+            if (!r.fixed || !statics_->Waiting(&r.object)) world_->updateSingleAabb(&r.object);
             if (!r.trigger) {
                 btVector3 mn, mx, pmn, pmx;
                 r.shape->getAabb(pose, mn, mx);
