@@ -1,5 +1,6 @@
 #include "game/feeding/GameInfo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -81,6 +82,15 @@ void GameInfo::AddCost(FoodTag tag, int index) {
 std::vector<int> GameInfo::GetCurTagCost(FoodTag tag) const {
     if (!IsFoodTag(tag)) return {};
     return {GameData::FoodCost(tag, 0), GameData::FoodCost(tag, 1), GameData::FoodCost(tag, 2)};
+}
+
+GameInfo::RunSpeeds GameInfo::RunSpeedsFor(int power) const {
+    const float p = static_cast<float>(power);
+    RunSpeeds out;
+    out.speed = std::max(kMinRunSpeed, powerToSpeedValue * p);
+    out.animaSpeed = std::max(kMinRunSpeed, std::min(maxRunAnimaSpeed, powerToAnimaSpeedValue * p));
+    out.blend = maxRunAnimaSpeed > 0.0f ? out.animaSpeed / maxRunAnimaSpeed : 0.0f;
+    return out;
 }
 
 std::string GameInfo::DistanceString() const { return DistanceString(runDistance_); }

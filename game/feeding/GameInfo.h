@@ -66,6 +66,17 @@ public:
     // The same text for any distance.
     static std::string DistanceString(float distance);
 
+    // What a runner of this power runs at, the character and the computer runners alike: speed in units
+    // per second and animator playback speed, each at least 0.1, and blend = the playback speed's share of
+    // maxRunAnimaSpeed (0 when that is not above 0). In 32-bit floats, the power converted to float.
+    struct RunSpeeds {
+        float speed = 0.0f;
+        float animaSpeed = 0.0f;
+        float blend = 0.0f;
+    };
+    static constexpr float kMinRunSpeed = 0.1f;
+    RunSpeeds RunSpeedsFor(int power) const;
+
 private:
     float runDistance_ = 0.0f;
     int curGetMoney_ = 0;

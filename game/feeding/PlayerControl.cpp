@@ -310,19 +310,14 @@ void PlayerControl::StartRun() {
     if (animator) animator->SetBool("Run", true);
 
     GameInfo* info = gameInfo.Get();
-    const float toSpeed = info ? info->powerToSpeedValue : 0.0f;
-    const float toAnimaSpeed = info ? info->powerToAnimaSpeedValue : 0.0f;
-    const float maxAnimaSpeed = info ? info->maxRunAnimaSpeed : 0.0f;
     if (info && !info->startDistanceCheck)
         engine::Log::Error("PlayerControl: no start line (GameInfo.startDistanceCheck); the distance stays 0", this);
-    const float power = static_cast<float>(curPower_);
-    runSpeed = std::max(kMinRunSpeed, toSpeed * power);
-    runAnimaSpeed = std::max(kMinRunSpeed, std::min(maxAnimaSpeed, toAnimaSpeed * power));
-    float share = 0.0f;
-    if (maxAnimaSpeed > 0.0f)
-        share = runAnimaSpeed / maxAnimaSpeed;
-    else
+    if (info && info->maxRunAnimaSpeed <= 0.0f)
         engine::Log::Error("PlayerControl: GameInfo.maxRunAnimaSpeed must be above 0", this);
+    const GameInfo::RunSpeeds speeds = info ? info->RunSpeedsFor(curPower_) : GameInfo::RunSpeeds{};
+    runSpeed = std::max(kMinRunSpeed, speeds.speed);
+    runAnimaSpeed = std::max(kMinRunSpeed, speeds.animaSpeed);
+    const float share = speeds.blend;
     if (share > kWindThreshold)
         if (engine::ParticleSystem* wind = windEff.Get()) wind->Play();
     if (animator) animator->SetFloat("Blend", share);

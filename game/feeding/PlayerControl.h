@@ -37,7 +37,7 @@ public:
     static constexpr float kLabelRiseTime = 0.3f;     // seconds the power label counts up after a tap
     static constexpr float kStowDelay = 0.5f;         // countdown start to the food line-up
     static constexpr float kReturnTime = 1.0f;        // seconds of the glide back to the start
-    static constexpr float kMinRunSpeed = 0.1f;       // run and animation speed floor
+    static constexpr float kMinRunSpeed = 0.1f;       // run and animation speed floor (as GameInfo::RunSpeedsFor)
     static constexpr float kWindThreshold = 0.5f;     // animation speed share above which the wind blows
 
     static void Describe(engine::Fields& f);

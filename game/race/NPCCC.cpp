@@ -133,14 +133,11 @@ void NPCCC::StartRun() {
     startRun = true;
     engine::Animator* animator = anima.Get();
     if (animator) animator->SetBool("Run", true);
-    GameInfo* info = gameInfo.Get();
-    const float toSpeed = info ? info->powerToSpeedValue : 0.0f;
-    const float toAnimaSpeed = info ? info->powerToAnimaSpeedValue : 0.0f;
-    const float maxAnimaSpeed = info ? info->maxRunAnimaSpeed : 0.0f;
-    const float power = static_cast<float>(curPower);
-    runSpeed = std::max(kMinSpeed, toSpeed * power);
-    runAnimaSpeed = std::max(kMinSpeed, std::min(maxAnimaSpeed, toAnimaSpeed * power));
-    if (animator && maxAnimaSpeed > 0.0f) animator->SetFloat("Blend", runAnimaSpeed / maxAnimaSpeed);
+    const GameInfo* info = gameInfo.Get();
+    const GameInfo::RunSpeeds speeds = info ? info->RunSpeedsFor(curPower) : GameInfo::RunSpeeds{};
+    runSpeed = std::max(GameInfo::kMinRunSpeed, speeds.speed);
+    runAnimaSpeed = std::max(GameInfo::kMinRunSpeed, speeds.animaSpeed);
+    if (animator) animator->SetFloat("Blend", speeds.blend);
     if (!isStartNpc) Invoke(&NPCCC::ShowLine, kShowLineDelay);
 }
 

@@ -38,7 +38,6 @@ public:
     static constexpr int kFastPowerThreshold = 500;
     static constexpr int kFastBasePower = 1500;    // fast runners below the threshold
     static constexpr int kFastPowerFactor = 5;
-    static constexpr float kMinSpeed = 0.1f;
     static constexpr float kShowLineDelay = 0.1f;
     static constexpr float kTrailTime = 0.5f;
 
