@@ -37,16 +37,8 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || state_.destroyPending) return;
     Engine& engine = Engine::Get();
-    if (on && !state_.enabledCalled) {
-        state_.enabledCalled = true;
-        engine.ListForUpdate(this);
-        if (!state_.started) engine.QueueStart(this);
-        engine.Guard(this, "OnEnable", [this] { OnEnable(); });
-    } else if (!on && state_.enabledCalled) {
-        state_.enabledCalled = false;
-        engine.UnlistForUpdate(this);
-        engine.Guard(this, "OnDisable", [this] { OnDisable(); });
-    }
+    if (on) engine.EnableComponent(this);
+    else engine.DisableComponent(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -71,7 +71,21 @@ public:
     virtual void OnTriggerStay(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
 
-    // Engine bookkeeping (not for game code).
+    // Resumes the routine with this id, if this component still runs it. Used by the scheduler.
+    void ResumeRoutine(uint64_t id);
+
+protected:
+    Component();
+    // For a component that is set up from outside before it ever wakes (a view made under an inactive
+    // root): its OnDestroy runs when it goes, woken or not.
+    void WantOnDestroyUnwoken() { state_.destroyWanted = true; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend void Destroy(Component* component);
+
+    // Engine bookkeeping.
     struct State {
         bool awoken = false;
         bool started = false;
@@ -84,17 +98,6 @@ public:
         int hookSlots[3] = {-1, -1, -1};  // index in the FixedUpdate, Update, LateUpdate lists, -1 when not in one
     };
     State& engineState() { return state_; }
-    // Resumes the routine with this id, if this component still runs it. Used by the scheduler.
-    void ResumeRoutine(uint64_t id);
-
-protected:
-    Component();
-    // For a component that is set up from outside before it ever wakes (a view made under an inactive
-    // root): its OnDestroy runs when it goes, woken or not.
-    void WantOnDestroyUnwoken() { state_.destroyWanted = true; }
-
-private:
-    friend class GameObject;
     void RunRoutineStep(size_t index);
     void CollectFinishedRoutines();
 

@@ -95,6 +95,31 @@ void Engine::LogHookException(Component* c, const char* hook, const char* what) 
     Log::Error(msg, c);
 }
 
+void Engine::WakeComponent(Component* c) {
+    auto& st = c->engineState();
+    if (st.awoken) return;
+    st.awoken = true;
+    Guard(c, "Awake", [c] { c->Awake(); });
+}
+
+void Engine::EnableComponent(Component* c) {
+    auto& st = c->engineState();
+    const GameObject* o = c->gameObject();
+    if (st.enabledCalled || st.destroyPending || !c->enabled() || !o || !o->activeInHierarchy()) return;
+    st.enabledCalled = true;
+    ListForUpdate(c);
+    if (!st.started) QueueStart(c);
+    Guard(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void Engine::DisableComponent(Component* c) {
+    auto& st = c->engineState();
+    if (!st.enabledCalled) return;
+    st.enabledCalled = false;
+    UnlistForUpdate(c);
+    Guard(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
 void Engine::ListForUpdate(Component* c) {
     auto& st = c->engineState();
     if (st.listed) return;
@@ -173,22 +198,24 @@ void Engine::RunPendingStarts() {
 void Engine::QueueDestroy(GameObject* o) { destroyObjects_.emplace_back(o); }
 void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
 
-namespace {
-void CallOnDestroy(Engine& engine, GameObject* o) {
+void Engine::RunOnDestroy(Component* c) {
+    auto& st = c->engineState();
+    if ((st.awoken || st.destroyWanted) && !st.destroyCalled) {
+        st.destroyCalled = true;
+        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+}
+
+void Engine::CallOnDestroy(GameObject* o) {
     // Index loops: an OnDestroy may add children or components to the objects being walked.
-    for (size_t i = 0; i < o->children().size(); ++i) CallOnDestroy(engine, o->children()[i].get());
+    for (size_t i = 0; i < o->children().size(); ++i) CallOnDestroy(o->children()[i].get());
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* comp = o->components()[i].get();
         comp->StopAllRoutines();
         comp->CancelInvoke();
-        auto& st = comp->engineState();
-        if ((st.awoken || st.destroyWanted) && !st.destroyCalled) {
-            st.destroyCalled = true;
-            engine.Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
-        }
+        RunOnDestroy(comp);
     }
 }
-}  // namespace
 
 void Engine::FlushDestroyed() {
     // OnDestroy may destroy more; loop until the queues are empty.
@@ -199,21 +226,11 @@ void Engine::FlushDestroyed() {
             Component* c = ref.Get();
             if (!c) continue;
             GameObject* o = c->gameObject();
-            auto& st = c->engineState();
             c->StopAllRoutines();
             c->CancelInvoke();
-            if (st.enabledCalled) {
-                st.enabledCalled = false;
-                UnlistForUpdate(c);
-                Guard(c, "OnDisable", [c] { c->OnDisable(); });
-            }
-            if ((st.awoken || st.destroyWanted) && !st.destroyCalled) {
-                st.destroyCalled = true;
-                Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-            }
-            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(o->components());
-            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            DisableComponent(c);
+            RunOnDestroy(c);
+            o->RemoveComponent(c);
         }
 
         std::vector<Ref<GameObject>> objects;
@@ -222,7 +239,7 @@ void Engine::FlushDestroyed() {
             GameObject* o = ref.Get();
             if (!o) continue;  // went with a destroyed ancestor
             o->RefreshActivation();  // destroy-pending reads as inactive: OnDisable runs, routines stop
-            CallOnDestroy(*this, o);
+            CallOnDestroy(o);
         }
         for (auto& ref : objects) {
             GameObject* o = ref.Get();

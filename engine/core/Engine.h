@@ -78,11 +78,6 @@ public:
     int targetFrameRate = -1;
     bool quitRequested = false;
 
-    // Bookkeeping called by objects and components. A listed component is visited for the per-frame hooks
-    // its type overrides, and only for those: a component without any costs nothing per frame.
-    void ListForUpdate(Component* c);
-    void UnlistForUpdate(Component* c);
-    void QueueStart(Component* c);
     void QueueDestroy(GameObject* o);
     void QueueDestroy(Component* c);
     // Runs a hook with the engine's exception guard: a throw is logged with object and component.
@@ -95,6 +90,23 @@ public:
     void FlushDestroyed();
 
 private:
+    friend class Component;
+    friend class GameObject;
+
+    // The one activation path. Awake runs once; a component that is enabled on an active object, and not
+    // being destroyed, gets OnEnable (and a pending Start) unless it has it already; OnDisable undoes that.
+    void WakeComponent(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    // OnDestroy, once, for a component that woke (or asked for it).
+    void RunOnDestroy(Component* c);
+    void CallOnDestroy(GameObject* o);  // the subtree, children first
+    // A listed component is visited for the per-frame hooks its type overrides, and only for those: a
+    // component without any costs nothing per frame.
+    void ListForUpdate(Component* c);
+    void UnlistForUpdate(Component* c);
+    void QueueStart(Component* c);
+
     EngineConfig config_;
     std::unique_ptr<ObjectContainer> scene_;
     std::unique_ptr<ObjectContainer> persistent_;

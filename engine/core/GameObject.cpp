@@ -142,34 +142,16 @@ void GameObject::SetHierarchyActive(bool active) {
     Engine* engine = Engine::TryGet();
     if (active) {
         // Index loop: Awake may add components to this object.
-        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_ && engine; ++i) {
             Component* c = components_[i].get();
-            auto& st = c->engineState();
-            if (!st.awoken) {
-                st.awoken = true;
-                if (engine) engine->Guard(c, "Awake", [c] { c->Awake(); });
-            }
-            if (activeInHierarchy_ && c->enabled() && !st.enabledCalled && !st.destroyPending) {
-                st.enabledCalled = true;
-                if (engine) {
-                    engine->ListForUpdate(c);
-                    if (!st.started) engine->QueueStart(c);
-                    engine->Guard(c, "OnEnable", [c] { c->OnEnable(); });
-                }
-            }
+            engine->WakeComponent(c);
+            engine->EnableComponent(c);
         }
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
-            auto& st = c->engineState();
             c->StopAllRoutines();
-            if (st.enabledCalled) {
-                st.enabledCalled = false;
-                if (engine) {
-                    engine->UnlistForUpdate(c);
-                    engine->Guard(c, "OnDisable", [c] { c->OnDisable(); });
-                }
-            }
+            if (engine) engine->DisableComponent(c);
         }
     }
     // Children follow in order; a hook above may have changed the list, so index again each time.
@@ -189,16 +171,9 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
-        auto& st = raw->engineState();
         Engine& engine = Engine::Get();
-        st.awoken = true;
-        engine.Guard(raw, "Awake", [raw] { raw->Awake(); });
-        if (activeInHierarchy_ && raw->enabled() && !st.enabledCalled && !st.destroyPending) {
-            st.enabledCalled = true;
-            engine.ListForUpdate(raw);
-            engine.QueueStart(raw);
-            engine.Guard(raw, "OnEnable", [raw] { raw->OnEnable(); });
-        }
+        engine.WakeComponent(raw);
+        engine.EnableComponent(raw);
     }
     return raw;
 }
@@ -207,6 +182,15 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     for (const auto& c : components_)
         if (c->typeName() == typeName) return c.get();
     return nullptr;
+}
+
+std::unique_ptr<Component> GameObject::RemoveComponent(Component* component) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [component](const auto& p) { return p.get() == component; });
+    if (it == components_.end()) return nullptr;
+    std::unique_ptr<Component> owned = std::move(*it);
+    components_.erase(it);
+    return owned;
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
@@ -345,19 +329,9 @@ void GameObject::ActivateSorted(const std::vector<GameObject*>& roots) {
     for (auto& ref : refs) {
         Component* c = ref.Get();
         if (!c) continue;
-        GameObject* o = c->gameObject();
-        auto& st = c->engineState();
-        if (!o->activeInHierarchy_) continue;
-        if (!st.awoken) {
-            st.awoken = true;
-            engine.Guard(c, "Awake", [c] { c->Awake(); });
-        }
-        if (o->activeInHierarchy_ && c->enabled() && !st.enabledCalled && !st.destroyPending) {
-            st.enabledCalled = true;
-            engine.ListForUpdate(c);
-            if (!st.started) engine.QueueStart(c);
-            engine.Guard(c, "OnEnable", [c] { c->OnEnable(); });
-        }
+        if (!c->gameObject()->activeInHierarchy_) continue;
+        engine.WakeComponent(c);
+        engine.EnableComponent(c);
     }
 }
 

@@ -15,6 +15,9 @@ class Component;
 class Transform;
 class ObjectContainer;
 struct TypeInfo;
+namespace detail {
+struct TreeBuilding;
+}
 
 class GameObject final : public Object {
 public:
@@ -81,21 +84,28 @@ public:
     int siblingIndex() const;
     void SetSiblingIndex(int index);
 
-    // Engine bookkeeping.
+    // Destroy was called; the object goes at the end of the frame and answers as alive until then.
     bool destroyPending() const { return destroyPending_; }
+    explicit GameObject(std::string name, bool rectTransform = false);
+
+private:
+    // Engine bookkeeping: the engine, containers, scene files and copies build and tear down trees.
+    friend class Engine;
+    friend class ObjectContainer;
+    friend struct detail::TreeBuilding;
+    friend void Destroy(GameObject* object);
+
     void MarkDestroyPending() { destroyPending_ = true; }
     void SetContainer(ObjectContainer* c) { container_ = c; }
     std::unique_ptr<GameObject> DetachFromOwner();
     void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
+    std::unique_ptr<Component> RemoveComponent(Component* component);
     // Re-derives activeInHierarchy for the subtree and runs the hooks of every change.
     void RefreshActivation();
     // Activates trees that just became live (a scene load, a copy): Awake and OnEnable of all their
     // components run sorted by the types' execution order, then by hierarchy.
     static void ActivateSorted(const std::vector<GameObject*>& roots);
-    explicit GameObject(std::string name, bool rectTransform = false);
 
-private:
-    friend class ObjectContainer;
     void SetHierarchyActive(bool active);
     void MarkActiveForSortedActivation(std::vector<Component*>& out);
 

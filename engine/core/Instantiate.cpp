@@ -9,6 +9,7 @@
 #include "engine/core/SerializeContext.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/detail/TreeBuilding.h"
 
 namespace engine {
 namespace detail {
@@ -43,7 +44,8 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& m
         map.map[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (const auto& child : src->children()) copy->AttachChild(CopyStructure(child.get(), map, pairs));
+    for (const auto& child : src->children())
+        detail::TreeBuilding::AttachChild(*copy, CopyStructure(child.get(), map, pairs));
     return copy;
 }
 
@@ -78,10 +80,10 @@ namespace {
 GameObject* Place(std::unique_ptr<GameObject> copy, Transform* parent) {
     GameObject* raw = copy.get();
     if (parent)
-        parent->gameObject()->AttachChild(std::move(copy));
+        detail::TreeBuilding::AttachChild(*parent->gameObject(), std::move(copy));
     else
         Engine::Get().activeScene().AddRoot(std::move(copy));
-    if (!raw->isTemplate()) GameObject::ActivateSorted({raw});
+    if (!raw->isTemplate()) detail::TreeBuilding::ActivateSorted({raw});
     return raw;
 }
 }  // namespace
@@ -113,11 +115,11 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
     auto copy = detail::CopyTree(original, map);
     GameObject* raw = copy.get();
     if (parent)
-        parent->gameObject()->AttachChild(std::move(copy));
+        detail::TreeBuilding::AttachChild(*parent->gameObject(), std::move(copy));
     else
         Engine::Get().activeScene().AddRoot(std::move(copy));
     raw->transform()->SetPositionAndRotation(position, rotation);
-    if (!raw->isTemplate()) GameObject::ActivateSorted({raw});
+    if (!raw->isTemplate()) detail::TreeBuilding::ActivateSorted({raw});
     return raw;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/JsonText.h"
+#include "engine/core/detail/TreeBuilding.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,7 @@ public:
                 if (!v.is_array()) ctx_.Fail("expected a list of objects");
                 for (size_t i = 0; i < v.size(); ++i) {
                     auto s = ctx_.Enter(i);
-                    object->AttachChild(ReadObject(v[i], depth + 1));
+                    detail::TreeBuilding::AttachChild(*object, ReadObject(v[i], depth + 1));
                 }
             } else {
                 ctx_.Fail("unknown key \"" + key + "\" on an object");
