@@ -26,6 +26,10 @@ void CreatGround::Describe(engine::Fields& f) {
     f.Field("brokenWall", &CreatGround::brokenWall);
     f.Field("wallParent", &CreatGround::wallParent);
     f.Field("post", &CreatGround::post);
+    // Progress, listed so that tools and scenarios can read how far the track stands; Start resets the index.
+    f.Field("creatIndex", &CreatGround::creatIndex);
+    f.Field("colorIndex", &CreatGround::colorIndex);
+    f.Field("tarDistance", &CreatGround::tarDistance);
 }
 
 void CreatGround::Start() {
