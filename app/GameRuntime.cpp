@@ -1,9 +1,11 @@
 #include "app/GameRuntime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
+#include "app/Antialiasing.h"
 #include "app/RegisterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -64,6 +66,7 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
     engine::Log::AddSink(logFile_.get());
     prefs_ = std::make_unique<engine::SqlitePreferences>((dataFolder_ / "prefs.db").string());
     engine::Preferences::SetCurrent(prefs_.get());
+    if (options.msaa >= 0) prefs_->SetInt(kMsaaPreference, options.msaa);  // chosen once, kept for later runs
     RegisterAllTypes();
 }
 
@@ -147,9 +150,15 @@ bool GameRuntime::DrawHeadless(std::string& error) {
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
     Drawing& d = *drawing_;
     if (!d.gl.isReady()) {
-        // 4x multisampling: smooth edges, and still the same bytes on every run.
-        if (!d.gl.Create(size_.x, size_.y, {.api = engine::HeadlessGL::Api::GLES3, .samples = 4})) {
+        // Multisampling as chosen (the same bytes on every run either way), else what this machine holds.
+        const int chosen = SavedMsaa(*prefs_);
+        if (!d.gl.Create(size_.x, size_.y, {.api = engine::HeadlessGL::Api::GLES3, .samples = std::max(chosen, 0)})) {
             error = "no headless GL context (EGL surfaceless); see the log";
+            return false;
+        }
+        if (chosen < 0 && !d.gl.SetSamples(DefaultMsaa(engine::CurrentGlRenderer()))) {
+            d.gl.Destroy();
+            error = "the headless framebuffer could not be made; see the log";
             return false;
         }
         d.headless = engine::CreateGles3Device();
@@ -167,6 +176,8 @@ bool GameRuntime::DrawHeadless(std::string& error) {
     return true;
 }
 
+int GameRuntime::drawingSamples() const { return drawing_ && drawing_->gl.isReady() ? drawing_->gl.samples() : 0; }
+
 void GameRuntime::FinishDrawing() {
     if (drawing_ && drawing_->headless) drawing_->headless->WaitIdle();
 }
@@ -178,12 +189,22 @@ bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& err
 }
 
 int GameRuntime::RunWindow() {
-    engine::SdlWindow window;
     engine::WindowConfig config;
     config.title = "Snack Sprint";
     config.width = size_.x;
     config.height = size_.y;
-    if (!window.Open(config)) return 1;
+    const int chosen = SavedMsaa(*prefs_);
+    config.samples = std::max(chosen, 0);
+    auto opened = std::make_unique<engine::SdlWindow>();
+    if (!opened->Open(config)) return 1;
+    if (const int fitting = DefaultMsaa(engine::CurrentGlRenderer()); chosen < 0 && fitting > 0) {
+        // A GPU: open again with the anti-aliasing it holds 60 fps with (falls back to none by itself).
+        opened.reset();
+        config.samples = fitting;
+        opened = std::make_unique<engine::SdlWindow>();
+        if (!opened->Open(config)) return 1;
+    }
+    engine::SdlWindow& window = *opened;
     std::unique_ptr<engine::RenderDevice> device = engine::CreateGles3Device();
     if (!device) return 1;
     size_ = window.drawableSize();  // the drawable may be larger than the window on high-DPI screens

@@ -37,6 +37,8 @@ public:
     bool DrawHeadless(std::string& error);
     // Waits until the GPU has finished the frames drawn so far (benchmarks).
     void FinishDrawing();
+    // Anti-aliasing samples of the headless picture (0 before the first draw).
+    int drawingSamples() const;
 
     // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
     // status. With --screenshot the window's last frame is written as a PNG when the loop ends.

@@ -21,6 +21,9 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     // Not in --help: for tools and tests that show one scene instead of the build list's first.
     app.add_option("--scene", out.scene, "")->group("");
     app.add_option("--font-dir", out.fontDir, "Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf")->type_name("DIR");
+    app.add_option("--msaa", out.msaa, "Anti-aliasing samples, 0, 2 or 4 (saved for later runs; default: what holds 60 fps here)")
+        ->check(CLI::IsMember({0, 2, 4}))
+        ->type_name("N");
     app.add_option("--size", size, "Window or picture size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
     try {

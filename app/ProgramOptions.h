@@ -19,6 +19,7 @@ struct ProgramOptions {
     std::string fontDir;             // where the DejaVu fonts are, if not the system's
     int width = 540;
     int height = 960;
+    int msaa = -1;                   // anti-aliasing samples 0, 2 or 4; -1: the saved choice, else the machine's
 };
 
 // Parses argv; on --help or a bad option prints and returns the exit status to end with.

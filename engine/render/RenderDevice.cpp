@@ -573,6 +573,9 @@ void RenderDevice::EndFrame() {
     // Shadows and effects share one vertex list: shadows first.
     const auto shadowQuads = static_cast<uint32_t>(shadowVerts_.size() / 4);
     verts3D_.clear();
+    // Grown by doubling: growing to an exact fit would reallocate on every new high of the particle count.
+    if (const size_t need = shadowVerts_.size() + effectVerts_.size(); need > verts3D_.capacity())
+        verts3D_.reserve(std::max(need, verts3D_.capacity() * 2));
     verts3D_.insert(verts3D_.end(), shadowVerts_.begin(), shadowVerts_.end());
     verts3D_.insert(verts3D_.end(), effectVerts_.begin(), effectVerts_.end());
     for (QuadBatch3D& b : effectBatches_) b.firstQuad += shadowQuads;

@@ -93,20 +93,27 @@ bool SdlWindow::Open(const WindowConfig& config) {
     const struct {
         int profile, major, minor;
     } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
-    for (const auto& a : attempts) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         config.width, config.height, flags);
-        if (!impl_->window) continue;
-        impl_->context = SDL_GL_CreateContext(impl_->window);
-        if (impl_->context) break;
-        SDL_DestroyWindow(impl_->window);
-        impl_->window = nullptr;
-    }
+    auto tryOpen = [&](int samples) {
+        for (const auto& a : attempts) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             config.width, config.height, flags);
+            if (!impl_->window) continue;
+            impl_->context = SDL_GL_CreateContext(impl_->window);
+            if (impl_->context) return;
+            SDL_DestroyWindow(impl_->window);
+            impl_->window = nullptr;
+        }
+    };
+    tryOpen(config.samples);
+    // Without multisampling where it cannot be had: a missing anti-aliasing is no reason to fail.
+    if (!impl_->context && config.samples > 0) tryOpen(0);
     if (!impl_->window || !impl_->context) {
         Log::Error(std::string("Cannot open a window with an OpenGL context: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

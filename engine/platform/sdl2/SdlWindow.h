@@ -15,6 +15,7 @@ struct WindowConfig {
     int width = 540;   // in window coordinates; the drawable may be larger on high-DPI screens
     int height = 960;
     bool resizable = true;
+    int samples = 0;  // multisampling of the window's framebuffer: 0, 2 or 4 (0 where it cannot be had)
 };
 
 class SdlWindow {

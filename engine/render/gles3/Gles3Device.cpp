@@ -589,4 +589,9 @@ std::unique_ptr<RenderDevice> CreateGles3Device() {
     return device;
 }
 
+std::string CurrentGlRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // (the shader version line is chosen from the context at creation). It draws into whichever framebuffer
 // is bound when EndFrame runs, and must be destroyed while its context is still current.
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderDevice.h"
 
@@ -10,5 +11,7 @@ namespace engine {
 
 // Null, with an error log saying why, when there is no usable context or a shader does not build.
 std::unique_ptr<RenderDevice> CreateGles3Device();
+// GL_RENDERER of the current context ("" without one): tells a software rasteriser from a GPU.
+std::string CurrentGlRenderer();
 
 }  // namespace engine

@@ -63,8 +63,8 @@ bool HeadlessGL::Create(int width, int height, const Options& options) {
         Log::Error("HeadlessGL: cannot make a framebuffer of " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
-    if (options.samples != 0 && options.samples != 4) {
-        Log::Error("HeadlessGL: samples must be 0 or 4, not " + std::to_string(options.samples));
+    if (options.samples != 0 && options.samples != 2 && options.samples != 4) {
+        Log::Error("HeadlessGL: samples must be 0, 2 or 4, not " + std::to_string(options.samples));
         return false;
     }
     EGLDisplay display = AcquireDisplay();
@@ -199,6 +199,22 @@ void HeadlessGL::Destroy() {
     fbo_ = color_ = depth_ = 0;
     display_ = nullptr;
     width_ = height_ = 0;
+}
+
+bool HeadlessGL::SetSamples(int samples) {
+    if (samples != 0 && samples != 2 && samples != 4) {
+        Log::Error("HeadlessGL: samples must be 0, 2 or 4, not " + std::to_string(samples));
+        return false;
+    }
+    if (!isReady()) {
+        Log::Error("HeadlessGL: SetSamples before Create");
+        return false;
+    }
+    if (samples == options_.samples) return true;
+    if (!MakeCurrent()) return false;
+    DeleteFramebuffer();
+    options_.samples = samples;
+    return CreateFramebuffer();
 }
 
 std::string HeadlessGL::Describe() const {

@@ -11,7 +11,7 @@ public:
     enum class Api { GLES3, GL33Core };
     struct Options {
         Api api = Api::GLES3;
-        int samples = 0;  // 0, or 4 for multisampling (the device resolves it on ReadPixels)
+        int samples = 0;  // 0, 2 or 4 for multisampling (the device resolves it on ReadPixels)
     };
 
     HeadlessGL() = default;
@@ -25,6 +25,9 @@ public:
     bool Create(int width, int height) { return Create(width, height, Options{}); }
     // Gives the framebuffer a new size (contents are lost) and binds it.
     bool Resize(int width, int height);
+    // Makes the framebuffer anew with another sample count (0, 2 or 4; contents are lost) and binds it.
+    bool SetSamples(int samples);
+    int samples() const { return options_.samples; }
     // Makes the context current on this thread and binds the framebuffer.
     bool MakeCurrent();
     void Destroy();

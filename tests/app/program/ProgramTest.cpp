@@ -119,6 +119,28 @@ TEST(ProgramHeadless, DrawsBuildIndexZeroAtTheAskedSize) {
     EXPECT_EQ(png.h, 480);
 }
 
+// Anti-aliasing: the chosen sample count is kept for later runs, which draw the same smoothed picture;
+// without a choice this (software) rasteriser draws without; a count the program does not offer is refused.
+TEST(ProgramHeadless, MsaaChoiceIsSavedAndDrawsSmoothedEdges) {
+    testing_support::TempDir dir;
+    const std::string assets = AssetsDir(), data = (dir.path() / "data").string();
+    auto shot = [&](std::vector<std::string> extra, const char* name) {
+        std::vector<std::string> args = {"--headless", "--assets", assets, "--scene", "Scenes/Demo", "--frames", "5",
+                                         "--seed", "3", "--data-dir", data, "--screenshot", (dir.path() / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(RunSnackSprint(args), 0);
+        return ReadBytes(dir.path() / name);
+    };
+    const auto plain = shot({}, "plain.png");
+    const auto chosen = shot({"--msaa", "4"}, "msaa4.png");
+    const auto kept = shot({}, "kept.png");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(chosen == kept) << "the saved choice is used without the option";
+    EXPECT_FALSE(plain == chosen) << "4x smooths edges the default here leaves hard";
+    EXPECT_TRUE(shot({"--msaa", "0"}, "msaa0.png") == plain);
+    EXPECT_NE(RunSnackSprint({"--headless", "--msaa", "3", "--data-dir", data}), 0);
+}
+
 TEST(ProgramHeadless, AMissingSceneFailsTheRun) {
     engine::CaptureLogSink log;
     testing_support::TempDir dir;

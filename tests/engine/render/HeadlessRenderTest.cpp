@@ -342,7 +342,7 @@ TEST_F(HeadlessContextTest, BadRequestsFailWithAReason) {
     HeadlessGL gl;
     EXPECT_FALSE(gl.Create(0, 100));
     EXPECT_TRUE(logs.Has(LogLevel::Error, "0x100"));
-    EXPECT_FALSE(gl.Create(64, 64, {HeadlessGL::Api::GLES3, 2}));
+    EXPECT_FALSE(gl.Create(64, 64, {HeadlessGL::Api::GLES3, 3}));
     EXPECT_TRUE(logs.Has(LogLevel::Error, "samples"));
     EXPECT_FALSE(gl.Resize(10, 10));
     EXPECT_TRUE(logs.Has(LogLevel::Error, "Resize before Create"));
