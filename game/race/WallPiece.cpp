@@ -6,6 +6,7 @@
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/feeding/PlayerControl.h"
@@ -32,7 +33,10 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     const float dx = transform()->position().x - other->transform()->position().x;
     // The spread comes from the brick's own place in its wall, not from the shared generator: how many
     // bricks a run knocks over must not shift the draws of the runners and their powers.
-    uint32_t seed = static_cast<uint32_t>(transform()->siblingIndex()) * 2654435761u + 0x9E3779B9u;
+    // The wall's distance goes in too, so no two walls burst alike.
+    const engine::Transform* wall = transform()->parent();
+    const auto along = static_cast<uint32_t>(engine::RoundToInt(wall ? wall->localPosition().z : 0.0f));
+    uint32_t seed = static_cast<uint32_t>(transform()->siblingIndex()) * 2654435761u + along * 40503u + 0x9E3779B9u;
     auto next = [&seed](float lo, float hi) {
         seed ^= seed << 13;
         seed ^= seed >> 17;
