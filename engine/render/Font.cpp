@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <array>
+#include <cstdint>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -59,16 +60,24 @@ struct Font::Impl {
     bool full = false;
     uint32_t version = 1;
 
+    // Glyphs and kerning are made on first use: a font loads at once, and a screen pays for the
+    // characters it shows (a whole ASCII bake and kerning table cost tens of milliseconds).
     std::array<FontGlyph, kAsciiCount> ascii{};
+    std::array<bool, kAsciiCount> asciiBaked{};
     std::unordered_map<uint32_t, FontGlyph> others;
     FontGlyph blank{};
+    static constexpr int16_t kKernUnknown = INT16_MIN;
     std::array<int16_t, kAsciiCount * kAsciiCount> asciiKern{};  // font units
 
     FontGlyph Bake(uint32_t codepoint);
     const FontGlyph& Get(uint32_t codepoint);
-    float KernUnits(uint32_t a, uint32_t b) const {
-        if (a >= kFirstAscii && a <= kLastAscii && b >= kFirstAscii && b <= kLastAscii)
-            return asciiKern[(a - kFirstAscii) * kAsciiCount + (b - kFirstAscii)];
+    float KernUnits(uint32_t a, uint32_t b) {
+        if (a >= kFirstAscii && a <= kLastAscii && b >= kFirstAscii && b <= kLastAscii) {
+            int16_t& k = asciiKern[(a - kFirstAscii) * kAsciiCount + (b - kFirstAscii)];
+            if (k == kKernUnknown)
+                k = static_cast<int16_t>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
+            return k;
+        }
         return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
     }
 };
@@ -118,11 +127,18 @@ FontGlyph Font::Impl::Bake(uint32_t codepoint) {
 }
 
 const FontGlyph& Font::Impl::Get(uint32_t codepoint) {
-    if (codepoint >= kFirstAscii && codepoint <= kLastAscii) return ascii[codepoint - kFirstAscii];
+    if (codepoint >= kFirstAscii && codepoint <= kLastAscii) {
+        const uint32_t i = codepoint - kFirstAscii;
+        if (!asciiBaked[i]) {
+            ascii[i] = Bake(codepoint);
+            asciiBaked[i] = true;
+        }
+        return ascii[i];
+    }
     if (auto it = others.find(codepoint); it != others.end()) return it->second;
-    if (codepoint == '\t') return ascii[0];
+    if (codepoint == '\t') return Get(' ');
     if (codepoint < kFirstAscii || (codepoint >= 0x7F && codepoint < 0xA0)) return blank;  // control characters
-    if (stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) == 0) return ascii['?' - kFirstAscii];
+    if (stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) == 0) return Get('?');
     return others.emplace(codepoint, Bake(codepoint)).first->second;
 }
 
@@ -156,11 +172,7 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path) {
     m.unitsPerEm = kBakeSize / m.unitsToBake;
     stbtt_GetFontVMetrics(&m.info, &m.ascent, &m.descent, &m.lineGap);
     m.atlas.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    for (uint32_t c = kFirstAscii; c <= kLastAscii; ++c) m.ascii[c - kFirstAscii] = m.Bake(c);
-    for (uint32_t a = kFirstAscii; a <= kLastAscii; ++a)
-        for (uint32_t b = kFirstAscii; b <= kLastAscii; ++b)
-            m.asciiKern[(a - kFirstAscii) * kAsciiCount + (b - kFirstAscii)] = static_cast<int16_t>(
-                stbtt_GetCodepointKernAdvance(&m.info, static_cast<int>(a), static_cast<int>(b)));
+    m.asciiKern.fill(Impl::kKernUnknown);
     return font;
 }
 

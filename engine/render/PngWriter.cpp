@@ -53,6 +53,9 @@ std::vector<uint8_t> PngWriter::Encode(int width, int height, std::span<const ui
     std::vector<uint8_t> png;
     if (!CheckSize(width, height, rgba.size())) return png;
     const std::vector<uint8_t> rows = Prepare(width, height, rgba, order, opaque);
+    // One filter for every row (Paeth: the best all-rounder for flat colours and gradients) instead of
+    // trying all five on each row and keeping the smallest, which is most of the encoding time.
+    stbi_write_force_png_filter = 4;
     if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rows.data(), width * 4)) {
         Log::Error("PngWriter: encoding failed");
         png.clear();
