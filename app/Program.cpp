@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Autoplayer.h"
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -30,6 +31,12 @@ int RunScenario(const ProgramOptions& options) {
     return runner.Run(script);
 }
 
+int RunAutoplay(const ProgramOptions& options) {
+    GameRuntime runtime(options);
+    Autoplayer player(runtime, std::cout, std::cerr);
+    return player.Play(options.autoplay);
+}
+
 int RunHeadless(const ProgramOptions& options) {
     GameRuntime runtime(options);
     if (!runtime.Boot()) return 1;
@@ -51,6 +58,7 @@ int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     if (auto exit = ParseProgramOptions(argc, argv, options)) return *exit;
     if (!options.scenario.empty()) return RunScenario(options);
+    if (options.autoplay > 0) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     GameRuntime runtime(options);
     return runtime.RunWindow();

@@ -11,6 +11,7 @@ struct ProgramOptions {
     int frames = -1;                 // headless: frames to run (-1: until quit; 0 with --screenshot: just the first)
     std::string screenshot;          // write a PNG of the last frame
     std::string scenario;            // run a scenario file headless
+    int autoplay = 0;                // levels for the built-in player to play (0: a person plays)
     uint32_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;             // preferences, analytics and log files

@@ -18,29 +18,15 @@
 
 #include "app/Program.h"
 #include "engine/core/Log.h"
+#include "tests/app/program/RunSnackSprint.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The assets folder: $SNACK_ASSETS (set by CTest), else found from the working folder upwards.
-std::string AssetsDir() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "Scenes" / "Demo.json")) return (p / "assets").string();
-        if (p == p.parent_path()) break;
-    }
-    return "assets";
-}
-
-int RunSnackSprint(std::vector<std::string> args) {
-    args.insert(args.begin(), "snacksprint");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return snack::RunProgram(static_cast<int>(args.size()), argv.data());
-}
+using program_test::AssetsDir;
+using program_test::RunSnackSprint;
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,0 +1,112 @@
+// The built-in player on the real game from an empty data folder: it plays its levels through the finger,
+// and what it read off the screen (prices paid, payouts and rewards) adds up to the money the game stored.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Autoplayer.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "tests/app/program/RunSnackSprint.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using json = nlohmann::json;
+using program_test::AssetsDir;
+using program_test::RunSnackSprint;
+
+std::vector<json> JsonLines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+// Runs the program with its standard output caught.
+std::string RunCaught(const std::vector<std::string>& args, int& status) {
+    std::ostringstream caught;
+    std::streambuf* old = std::cout.rdbuf(caught.rdbuf());
+    status = RunSnackSprint(args);
+    std::cout.rdbuf(old);
+    return caught.str();
+}
+
+TEST(Autoplay, FiveLevelsFromAFreshInstallAddUpToTheStoredMoney) {
+    testing_support::TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    int status = -1;
+    const std::string out =
+        RunCaught({"--autoplay", "5", "--headless", "--assets", AssetsDir(), "--data-dir", data, "--seed", "1"}, status);
+    ASSERT_EQ(status, 0) << out;
+
+    const std::vector<json> levels = JsonLines(out);
+    ASSERT_EQ(levels.size(), 5u) << out;
+    long expected = 10;  // a fresh install's money
+    int purchases = 0, storeVisits = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const json& l = levels[i];
+        SCOPED_TRACE(l.dump());
+        EXPECT_EQ(l["level"], static_cast<int>(i) + 1);
+        EXPECT_GT(l["distance"].get<double>(), 0.0);
+        for (const json& p : l["purchases"]) {
+            EXPECT_GT(p["price"].get<int>(), 0);
+            expected -= p["price"].get<int>();
+            ++purchases;
+            if (p["item"] == "RandomSkin") ++storeVisits;
+        }
+        int rewards = 0;
+        for (const json& p : l["payouts"]) {
+            expected += p["amount"].get<int>();
+            if (p["kind"] == "store") ++storeVisits;
+            if (p["kind"] == "reward") ++rewards;
+        }
+        EXPECT_EQ(l["payouts"][0]["kind"], "run");
+        // Every level but the failed one ends with a reward.
+        const bool failed = snack::Autoplayer::EndingFor(static_cast<int>(i)) == snack::Autoplayer::Ending::Fail;
+        EXPECT_EQ(rewards, failed ? 0 : 1);
+        EXPECT_EQ(l["money"].get<long>(), expected);
+    }
+    EXPECT_GT(purchases, 0) << "the player never bought anything";
+    EXPECT_EQ(storeVisits, 1) << "one visit to the store in five levels, which buys or takes free coins";
+
+    engine::SqlitePreferences prefs((dir.path() / "data" / "prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("GameLevel"), 5);
+    EXPECT_EQ(prefs.GetInt("PlayerMoney"), expected);
+
+    // Each level: the start, the run with the taps counted so far, the end of the run.
+    std::ifstream events(dir.path() / "data" / "analytics.jsonl");
+    std::stringstream text;
+    text << events.rdbuf();
+    const std::vector<json> got = JsonLines(text.str());
+    ASSERT_EQ(got.size(), 15u) << text.str();
+    int clicks = 0;
+    for (size_t i = 0; i < got.size(); i += 3) {
+        EXPECT_EQ(got[i]["status"], "Start");
+        EXPECT_EQ(got[i]["event"], "StartGame");
+        EXPECT_EQ(got[i + 1]["status"], "Undefined");
+        const std::string run = got[i + 1]["event"];
+        ASSERT_EQ(run.rfind("StartRun and ClickCount:", 0), 0u) << run;
+        const int count = std::stoi(run.substr(run.find(':') + 1));
+        EXPECT_GT(count, clicks) << "the player tapped in every countdown";
+        clicks = count;
+        EXPECT_EQ(got[i + 2]["status"], "Complete");
+        EXPECT_EQ(got[i + 2]["event"], "RunComplete");
+    }
+}
+
+TEST(Autoplay, RefusesACountThatIsNotPositive) {
+    testing_support::TempDir dir;
+    for (const char* n : {"0", "-2", "many"}) {
+        int status = -1;
+        RunCaught({"--autoplay", n, "--headless", "--assets", AssetsDir(), "--data-dir", dir.path().string()}, status);
+        EXPECT_NE(status, 0) << n;
+    }
+}
+
+}  // namespace
