@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Object.h"
 
@@ -61,20 +63,32 @@ void ConsoleLogSink::Write(const LogLine& line) {
         std::fprintf(stderr, "[%s] %s (%s)\n", ToString(line.level), line.message.c_str(), line.context.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+FileLogSink::FileLogSink(const std::string& path) : path_(path) {
+    file_ = std::fopen(path.c_str(), "a");
+    if (!file_) Fail("cannot open", errno);
+}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(static_cast<FILE*>(file_));
 }
 
+void FileLogSink::Fail(const char* what, int err) {
+    error_ = std::string(what) + " the log file '" + path_ + "': " + (err ? std::strerror(err) : "write failed");
+    std::fprintf(stderr, "[Error] %s; this run logs to the console only\n", error_.c_str());
+    if (file_) std::fclose(static_cast<FILE*>(file_));
+    file_ = nullptr;
+}
+
 void FileLogSink::Write(const LogLine& line) {
     if (!file_) return;
     auto* f = static_cast<FILE*>(file_);
+    errno = 0;
+    int written;
     if (line.context.empty())
-        std::fprintf(f, "[%s] %s\n", ToString(line.level), line.message.c_str());
+        written = std::fprintf(f, "[%s] %s\n", ToString(line.level), line.message.c_str());
     else
-        std::fprintf(f, "[%s] %s (%s)\n", ToString(line.level), line.message.c_str(), line.context.c_str());
-    std::fflush(f);
+        written = std::fprintf(f, "[%s] %s (%s)\n", ToString(line.level), line.message.c_str(), line.context.c_str());
+    if (written < 0 || std::fflush(f) != 0) Fail("cannot write to", errno);
 }
 
 CaptureLogSink::CaptureLogSink(bool silenceConsole) {

@@ -43,16 +43,23 @@ public:
     void Write(const LogLine& line) override;
 };
 
-// Appends each line to a file, flushing per line so a crash keeps what was logged.
+// Appends each line to a file, flushing per line so a crash keeps what was logged. A file that cannot
+// be opened or written is reported once on stderr (the log cannot report its own failure), and the
+// sink then drops lines; error() says why.
 class FileLogSink : public ILogSink {
 public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     void Write(const LogLine& line) override;
     bool isOpen() const { return file_ != nullptr; }
+    const std::string& error() const { return error_; }
 
 private:
+    void Fail(const char* what, int err);
+
     void* file_ = nullptr;  // FILE*
+    std::string path_;
+    std::string error_;
 };
 
 // Keeps every line, registered for its lifetime; for tests that assert on expected logs.

@@ -1,11 +1,14 @@
 #include "game/sdk/LocalAnalyticsSdk.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "game/sdk/SdkConfig.h"
 #include "game/sdk/SdkSettings.h"
 
@@ -21,7 +24,12 @@ std::string_view ProgressionStatusName(ProgressionStatus status) {
 
 void LocalAnalyticsSdk::Initialize() {
     const auto config = SdkConfig::Load();
-    if (!config->analyticsFile.empty()) fileName_ = config->analyticsFile;
+    const std::string& wanted = config->analyticsFile;
+    if (engine::Resources::IsSafePath(wanted) && std::filesystem::path(wanted).has_filename())
+        fileName_ = wanted;
+    else if (!wanted.empty())
+        engine::Log::Error("Analytics: the events file \"" + wanted + "\" named in " + SdkSettings::configPath + ".json" +
+                           " is not a file name inside the data folder; writing to \"" + fileName_ + "\" instead");
     initialized_ = true;
 }
 
@@ -37,10 +45,17 @@ void LocalAnalyticsSdk::NewProgressionEvent(ProgressionStatus status, std::strin
         const std::filesystem::path folder(SdkSettings::dataFolder);
         const std::filesystem::path file = folder / fileName_;
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
+        std::filesystem::create_directories(file.parent_path(), ec);
+        errno = 0;
         std::ofstream out(file, std::ios::app | std::ios::binary);
         if (out) out << text << '\n';
-        if (!out) engine::Log::Error("Analytics: cannot append to \"" + file.string() + "\"");
+        if (out) out.flush();
+        if (!out && !reportedWriteError_) {
+            reportedWriteError_ = true;
+            const std::string why = errno != 0 ? std::strerror(errno) : "the write failed";
+            engine::Log::Error("Analytics: cannot append to \"" + file.string() + "\" (" + why +
+                               "); events of this run are kept in memory only");
+        }
     }
     if (recent_.size() == kMaxRecent) recent_.erase(recent_.begin());
     recent_.push_back(std::move(text));

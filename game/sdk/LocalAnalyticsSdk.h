@@ -2,6 +2,8 @@
 // LocalAnalyticsSdk: an analytics service that keeps events on this machine. Each progression event is
 // one JSON line, {"status": "Start", "event": "StartGame", "time": 1767139200}, appended to the events file
 // (SdkConfig::analyticsFile) in SdkSettings::dataFolder, and kept in memory (the latest kMaxRecent).
+// The file name must stay inside the data folder (no absolute path, no ".."); another is refused with
+// an error and the default name is used.
 #include <string>
 #include <vector>
 
@@ -21,5 +23,6 @@ public:
 private:
     bool initialized_ = false;
     std::string fileName_ = "analytics.jsonl";
+    bool reportedWriteError_ = false;  // an unwritable file is reported once, not on every event
     std::vector<std::string> recent_;
 };

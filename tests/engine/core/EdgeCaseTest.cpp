@@ -2,6 +2,7 @@
 // objects made while the old scene goes, stale handles, placement under rotated and scaled parents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <glm/gtc/quaternion.hpp>
@@ -476,4 +477,28 @@ TEST(CoreEdges, SignalSkipsAndDropsAListenerWhoseComponentWasDestroyed) {
     signal.RemoveListener(gone, &Pinged::Ping);
     signal.Invoke();
     EXPECT_EQ(kept->pings, 2);
+}
+
+// A log file that cannot be opened, or stops taking lines (a full disk: /dev/full), says so once on
+// stderr and then drops lines instead of failing on every one.
+TEST(FileLogSinkTest, AnUnwritableLogFileIsReportedOnce) {
+    struct Row {
+        const char* path;
+        const char* reason;
+    };
+    const Row rows[] = {{"/nonexistent-folder/game.log", "cannot open the log file '/nonexistent-folder/game.log'"},
+                        {"/dev/full", "cannot write to the log file '/dev/full': No space left on device"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        testing::internal::CaptureStderr();
+        {
+            engine::FileLogSink sink(row.path);
+            for (int i = 0; i < 3; ++i) sink.Write({engine::LogLevel::Info, "line " + std::to_string(i), ""});
+            EXPECT_FALSE(sink.isOpen());
+            EXPECT_NE(sink.error().find(row.reason), std::string::npos) << sink.error();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(row.reason), std::string::npos) << err;
+    }
 }

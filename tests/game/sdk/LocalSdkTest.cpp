@@ -127,6 +127,46 @@ TEST_F(LocalSdkTest, ProgressionEventsAreAppendedAsJsonLines) {
     EXPECT_EQ(analytics.RecentLines(), lines);
 }
 
+// The events file named in the settings stays inside the data folder whatever the settings say.
+TEST_F(LocalSdkTest, AnEventsFileOutsideTheDataFolderIsRefused) {
+    struct Row {
+        const char* name;
+        const char* written;  // where the event lands, inside "save"
+        bool refused;
+    };
+    const Row rows[] = {
+        {"../x.jsonl", "analytics.jsonl", true},
+        {"/tmp/abs.jsonl", "analytics.jsonl", true},
+        {"runs/../../x.jsonl", "analytics.jsonl", true},
+        {"runs/", "analytics.jsonl", true},
+        {"runs/events.jsonl", "runs/events.jsonl", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(data.path() / "save");
+        WriteConfig(std::string(R"("socialAppId": "1", "analyticsFile": ")") + row.name + "\"");
+        engine::Engine engine(Config());
+        engine::CaptureLogSink logs;
+        LocalAnalyticsSdk sdk;
+        sdk.Initialize();
+        sdk.NewProgressionEvent(ProgressionStatus::Start, "StartGame");
+        EXPECT_EQ(ReadLines(data.path() / "save" / row.written).size(), 1u);
+        EXPECT_EQ(logs.Count(LogLevel::Error, std::string("the events file \"") + row.name +
+                                                  "\" named in Config/Sdk.json is not a file name inside the data folder"),
+                  row.refused ? 1 : 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "x.jsonl"));
+}
+
+TEST_F(LocalSdkTest, AnUnwritableEventsFileIsReportedOnce) {
+    data.Write("save", "a file where the data folder should be");
+    engine::CaptureLogSink logs;
+    for (int i = 0; i < 3; ++i) analytics.NewProgressionEvent(ProgressionStatus::Start, "StartGame");
+    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "Analytics: cannot append to"));
+    EXPECT_EQ(analytics.RecentLines().size(), 3u) << "the events are still kept in memory";
+}
+
 TEST_F(LocalSdkTest, WithoutADataFolderEventsStayInMemory) {
     SdkSettings::dataFolder.clear();
     LocalAnalyticsSdk memoryOnly;
