@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,6 +15,11 @@ namespace snack {
 namespace {
 
 int RunScenario(const ProgramOptions& options) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.scenario, ec)) {
+        std::cerr << "cannot read scenario " << options.scenario << ": it is a folder, so it holds no commands\n";
+        return 2;
+    }
     std::ifstream in(options.scenario);
     if (!in) {
         std::cerr << "cannot read scenario " << options.scenario << "\n";

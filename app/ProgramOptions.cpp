@@ -1,9 +1,36 @@
 #include "app/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace snack {
+namespace {
+
+constexpr int kMinSide = 16, kMaxSide = 8192;
+
+// One side: digits only, in range (a sign, spaces or a number that wraps round are refused).
+std::optional<int> ParseSide(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || ptr != end) return std::nullopt;
+    if (value < kMinSide || value > kMaxSide) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = ParseSide(text.substr(0, x));
+    const auto h = ParseSide(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
 
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out) {
     CLI::App app{"Snack Sprint: feed your runner, then race down the track."};
@@ -21,7 +48,7 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
         ->check(CLI::PositiveNumber);
     auto* seed = app.add_option("--seed", out.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR");
-    app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
+    auto* assets = app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
     // Not in --help: for tools and tests that show one scene instead of the build list's first.
     app.add_option("--scene", out.scene, "")->group("");
     app.add_option("--font-dir", out.fontDir, "Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf")->type_name("DIR");
@@ -33,19 +60,27 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and friends end well; every real mistake on the command line is status 2.
+        const int status = app.exit(e);
+        return status == 0 ? 0 : 2;
     }
     out.seedGiven = seed->count() > 0;
-    if (!size.empty()) {
-        int w = 0, h = 0;
-        char x = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-            w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT, such as 540x960, got \"%s\"\n", size.c_str());
+    if (assets->count() > 0) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(out.assets, ec)) {
+            std::fprintf(stderr, "--assets: no folder at \"%s\"\n", out.assets.c_str());
             return 2;
         }
-        out.width = w;
-        out.height = h;
+    }
+    if (!size.empty()) {
+        const std::optional<std::pair<int, int>> wh = ParseSize(size);
+        if (!wh) {
+            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT with both from %d to %d, such as 540x960, got \"%s\"\n",
+                         kMinSide, kMaxSide, size.c_str());
+            return 2;
+        }
+        out.width = wh->first;
+        out.height = wh->second;
     }
     if (out.frames < -1) {
         std::fprintf(stderr, "--frames: expected a count of frames\n");

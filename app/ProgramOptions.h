@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace snack {
 
@@ -23,7 +25,11 @@ struct ProgramOptions {
     int msaa = -1;                   // anti-aliasing samples 0, 2 or 4; -1: the saved choice, else the machine's
 };
 
-// Parses argv; on --help or a bad option prints and returns the exit status to end with.
+// "WIDTHxHEIGHT" with both sides whole numbers from 16 to 8192; nothing else.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text);
+
+// Parses argv; on --help (status 0) or a bad option (status 2) prints and returns the exit status to
+// end with.
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out);
 
 }  // namespace snack

@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioRunner.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -36,12 +37,13 @@ std::string Format(float v) {
 
 std::string Format(const glm::vec3& v) { return "(" + Format(v.x) + ", " + Format(v.y) + ", " + Format(v.z) + ")"; }
 
+// The shortest text that reads back as the same number, so 2147483647 prints whole (not 2.14748e+09).
 ScenarioValue NumberValue(double v) {
     ScenarioValue s;
     s.number = v;
-    std::ostringstream o;
-    o << v;
-    s.text = o.str();
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, v);
+    s.text.assign(text, result.ptr);
     return s;
 }
 

@@ -9,6 +9,8 @@ namespace snack {
 namespace {
 
 constexpr double kTolerance = 1e-4;
+// An hour of game time: far beyond any scenario, and few enough frames to count in an int.
+constexpr float kMaxScriptSeconds = 3600.0f;
 
 std::optional<double> ParseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -105,12 +107,22 @@ public:
             c.kind = Command::Kind::Boot;
             return c;
         }
-        if (verb == "wait") {
-            if (!need(2, "wait SECONDS") || !number(1, c.seconds)) return std::nullopt;
+        // A duration too long to step through (it would wrap round to no wait at all) is refused.
+        auto duration = [&](size_t i) {
+            if (!number(i, c.seconds)) return false;
             if (c.seconds < 0) {
                 error = "a wait cannot be negative";
-                return std::nullopt;
+                return false;
             }
+            if (c.seconds > kMaxScriptSeconds) {
+                error = "\"" + w_[i].text + "\" seconds is longer than the " + std::to_string(int(kMaxScriptSeconds)) +
+                        " a script may wait";
+                return false;
+            }
+            return true;
+        };
+        if (verb == "wait") {
+            if (!need(2, "wait SECONDS") || !duration(1)) return std::nullopt;
             c.kind = Command::Kind::Wait;
             return c;
         }
@@ -125,7 +137,7 @@ public:
                 return std::nullopt;
             }
             if (!number(1, c.x) || !number(2, c.y)) return std::nullopt;
-            if (w_.size() == 4 && !number(3, c.seconds)) return std::nullopt;
+            if (w_.size() == 4 && !duration(3)) return std::nullopt;
             c.kind = Command::Kind::Move;
             return c;
         }
@@ -236,7 +248,9 @@ const char* ToString(CompareOp op) {
 
 ParseResult ParseScenario(const std::string& text) {
     ParseResult result;
-    std::istringstream in(text);
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -256,6 +270,8 @@ ParseResult ParseScenario(const std::string& text) {
         }
         result.commands.push_back(std::move(*c));
     }
+    // An empty file (or a folder, or /dev/null) tests nothing; passing it would read as success.
+    if (result.commands.empty()) result.error = "no commands: the script is empty or holds only comments";
     return result;
 }
 

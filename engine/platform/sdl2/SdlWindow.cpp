@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Key.h"
@@ -33,6 +35,23 @@ Key TranslateKey(SDL_Keycode k) {
         case SDLK_RALT: return Key::RightAlt;
         default: return Key::None;
     }
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    for (const char* name : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, name) == 0) return true;
+    return false;
+}
+
+// GL_VERSION and GL_RENDERER of the current context, through SDL so no GL header is needed here.
+std::string GlDescription() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "GL version unknown";
+    constexpr unsigned kRenderer = 0x1F01, kVersion = 0x1F02;
+    const auto* version = reinterpret_cast<const char*>(getString(kVersion));
+    const auto* renderer = reinterpret_cast<const char*>(getString(kRenderer));
+    return std::string(version ? version : "GL version unknown") + " on " + (renderer ? renderer : "an unknown renderer");
 }
 
 }  // namespace
@@ -85,7 +104,20 @@ bool SdlWindow::Open(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        Log::Error(std::string("No display found: the video system did not start (") + SDL_GetError() +
+                   "); run with --headless, or from a desktop session");
+        return false;
+    }
+    // With no display SDL falls back to drivers that draw nowhere a player can see; a window there
+    // would run unseen until killed. Asking for one by name (SDL_VIDEODRIVER) is the caller's choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && IsInvisibleDriver(driver)) {
+        Log::Error(std::string("No display found: DISPLAY and WAYLAND_DISPLAY are ") +
+                   (SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") ? "set but unusable" : "unset") +
+                   " and no screen answered (SDL fell back to its '" + driver +
+                   "' driver); run with --headless, or from a desktop session");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -120,6 +152,7 @@ bool SdlWindow::Open(const WindowConfig& config) {
         return false;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    Log::Info(std::string("Window: video driver '") + (driver ? driver : "?") + "', " + GlDescription());
     // Vsync where offered; the frame pacing below holds the rate where it is not.
     SDL_GL_SetSwapInterval(1);
     impl_->lastCounter = SDL_GetPerformanceCounter();
