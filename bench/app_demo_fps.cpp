@@ -1,6 +1,6 @@
 // Frames per second of the demo scene (assets/Scenes/Demo.json) played by the real program runtime:
-// one engine frame (1/60 s) and one headless draw at 540x960 (EGL, 4x multisampling, as screenshots are
-// taken), unthrottled.
+// one engine frame (1/60 s) and one headless draw at 540x960 (EGL, anti-aliasing as the program
+// chooses by default), unthrottled. allocs_per_frame: heap allocations of the main thread per frame (0).
 //   BM_DemoFrame      engine frame + draw, the whole cost of a frame
 //   BM_DemoDrawOnly   the draw alone, the scene held still
 // Meant to run as a phone-class machine would: two rasteriser threads,
@@ -17,6 +17,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
+#include "bench/support/AllocCounter.h"
 
 namespace {
 
@@ -56,13 +57,18 @@ void RunDemo(benchmark::State& state, bool stepEngine) {
                 runtime.DrawHeadless(error);
             }
             runtime.FinishDrawing();
+            // The main thread's allocations: the engine, the game and the renderer (not the driver's threads).
+            bench_support::gCounted = 0;
+            bench_support::gCounting = true;
             for (auto _ : state) {
                 if (stepEngine) runtime.StepFrame();
                 runtime.DrawHeadless(error);
                 runtime.FinishDrawing();
             }
-            state.counters["fps"] =
-                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            bench_support::gCounting = false;
+            const double frames = static_cast<double>(state.iterations());
+            state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+            state.counters["allocs_per_frame"] = static_cast<double>(bench_support::gCounted) / frames;
         }
     }
     fs::remove_all(data, ec);

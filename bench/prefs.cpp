@@ -3,14 +3,28 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/support/AllocCounter.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 
 namespace {
+
+// Heap allocations (operator new) per operation while the loop ran; SQLite's own go through malloc and
+// its page cache, which it keeps.
+struct AllocsPerOp {
+    benchmark::State& state;
+    long long before = bench_support::Allocations();
+    explicit AllocsPerOp(benchmark::State& s) : state(s) {}
+    ~AllocsPerOp() {
+        const double ops = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["allocs_per_op"] = static_cast<double>(bench_support::Allocations() - before) / ops;
+    }
+};
 
 // A store file in a fresh temp folder, removed afterwards.
 class TempStore {
@@ -39,6 +53,7 @@ void BM_SqliteSetInt(benchmark::State& state) {
         return;
     }
     int value = 0;
+    AllocsPerOp allocs(state);
     for (auto _ : state) temp.store->SetInt("coins", ++value);
 }
 BENCHMARK(BM_SqliteSetInt);
@@ -47,6 +62,7 @@ void BM_SqliteSetString(benchmark::State& state) {
     TempStore temp;
     std::string text(static_cast<size_t>(state.range(0)), 'x');
     int value = 0;
+    AllocsPerOp allocs(state);
     for (auto _ : state) {
         // SQLite skips rewriting an identical value, so each set must change it.
         text[0] = static_cast<char>('a' + ++value % 26);
@@ -59,6 +75,7 @@ BENCHMARK(BM_SqliteSetString)->Arg(16)->Arg(4096);
 void BM_SqliteGetInt(benchmark::State& state) {
     TempStore temp;
     for (int i = 0; i < 200; ++i) temp.store->SetInt("key" + std::to_string(i), i);
+    AllocsPerOp allocs(state);
     for (auto _ : state) benchmark::DoNotOptimize(temp.store->GetInt("key123"));
 }
 BENCHMARK(BM_SqliteGetInt);
@@ -78,6 +95,7 @@ BENCHMARK(BM_SqliteOpen)->Unit(benchmark::kMicrosecond);
 void BM_MemorySetInt(benchmark::State& state) {
     engine::MemoryPreferences store;
     int value = 0;
+    AllocsPerOp allocs(state);
     for (auto _ : state) store.SetInt("coins", ++value);
 }
 BENCHMARK(BM_MemorySetInt);

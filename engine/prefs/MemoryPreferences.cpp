@@ -40,6 +40,8 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
     auto it = values_.find(key);
     if (it == values_.end())
         values_.emplace(std::string(key), std::string(value));
+    else if (auto* text = std::get_if<std::string>(&it->second))
+        text->assign(value);  // into the stored text's buffer: a rewrite allocates nothing
     else
         it->second = std::string(value);
 }
