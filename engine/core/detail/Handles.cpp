@@ -1,16 +1,18 @@
 #include "engine/core/detail/Handles.h"
 
 namespace engine::detail {
+// The tables are never destroyed: an object owned by something that outlives them (an engine kept in a
+// static, a cache torn down by an exit handler) still frees its slot at exit.
 namespace {
 std::vector<uint32_t>& FreeList() {
-    static std::vector<uint32_t> list;
-    return list;
+    static auto* list = new std::vector<uint32_t>();
+    return *list;
 }
 }  // namespace
 
 std::vector<Handles::Slot>& Handles::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used: a zero Ref is empty
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 is never used: a zero Ref is empty
+    return *slots;
 }
 
 Handles::Allocation Handles::Allocate(Object* object) {
