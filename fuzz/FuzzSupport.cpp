@@ -1,0 +1,37 @@
+#include "fuzz/FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/RegisterTypes.h"
+#include "engine/core/Log.h"
+
+namespace snack::fuzz {
+
+void Setup() {
+    static const bool done = [] {
+        engine::Log::SetConsoleEnabled(false);
+        RegisterAllTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+const std::string& WriteScratchFile(const uint8_t* data, size_t size, const char* suffix) {
+    static std::map<std::string, std::string> paths;
+    std::string& path = paths[suffix];
+    if (path.empty()) {
+        const auto dir = std::filesystem::temp_directory_path() / ("snack-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        path = (dir / (std::string("input") + suffix)).string();
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+}  // namespace snack::fuzz

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs every fuzz target (or the ones named) for a given number of inputs.
+#   scripts/fuzz.sh [RUNS] [TARGET...]      RUNS defaults to 1000000; TARGET is e.g. fuzz_scene or scene
+# Environment: FUZZ_PARALLEL (targets run at once, default 1), FUZZ_SECONDS (a time cap per target,
+# default none). Builds with `cmake --preset fuzz` first. Each target starts from its committed corpus
+# (tests/fuzz/corpus/<name>/) and grows a working copy in build/fuzz/corpus/<name>/; a crash leaves its
+# input in build/fuzz/crashes/<name>/. Exits non-zero when any target found a crash or a sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-1000000}"
+shift || true
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-4}"
+
+targets=()
+if [ "$#" -gt 0 ]; then
+  for t in "$@"; do targets+=("fuzz_${t#fuzz_}"); done
+else
+  for f in build/fuzz/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
+fi
+
+run_one() {
+  local target="$1" runs="$2" name="${1#fuzz_}"
+  local work="build/fuzz/corpus/$name" crashes="build/fuzz/crashes/$name" log="build/fuzz/logs/$name.log"
+  mkdir -p "$work" "$crashes" "$(dirname "$log")"
+  local seeds=("tests/fuzz/corpus/$name")
+  # Real fonts make far better seeds than a header; the system's are used where present, never copied in.
+  if [ "$name" = font ] && [ -d /usr/share/fonts/truetype/dejavu ]; then seeds+=(/usr/share/fonts/truetype/dejavu); fi
+  local cap=()
+  [ -n "${FUZZ_SECONDS:-}" ] && cap=(-max_total_time="$FUZZ_SECONDS")
+  local start=$SECONDS status=0
+  ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    "build/fuzz/fuzz/$target" -runs="$runs" "${cap[@]}" -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
+    -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
+  local done_runs
+  done_runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  if [ "$status" -eq 0 ]; then
+    echo "$target: ok, $done_runs inputs in $((SECONDS - start)) s"
+  else
+    echo "$target: FAILED (status $status) after $done_runs inputs; see $log and $crashes/"
+  fi
+  return "$status"
+}
+export -f run_one
+
+failed=0
+printf '%s\n' "${targets[@]}" |
+  xargs -P "${FUZZ_PARALLEL:-1}" -I{} bash -c 'run_one "$1" "$2"' _ {} "$runs" || failed=1
+exit "$failed"
