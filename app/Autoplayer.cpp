@@ -1,5 +1,6 @@
 #include "app/Autoplayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "app/scenario/ScenarioHost.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -37,7 +39,7 @@ std::string WithoutTags(const std::string& text) {
 }  // namespace
 
 Autoplayer::Autoplayer(ScenarioHost& host, std::ostream& out, std::ostream& err)
-    : host_(host), out_(out), err_(err), runner_(host, out, err) {}
+    : host_(host), out_(out), err_(err), runner_(host, out, runnerErr_) {}
 
 Autoplayer::Ending Autoplayer::EndingFor(int index) {
     if (index % 4 == 3) return Ending::Fail;
@@ -50,7 +52,7 @@ int Autoplayer::Play(int levels) {
     if (!Do("boot")) return 1;
     for (int i = 0; i < levels; ++i) {
         LevelLog log;
-        if (!PlayLevel(i, log)) return 1;
+        if (!PlayLevel(i, log)) return Quit() ? 0 : 1;  // a closed window ends the play, not a fault
         PrintLine(log);
     }
     return 0;
@@ -90,9 +92,15 @@ bool Autoplayer::VisitStore(LevelLog& log) {
 
 bool Autoplayer::Shop(LevelLog& log) {
     const std::string moneyLabel = "GamingPanel/CurMoney/Num";
-    const int first = log.level;  // a different first shop on each level
+    const int first = log.level - 1;  // a different first shop on each level, the cheapest on the first
     for (int visit = 0; visit < kShopsPerLevel; ++visit) {
         const std::string shop = kShops[static_cast<size_t>(first + visit) % kShops.size()];
+        // Not worth the walk: a shop remembered as too dear, or money below every price seen so far.
+        const int wallet = static_cast<int>(LabelNumber(moneyLabel).value_or(0));
+        int cheapestSeen = 0;
+        for (const auto& [name, price] : cheapest_)
+            cheapestSeen = cheapestSeen == 0 ? price : std::min(cheapestSeen, price);
+        if (cheapest_.count(shop) ? cheapest_[shop] > wallet : wallet < cheapestSeen) continue;
         if (!Do("walkto Shops/" + shop)) return false;
         Wait(0.5f);  // standing still opens the buy panel
         if (!Active("GamingPanel/BuyPanel")) continue;
@@ -110,6 +118,7 @@ bool Autoplayer::Shop(LevelLog& log) {
             if (LabelNumber(moneyLabel).value_or(money) != money - price) break;  // refused
             log.purchases.push_back({shop + std::to_string(tier), price});
         }
+        if (const auto p = LabelNumber("GamingPanel/BuyPanel/Tiers/Tier1/Buy/Cost")) cheapest_[shop] = static_cast<int>(*p);
         if (!Do("click GamingPanel/BuyPanel/CloseBtn")) return false;
         Wait(0.3f);
     }
@@ -180,16 +189,27 @@ void Autoplayer::PrintLine(const LevelLog& log) {
     out_.flush();
 }
 
-bool Autoplayer::Do(const std::string& command) { return runner_.RunText(command) == 0; }
+bool Autoplayer::Do(const std::string& command) {
+    if (Quit()) return false;
+    const bool done = runner_.RunText(command) == 0;
+    if (!done && !Quit()) err_ << "autoplay: " << runnerErr_.str();
+    runnerErr_.str("");
+    return done;
+}
 
 void Autoplayer::Wait(float seconds) {
     const int frames = static_cast<int>(std::lround(seconds / ScenarioRunner::kFrame));
-    for (int i = 0; i < frames; ++i) host_.StepFrame();
+    for (int i = 0; i < frames && !Quit(); ++i) host_.StepFrame();
+}
+
+bool Autoplayer::Quit() const {
+    const engine::Engine* e = engine::Engine::TryGet();
+    return e && e->quitRequested;
 }
 
 bool Autoplayer::WaitActive(const std::string& path, bool active, float timeout) {
     const int frames = static_cast<int>(std::lround(timeout / ScenarioRunner::kFrame));
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !Quit(); ++i) {
         if (Active(path) == active) return true;
         host_.StepFrame();
     }
@@ -223,6 +243,7 @@ double Autoplayer::LabelDistance(const std::string& path) const {
 }
 
 bool Autoplayer::Stuck(const std::string& what) {
+    if (Quit()) return false;
     err_ << "autoplay: " << what << "\n";
     err_.flush();
     return false;

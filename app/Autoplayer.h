@@ -10,7 +10,9 @@
 //    "payouts":[{"kind":"run","amount":50},{"kind":"reward","amount":20}]}
 // level is the level just played (as the begin panel numbers it), money the stored money afterwards.
 #include <iosfwd>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@ class Autoplayer {
 public:
     Autoplayer(ScenarioHost& host, std::ostream& out, std::ostream& err);
 
-    // Boots the game and plays `levels` levels; 0 when all were played, 1 when the game got stuck.
+    // Boots the game and plays `levels` levels; 0 when all were played or the game was asked to quit, 1
+    // when it got stuck.
     int Play(int levels);
 
     // How a level ends: every fourth level is failed and skipped, the others completed, alternating the
@@ -64,12 +67,16 @@ private:
     std::optional<double> LabelNumber(const std::string& path) const;
     // A distance label ("523m", "12.3Km", "2.5Mm") in metres.
     double LabelDistance(const std::string& path) const;
+    // The window was closed (or --frames ran out): the play ends.
+    bool Quit() const;
     bool Stuck(const std::string& what);
 
     ScenarioHost& host_;
     std::ostream& out_;
     std::ostream& err_;
+    std::ostringstream runnerErr_;  // passed on unless the play was ended
     ScenarioRunner runner_;
+    std::map<std::string, int> cheapest_;  // shop -> its first tier's price when last seen
 };
 
 }  // namespace snack

@@ -53,6 +53,13 @@ struct GameRuntime::Drawing {
     }
 };
 
+// The open window and its device; the device goes first, while the window's context is current.
+struct GameRuntime::Shown {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::RenderDevice> device;
+    int frames = 0;
+};
+
 GameRuntime::GameRuntime(const ProgramOptions& options)
     : options_(options), size_(options.width, options.height) {
     // Fonts are found on first use; the folder must be known before anything draws text.
@@ -71,6 +78,7 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
 }
 
 GameRuntime::~GameRuntime() {
+    CloseWindow();
     drawing_.reset();  // stops watching the scene's transforms while they exist
     if (engine_) engine_->DestroyAllObjects();  // colliders leave the physics world before it goes
     UIManager::Shutdown();                       // the view controller goes with the objects it made
@@ -111,7 +119,25 @@ void GameRuntime::Resize(glm::ivec2 size) {
 }
 
 void GameRuntime::StepFrame() {
-    if (engine_) engine_->Frame(1.0f / 60.0f);
+    if (!engine_) return;
+    if (shown_ && drawing_ && drawing_->window) return ShowFrame();
+    engine_->Frame(1.0f / 60.0f);
+}
+
+void GameRuntime::ShowFrame() {
+    engine::SdlWindow& window = *shown_->window;
+    if (engine_->quitRequested) return;
+    if (!window.PumpEvents(engine_->input())) {
+        engine_->quitRequested = true;
+        return;
+    }
+    const glm::ivec2 drawable = window.drawableSize();
+    if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
+    engine_->Frame(1.0f / 60.0f);
+    drawing_->scene.Draw(*shown_->device, size_.x, size_.y);
+    window.SwapBuffers();
+    window.PaceTo(60);
+    if (options_.frames > 0 && ++shown_->frames >= options_.frames) engine_->quitRequested = true;
 }
 
 engine::InputState& GameRuntime::input() {
@@ -184,33 +210,53 @@ void GameRuntime::FinishDrawing() {
 
 bool GameRuntime::Screenshot(const std::filesystem::path& file, std::string& error) {
     // In the window the last frame is on screen already: read it from there.
-    if (drawing_ && drawing_->window) return WritePixels(*drawing_->window, file, error);
+    if (drawing_ && drawing_->window) {
+        if (shown_) drawing_->scene.Draw(*drawing_->window, size_.x, size_.y);  // the shown one was swapped away
+        return WritePixels(*drawing_->window, file, error);
+    }
     return DrawHeadless(error) && WritePixels(*drawing_->headless, file, error);
 }
 
-int GameRuntime::RunWindow() {
+bool GameRuntime::OpenWindow() {
+    if (shown_) return true;
     engine::WindowConfig config;
     config.title = "Snack Sprint";
     config.width = size_.x;
     config.height = size_.y;
     const int chosen = SavedMsaa(*prefs_);
     config.samples = std::max(chosen, 0);
-    auto opened = std::make_unique<engine::SdlWindow>();
-    if (!opened->Open(config)) return 1;
+    auto shown = std::make_unique<Shown>();
+    shown->window = std::make_unique<engine::SdlWindow>();
+    if (!shown->window->Open(config)) return false;
     if (const int fitting = DefaultMsaa(engine::CurrentGlRenderer()); chosen < 0 && fitting > 0) {
         // A GPU: open again with the anti-aliasing it holds 60 fps with (falls back to none by itself).
-        opened.reset();
+        shown->window.reset();
         config.samples = fitting;
-        opened = std::make_unique<engine::SdlWindow>();
-        if (!opened->Open(config)) return 1;
+        shown->window = std::make_unique<engine::SdlWindow>();
+        if (!shown->window->Open(config)) return false;
     }
-    engine::SdlWindow& window = *opened;
-    std::unique_ptr<engine::RenderDevice> device = engine::CreateGles3Device();
-    if (!device) return 1;
-    size_ = window.drawableSize();  // the drawable may be larger than the window on high-DPI screens
-    if (!Boot()) return 1;
+    shown->device = engine::CreateGles3Device();
+    if (!shown->device) return false;
+    size_ = shown->window->drawableSize();  // the drawable may be larger than the window on high-DPI screens
+    shown_ = std::move(shown);
+    if (!Boot()) {
+        CloseWindow();
+        return false;
+    }
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
-    drawing_->window = device.get();
+    drawing_->window = shown_->device.get();
+    return true;
+}
+
+void GameRuntime::CloseWindow() {
+    if (drawing_) drawing_->window = nullptr;
+    shown_.reset();
+}
+
+int GameRuntime::RunWindow() {
+    if (!OpenWindow()) return 1;
+    engine::SdlWindow& window = *shown_->window;
+    engine::RenderDevice& device = *shown_->device;
 
     auto targetFps = [] {
         const int fps = engine::Application::targetFrameRate();
@@ -224,7 +270,7 @@ int GameRuntime::RunWindow() {
         const int fps = targetFps();
         engine_->Frame(window.MeasureDelta(fps));  // clamped to a third of a second
         if (quitRequested()) break;
-        drawing_->scene.Draw(*device, size_.x, size_.y);
+        drawing_->scene.Draw(device, size_.x, size_.y);
         ++frames;
         if (options_.frames > 0 && frames >= options_.frames) break;
         window.SwapBuffers();
@@ -236,13 +282,12 @@ int GameRuntime::RunWindow() {
         if (frames == 0) {
             engine::Log::Error("No frame was drawn; no screenshot written");
             status = 1;
-        } else if (!WritePixels(*device, options_.screenshot, error)) {
+        } else if (!WritePixels(device, options_.screenshot, error)) {
             engine::Log::Error("Screenshot failed: " + error);
             status = 1;
         }
     }
-    drawing_->window = nullptr;
-    device.reset();  // while the window's context is current
+    CloseWindow();
     return status;
 }
 

@@ -40,6 +40,12 @@ public:
     // Anti-aliasing samples of the headless picture (0 before the first draw).
     int drawingSamples() const;
 
+    // Opens the window and boots the game in it. From then on StepFrame also reads the window's events,
+    // draws the frame, shows it and keeps to 60 frames a second (the built-in player plays this way);
+    // with --frames N it asks to quit after N such frames, and when the window is closed.
+    bool OpenWindow();
+    void CloseWindow();
+
     // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
     // status. With --screenshot the window's last frame is written as a PNG when the loop ends.
     int RunWindow();
@@ -50,6 +56,8 @@ public:
 private:
     struct Systems;
     struct Drawing;
+    struct Shown;
+    void ShowFrame();
     void Resize(glm::ivec2 size);
     bool WritePixels(engine::RenderDevice& device, const std::filesystem::path& file, std::string& error);
 
@@ -61,6 +69,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<Drawing> drawing_;
+    std::unique_ptr<Shown> shown_;
 };
 
 }  // namespace snack

@@ -37,10 +37,20 @@ int RunScenario(const ProgramOptions& options) {
     return runner.Run(script);
 }
 
+// The built-in player, headless or in a window; --screenshot takes the last frame.
 int RunAutoplay(const ProgramOptions& options) {
     GameRuntime runtime(options);
+    if (!options.headless && !runtime.OpenWindow()) return 1;
     Autoplayer player(runtime, std::cout, std::cerr);
-    return player.Play(options.autoplay);
+    int status = player.Play(options.autoplay);
+    if (status == 0 && !options.screenshot.empty()) {
+        std::string error;
+        if (!runtime.Screenshot(options.screenshot, error)) {
+            std::cerr << "screenshot failed: " << error << "\n";
+            status = 1;
+        }
+    }
+    return status;
 }
 
 int RunHeadless(const ProgramOptions& options) {

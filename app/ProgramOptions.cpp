@@ -43,7 +43,7 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     app.add_option("--scenario", out.scenario, "Run a scenario script headless and exit with its result")
         ->type_name("FILE");
     app.add_option("--autoplay", out.autoplay,
-                   "Let the built-in player play N levels, printing one JSON line per level")
+                   "Let the built-in player play N levels (in the window, or with --headless), printing one JSON line per level")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
     auto* seed = app.add_option("--seed", out.seed, "Seed of the shared random generator");

@@ -2,8 +2,11 @@
 // and what it read off the screen (prices paid, payouts and rewards) adds up to the money the game stored.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -98,6 +101,46 @@ TEST(Autoplay, FiveLevelsFromAFreshInstallAddUpToTheStoredMoney) {
         EXPECT_EQ(got[i + 2]["status"], "Complete");
         EXPECT_EQ(got[i + 2]["event"], "RunComplete");
     }
+}
+
+TEST(Autoplay, DISABLED_WindowChild) {
+    const char* out = std::getenv("SNACK_TEST_SCREENSHOT");
+    const char* data = std::getenv("SNACK_TEST_DATA");
+    ASSERT_TRUE(out && data);
+    int status = -1;
+    RunCaught({"--autoplay", "3", "--frames", "240", "--assets", AssetsDir(), "--data-dir", data, "--screenshot", out},
+              status);
+    EXPECT_EQ(status, 0);
+}
+
+// In a window the player plays at the window's pace until --frames ends it, which is not a failure, and
+// the picture is the window's last frame.
+TEST(Autoplay, PlaysInAWindowUntilItsFramesAreOver) {
+    if (!program_test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    testing_support::TempDir dir;
+    const std::filesystem::path out = dir.path() / "window.png";
+    const std::string command = "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" +
+                                (dir.path() / "data").string() + "' SNACK_ASSETS='" + AssetsDir() +
+                                "' xvfb-run -a -s '-screen 0 640x1000x24' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_also_run_disabled_tests --gtest_filter=Autoplay.DISABLED_WindowChild" +
+                                " > '" + (dir.path() / "child.log").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream log(dir.path() / "child.log");
+    const std::string childLog{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(status, 0) << childLog;
+    EXPECT_EQ(childLog.find("autoplay:"), std::string::npos) << childLog;
+    // A PNG of the window's size: the signature, then the width and height in the header chunk.
+    std::ifstream png(out, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    ASSERT_TRUE(png.read(reinterpret_cast<char*>(head.data()), 24)) << "no picture written";
+    EXPECT_EQ(head[1], 'P');
+    auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), 540);
+    EXPECT_EQ(be32(20), 960);
+    // The first level's progress is saved as it is played: the game is really being played.
+    engine::SqlitePreferences prefs((dir.path() / "data" / "prefs.db").string());
+    EXPECT_LT(prefs.GetInt("PlayerMoney", 10), 10) << "240 frames are enough to buy the first orange";
 }
 
 TEST(Autoplay, RefusesACountThatIsNotPositive) {

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using program_test::AssetsDir;
+using program_test::OnPath;
 using program_test::RunSnackSprint;
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
@@ -140,17 +141,6 @@ TEST(ProgramHeadless, AMissingSceneFailsTheRun) {
 
 // --- The window loop, in a real window under Xvfb ---
 
-bool OnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string all = path;
-    for (size_t start = 0; start <= all.size();) {
-        const size_t end = std::min(all.find(':', start), all.size());
-        if (end > start && fs::exists(fs::path(all.substr(start, end - start)) / program)) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Run by WindowShowsTheDemoScene inside xvfb-run (never on its own: it is disabled).
 TEST(ProgramWindow, DISABLED_Child) {

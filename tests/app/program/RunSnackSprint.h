@@ -1,5 +1,7 @@
 #pragma once
-// The real program run in-process with a command line, and the assets folder to give it.
+// The real program run in-process with a command line, the assets folder to give it, and a look-up of
+// the helper programs a test needs.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +28,20 @@ inline int RunSnackSprint(std::vector<std::string> args) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     return snack::RunProgram(static_cast<int>(args.size()), argv.data());
+}
+
+// Whether a program of that name is in one of $PATH's folders.
+inline bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string all = path;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find(':', start), all.size());
+        if (end > start && std::filesystem::exists(std::filesystem::path(all.substr(start, end - start)) / program))
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace program_test
