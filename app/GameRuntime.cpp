@@ -30,13 +30,6 @@
 
 namespace snack {
 
-// Subsystems the frame drives, made with the engine and gone before it.
-struct GameRuntime::Systems {
-    explicit Systems(engine::Engine& e) : physics(e) { e.AddSystem(&ui); }
-    engine::PhysicsWorld physics;
-    engine::UiSystem ui;
-};
-
 // Drawing: the scene walker, the headless context and its device (made on the first screenshot and kept),
 // and the window's device while the window loop runs.
 struct GameRuntime::Drawing {
@@ -80,11 +73,9 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
 GameRuntime::~GameRuntime() {
     CloseWindow();
     drawing_.reset();  // stops watching the scene's transforms while they exist
-    if (engine_) engine_->DestroyAllObjects();  // colliders leave the physics world before it goes
-    UIManager::Shutdown();                       // the view controller goes with the objects it made
-    if (engine_ && systems_) engine_->RemoveSystem(&systems_->ui);
-    systems_.reset();
-    engine_.reset();
+    if (engine_) engine_->DestroyAllObjects();
+    UIManager::Shutdown();  // the view controller goes with the objects it made
+    engine_.reset();        // and the engine's systems after them
     engine::Preferences::SetCurrent(nullptr);
     engine::Log::RemoveSink(logFile_.get());
 }
@@ -100,7 +91,8 @@ bool GameRuntime::Boot() {
     }
     GameData::WarnAboutWrongKinds();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
-    systems_ = std::make_unique<Systems>(*engine_);
+    engine_->MakeSystem<engine::PhysicsWorld>(*engine_);
+    engine_->MakeSystem<engine::UiSystem>();
     engine::Random::Seed(options_.seed);
     Resize(size_);
     if (!options_.scene.empty())

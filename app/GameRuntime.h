@@ -54,7 +54,6 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
 private:
-    struct Systems;
     struct Drawing;
     struct Shown;
     void ShowFrame();
@@ -67,7 +66,6 @@ private:
     std::unique_ptr<engine::IPreferences> prefs_;
     std::unique_ptr<engine::FileLogSink> logFile_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<Systems> systems_;
     std::unique_ptr<Drawing> drawing_;
     std::unique_ptr<Shown> shown_;
 };

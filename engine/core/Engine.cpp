@@ -56,6 +56,11 @@ Engine::~Engine() {
     scene_.reset();
     persistent_.reset();
     resources_.reset();
+    // The engine's own systems go last, once nothing that talks to them is left, newest first.
+    while (!ownedSystems_.empty()) {
+        RemoveSystem(ownedSystems_.back().get());
+        ownedSystems_.pop_back();
+    }
     Input::SetCurrent(nullptr);
     gCurrent = nullptr;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -23,7 +24,6 @@ namespace engine {
 class Component;
 class GameObject;
 class ObjectContainer;
-class EngineSystem;
 class RoutineScheduler;
 class TweenManager;
 class InputState;
@@ -61,6 +61,17 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Resources& assets() { return *resources_; }
 
+    // Systems the engine owns: made here, driven by the frame, and torn down by the engine after every
+    // object is gone, newest first. A system's constructor may take the engine (and register itself).
+    template <class T, class... A>
+    T& MakeSystem(A&&... args) {
+        auto system = std::make_unique<T>(std::forward<A>(args)...);
+        T& made = *system;
+        AddSystem(&made);
+        ownedSystems_.push_back(std::move(system));
+        return made;
+    }
+    // Systems owned elsewhere (tests, tools) register for their lifetime.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     template <class T>
@@ -116,6 +127,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 
     // Per hook (FixedUpdate, Update, LateUpdate): the active and enabled components whose type overrides
     // it, in listing order; holes (nullptr) are compacted at the end of the frame.

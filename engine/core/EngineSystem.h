@@ -1,6 +1,7 @@
 #pragma once
-// A subsystem the frame drives at fixed points (physics, UI layout). Systems are owned by whoever made
-// them and registered with the Engine for their lifetime.
+// A subsystem the frame drives at fixed points (physics, UI layout). The program makes them with
+// Engine::MakeSystem, which owns them and tears them down after every object; tests and tools may own
+// one themselves and register it with AddSystem for its lifetime.
 namespace engine {
 
 class EngineSystem {

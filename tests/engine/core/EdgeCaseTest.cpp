@@ -502,3 +502,35 @@ TEST(FileLogSinkTest, AnUnwritableLogFileIsReportedOnce) {
         EXPECT_NE(err.find(row.reason), std::string::npos) << err;
     }
 }
+
+namespace {
+std::vector<std::string>& TeardownLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+struct LoggingSystem : EngineSystem {
+    explicit LoggingSystem(std::string n) : name(std::move(n)) {}
+    ~LoggingSystem() override { TeardownLog().push_back(name + " gone"); }
+    std::string name;
+};
+class TeardownWatcher : public Component {
+    ENGINE_COMPONENT(TeardownWatcher)
+public:
+    void OnDestroy() override {
+        const bool systemLive = Engine::Get().FindSystem<LoggingSystem>() != nullptr;
+        TeardownLog().push_back(std::string("object gone, systems ") + (systemLive ? "live" : "gone"));
+    }
+};
+ENGINE_DEFINE_TYPE(TeardownWatcher)
+}  // namespace
+
+TEST(CoreEdges, TheEngineTearsItsSystemsDownAfterTheObjectsNewestFirst) {
+    TeardownLog().clear();
+    {
+        Engine engine;
+        engine.MakeSystem<LoggingSystem>("first");
+        engine.MakeSystem<LoggingSystem>("second");
+        GameObject::Create("Watcher")->AddComponent<TeardownWatcher>();
+    }
+    EXPECT_EQ(TeardownLog(), (std::vector<std::string>{"object gone, systems live", "second gone", "first gone"}));
+}
