@@ -5,7 +5,7 @@
 //                     0.5 * dt radians (Rotate, in degrees); dt = 1/60, timed per Engine::Frame
 //   BM_Idle1000       the same 1,000 children without a component
 // ratioToPeer divides BM_Mover1000's time per frame by the peer engine's for the same work on this
-// machine (381 us, Godot 3's headless runtime, measured side by side); ratioToMaths by the maths floor
+// machine (381 us, a general-purpose engine's headless runtime, measured side by side); ratioToMaths by the maths floor
 // of the run before it. allocs_per_frame must read 0.
 #include <benchmark/benchmark.h>
 
