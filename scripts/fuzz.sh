@@ -2,7 +2,7 @@
 # Runs every fuzz target (or the ones named) for a given number of inputs.
 #   scripts/fuzz.sh [RUNS] [TARGET...]      RUNS defaults to 1000000; TARGET is e.g. fuzz_scene or scene
 # Environment: FUZZ_PARALLEL (targets run at once, default 1), FUZZ_SECONDS (a time cap per target,
-# default none). Builds with `cmake --preset fuzz` first. Each target starts from its committed corpus
+# default none), FUZZ_BUILD_JOBS (default 4). Builds with `cmake --preset fuzz` first. Each target starts from its committed corpus
 # (tests/fuzz/corpus/<name>/) and grows a working copy in build/fuzz/corpus/<name>/; a crash leaves its
 # input in build/fuzz/crashes/<name>/. Exits non-zero when any target found a crash or a sanitizer report.
 set -euo pipefail
@@ -29,7 +29,11 @@ run_one() {
   local cap=()
   [ -n "${FUZZ_SECONDS:-}" ] && cap=(-max_total_time="$FUZZ_SECONDS")
   local start=$SECONDS status=0
-  ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  # Scratch files (fonts, data files, databases) go to memory where there is a memory file system: the
+  # database target spends most of its time in fsync on a disk.
+  local scratch="${TMPDIR:-/tmp}"
+  [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+  TMPDIR="$scratch" ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "build/fuzz/fuzz/$target" -runs="$runs" "${cap[@]}" -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
   local done_runs
