@@ -16,7 +16,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/sdl2/SdlWindow.h"
 #include "engine/prefs/Preferences.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPreferences.h"
+#else
 #include "engine/prefs/SqlitePreferences.h"
+#endif
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
@@ -51,6 +55,7 @@ struct GameRuntime::Shown {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::RenderDevice> device;
     int frames = 0;
+    bool measuring = false;  // LoopFrame has measured frame time since the window opened
 };
 
 GameRuntime::GameRuntime(const ProgramOptions& options)
@@ -64,7 +69,11 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
     logFile_ = std::make_unique<engine::FileLogSink>((dataFolder_ / "game.log").string());
     SdkSettings::dataFolder = dataFolder_.string();  // analytics events go next to the saved progress
     engine::Log::AddSink(logFile_.get());
+#ifdef __EMSCRIPTEN__
+    prefs_ = std::make_unique<engine::WebPreferences>("snacksprint.prefs");  // the page's own storage
+#else
     prefs_ = std::make_unique<engine::SqlitePreferences>((dataFolder_ / "prefs.db").string());
+#endif
     engine::Preferences::SetCurrent(prefs_.get());
     if (options.msaa >= 0) prefs_->SetInt(kMsaaPreference, options.msaa);  // chosen once, kept for later runs
     RegisterAllTypes();
@@ -243,6 +252,25 @@ bool GameRuntime::OpenWindow() {
 void GameRuntime::CloseWindow() {
     if (drawing_) drawing_->window = nullptr;
     shown_.reset();
+}
+
+bool GameRuntime::LoopFrame() {
+    if (!shown_ || !engine_) return false;
+    engine::SdlWindow& window = *shown_->window;
+    const int target = engine::Application::targetFrameRate();
+    const int fps = target > 0 ? target : 60;
+    if (!shown_->measuring) {
+        window.MeasureDelta(fps);  // loading the scene is not a frame's worth of time
+        shown_->measuring = true;
+    }
+    if (!window.PumpEvents(engine_->input())) return false;
+    const glm::ivec2 drawable = window.drawableSize();
+    if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
+    engine_->Frame(window.MeasureDelta(fps));  // clamped to a third of a second
+    if (quitRequested()) return false;
+    drawing_->scene.Draw(*shown_->device, size_.x, size_.y);
+    window.SwapBuffers();
+    return true;
 }
 
 int GameRuntime::RunWindow() {

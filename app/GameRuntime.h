@@ -45,6 +45,10 @@ public:
     // with --frames N it asks to quit after N such frames, and when the window is closed.
     bool OpenWindow();
     void CloseWindow();
+    // One frame in the open window at the measured pace, for hosts that own the frame loop (the
+    // browser's animation frames): reads events, steps by the time that passed, draws and shows, and
+    // never sleeps. False once the game should stop.
+    bool LoopFrame();
 
     // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
     // status. With --screenshot the window's last frame is written as a PNG when the loop ends.

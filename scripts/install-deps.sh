@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and play.
 # Safe to run again: packages already present are skipped.
+#   --web  also installs the browser build's tools (emscripten, chromium, node) and builds SDL2 and Bullet
+#          for the browser from Debian's source packages into build/web-deps (done once, then kept).
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+WEB=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) WEB=1 ;;
+    *) echo "usage: $0 [--web]" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
@@ -11,18 +22,25 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
   strace
 )
+if [ "$WEB" -eq 1 ]; then
+  # dpkg-dev unpacks the source packages; the browser test drives Debian's chromium from node.
+  PACKAGES+=(emscripten chromium dpkg-dev xz-utils python3)
+  command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+if [ "$WEB" -eq 1 ]; then
+  ./scripts/web-deps.sh
+fi

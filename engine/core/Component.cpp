@@ -71,7 +71,7 @@ void Component::ResumeRoutine(uint64_t id) {
     const uint64_t prevRunning = runningRoutine_;
     scheduler.SetCurrentOwner(this);
     runningRoutine_ = id;
-    Engine::Get().Guard(this, "routine", [h] { h.resume(); });
+    Engine::Get().Guard(this, "routine", [h]() mutable { h.resume(); });
     runningRoutine_ = prevRunning;
     scheduler.SetCurrentOwner(prevOwner);
 

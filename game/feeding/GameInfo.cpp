@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/NumberText.h"
 #include "game/state/GameData.h"
 
 ENGINE_DEFINE_TYPE(GameInfo)
@@ -103,10 +104,7 @@ std::string FormatGeneral7(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0.0f) return "0";  // negative zero too
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::general, 7);
-    std::string text(buffer, result.ptr);
+    std::string text = engine::GeneralText(static_cast<double>(value), 7);
     for (char& c : text)
         if (c == 'e') c = 'E';
     return text;

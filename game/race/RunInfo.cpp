@@ -11,6 +11,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/NumberText.h"
 #include "engine/math/Random.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/tween/Tween.h"
@@ -60,19 +61,8 @@ void RunInfo::Park(engine::GameObject* popup) {
 
 void RunInfo::StartTimer() { StartRoutine(RunTimer()); }
 
-namespace {
-
-// The value in its shortest form that reads back the same ("10", "9", "2.5").
-std::string Shortest(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
-
 std::string RunInfo::TimerText(float seconds) {
-    std::string text = Shortest(seconds);
+    std::string text = engine::ShortestText(seconds);  // shortest round trip
     if (text.size() == 1) text.insert(text.begin(), '0');
     return "00:" + text;
 }
@@ -89,7 +79,7 @@ engine::Routine RunInfo::RunTimer() {
     GameInfo* info = gameInfo.Get();
     const float runTime = info ? info->runTime : 0.0f;
     // The first label shows the value as it is, without the padding of the later ones.
-    if (engine::Text* label = timer.Get()) label->SetText("00:" + Shortest(runTime));
+    if (engine::Text* label = timer.Get()) label->SetText("00:" + engine::ShortestText(runTime));
     float i = runTime;
     while (i >= 0.0f) {
         co_await engine::Seconds{1.0f};

@@ -34,6 +34,11 @@ std::string EglError(const char* step) {
 EGLDisplay AcquireDisplay() {
     SharedDisplay& s = Shared();
     if (s.display != EGL_NO_DISPLAY) return s.display;
+#ifdef __EMSCRIPTEN__
+    // A page draws into its canvas only; offscreen pictures are a desktop matter.
+    Log::Error("HeadlessGL: no offscreen EGL display in the browser");
+    return EGL_NO_DISPLAY;
+#else
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) {
         Log::Error("HeadlessGL: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); install Mesa's EGL");
@@ -51,6 +56,7 @@ EGLDisplay AcquireDisplay() {
     }
     s.display = display;
     return display;
+#endif
 }
 
 }  // namespace

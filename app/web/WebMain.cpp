@@ -1,0 +1,34 @@
+// The browser's entry: the same game as the desktop window, with the page's frame loop, the packed
+// assets and fonts, and progress kept in the page's storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/GameRuntime.h"
+#include "app/ProgramOptions.h"
+#include "engine/platform/web/BrowserLoop.h"
+
+int main() {
+    snack::ProgramOptions options;
+    options.assets = "/assets";  // packed into snacksprint.data at build time
+    options.fontDir = "/fonts";
+    options.dataDir = "/data";  // the log and analytics; progress lives in the browser's storage
+    // The canvas's size on the page; the window follows it (and the device's pixel ratio) from here on.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (cssWidth >= 16 && cssHeight >= 16) {
+        options.width = static_cast<int>(cssWidth);
+        options.height = static_cast<int>(cssHeight);
+    }
+    // Lives as long as the page: main returns while the browser keeps calling the frame.
+    auto* runtime = new snack::GameRuntime(options);
+    if (!runtime->OpenWindow()) {
+        EM_ASM({ Module.snackFailed = true; });
+        return 1;
+    }
+    engine::RunBrowserLoop([runtime] {
+        if (!runtime->LoopFrame()) return false;
+        engine::CountDrawnFrame();
+        return true;
+    });
+    return 0;
+}
