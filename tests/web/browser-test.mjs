@@ -1,0 +1,116 @@
+// Plays the browser build in headless chromium: the begin panel, a tap to start, a walk into the orange
+// shop, a purchase, and a reload that must keep the food and the money. Keeps a screenshot of each step
+// and prints the time to the first frame and the frame rate.
+//   node browser-test.mjs [--dir build/web/app] [--out build/web/shots] [--chromium PATH]
+import { createServer } from 'node:http';
+import { readFile, mkdir } from 'node:fs/promises';
+import { extname, join, resolve, normalize } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
+};
+const root = resolve(arg('--dir', 'build/web/app'));
+const out = resolve(arg('--out', 'build/web/shots'));
+const findChromium = () => {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH; name one with --chromium PATH');
+};
+const executablePath = arg('--chromium', process.env.CHROMIUM || findChromium());
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = createServer(async (req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+  try {
+    const body = await readFile(join(root, path));
+    res.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' });
+    res.end(body);
+  } catch {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/snacksprint.html`;
+
+let passed = 0, failed = 0;
+const check = (what, ok, detail = '') => {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+};
+
+await mkdir(out, { recursive: true });
+const browser = await chromium.launch({
+  executablePath,
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+try {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  const prefs = async () => JSON.parse((await page.evaluate(() => localStorage.getItem('snacksprint.prefs'))) || '{}');
+  const shot = (name) => page.screenshot({ path: join(out, name) });
+  const framesDrawn = (n) => page.waitForFunction((n) => window.Module && Module.snackFrames >= n, n, { timeout: 60000 });
+
+  // The begin panel.
+  const started = Date.now();
+  await page.goto(url);
+  await framesDrawn(5);
+  const firstFrameMs = await page.evaluate(() => Module.snackFirstFrameMs);
+  check('the page draws frames', true, `first frame after ${Math.round(firstFrameMs)} ms (${Date.now() - started} ms with start-up)`);
+  await shot('01-begin.png');
+  const fresh = await prefs();
+  check('a fresh page starts without money or food saved', fresh.PlayerMoney === undefined && fresh.CurFoods === undefined);
+
+  // A tap (a touch, as on a phone) starts; a mouse drag walks into the orange shop, whose panel opens.
+  await page.touchscreen.tap(270, 684);
+  await page.waitForTimeout(800);
+  await shot('02-started.png');
+  // Short drags to the left, standing still after each, until the shop's panel takes the tap on its
+  // small tier (the walk's length per drag follows the frame rate, which differs between machines).
+  let bought = {};
+  for (let step = 0; step < 16 && bought.PlayerMoney !== 0; step++) {
+    await page.mouse.move(300, 800);
+    await page.mouse.down();
+    for (let i = 1; i <= 5; i++) {
+      await page.mouse.move(300 - i * 5, 800 - i);
+      await page.waitForTimeout(30);
+    }
+    await page.mouse.up();
+    await page.waitForTimeout(900);
+    if (step === 0) await shot('03-walking.png');
+    // Buy the small orange for all ten coins once its panel is up.
+    await page.touchscreen.tap(110, 895);
+    await page.waitForTimeout(600);
+    bought = await prefs();
+  }
+  await shot('04-bought.png');
+  check('the purchase is saved', bought.PlayerMoney === 0 && bought.CurFoods === '2.', JSON.stringify({ PlayerMoney: bought.PlayerMoney, CurFoods: bought.CurFoods }));
+
+  // A reload keeps them.
+  await page.reload();
+  await framesDrawn(5);
+  await page.waitForTimeout(500);
+  await shot('05-reloaded.png');
+  const kept = await prefs();
+  check('money and food survive a reload', kept.PlayerMoney === 0 && kept.CurFoods === '2.');
+
+  // The frame rate at 540x960, over three seconds of the begin panel.
+  const f0 = await page.evaluate(() => Module.snackFrames);
+  await page.waitForTimeout(3000);
+  const fps = ((await page.evaluate(() => Module.snackFrames)) - f0) / 3;
+  console.log(`frame rate at 540x960: ${fps.toFixed(1)} fps`);
+
+  check('the page is still running', await page.evaluate(() => !Module.snackFailed && Module.snackFrames > 0));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`screenshots in ${out}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
