@@ -20,6 +20,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/NumberText.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene3d/Camera.h"
 
@@ -41,9 +42,7 @@ std::string Format(const glm::vec3& v) { return "(" + Format(v.x) + ", " + Forma
 ScenarioValue NumberValue(double v) {
     ScenarioValue s;
     s.number = v;
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, v);
-    s.text.assign(text, result.ptr);
+    s.text = engine::ShortestText(v);
     return s;
 }
 

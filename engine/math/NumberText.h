@@ -7,6 +7,7 @@ namespace engine {
 
 // The shortest text that reads back as exactly `value` ("0.1", "12", "1e+10").
 std::string ShortestText(float value);
+std::string ShortestText(double value);
 // std::chars_format::general with `precision` significant digits, as printf's %g writes it.
 std::string GeneralText(double value, int precision);
 
