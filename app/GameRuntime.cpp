@@ -153,6 +153,12 @@ std::optional<std::string> GameRuntime::PrefDefault(const std::string& key) cons
     return d->isInt ? std::to_string(d->intValue) : d->stringValue;
 }
 
+void GameRuntime::SetFocus(bool focused) {
+    if (!engine_ || engine_->paused() == !focused) return;
+    engine_->SetPaused(!focused);
+    engine::Log::Info(focused ? "Focus back: the game goes on" : "Focus lost: the game is paused");
+}
+
 bool GameRuntime::quitRequested() const { return engine_ && engine_->quitRequested; }
 
 bool GameRuntime::WritePixels(engine::RenderDevice& device, const std::filesystem::path& file, std::string& error) {
@@ -285,6 +291,12 @@ int GameRuntime::RunWindow() {
     window.MeasureDelta(targetFps());  // loading the scene is not a frame's worth of time
     int frames = 0;
     while (window.PumpEvents(engine_->input())) {
+        SetFocus(window.isActive());
+        if (engine_->paused()) {
+            window.WaitForEvent(100);
+            window.MeasureDelta(targetFps());  // the time away is not played when the game resumes
+            continue;
+        }
         const glm::ivec2 drawable = window.drawableSize();
         if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
         const int fps = targetFps();

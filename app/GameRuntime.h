@@ -31,6 +31,9 @@ public:
     std::optional<std::string> PrefDefault(const std::string& key) const override;
     glm::ivec2 screenSize() const override { return size_; }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    // Pauses the game while the window is away (no time passes, no input counts) and resumes it after.
+    void SetFocus(bool focused) override;
+    bool quitRequested() const override;
 
     // Draws the current frame offscreen (EGL, no display needed) at screenSize(); the context and device
     // are made on first use and kept. Screenshot draws this way, then writes the PNG.
@@ -53,7 +56,6 @@ public:
     // Opens a window and plays until it closes (or, with --frames N, for N frames); returns the exit
     // status. With --screenshot the window's last frame is written as a PNG when the loop ends.
     int RunWindow();
-    bool quitRequested() const;
     engine::Engine& Engine() { return *engine_; }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 

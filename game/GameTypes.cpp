@@ -27,6 +27,7 @@
 #include "game/sdk/SdkConfig.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelProgressBar.h"
 #include "game/screens/MoneyRewardEffect.h"
@@ -80,6 +81,7 @@ void RegisterGameTypes() {
     TypeRegistry::Get<SDKInit>();
     TypeRegistry::Get<SdkConfig>();
     // screens
+    TypeRegistry::Get<BackKey>();
     TypeRegistry::Get<LevelItem>();
     TypeRegistry::Get<LevelProgressBar>();
     TypeRegistry::Get<MoneyRewardEffect>();

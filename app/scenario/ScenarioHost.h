@@ -25,6 +25,10 @@ public:
     // What the game reads for a key the store does not hold, as text ("10"), if the key is the game's.
     virtual std::optional<std::string> PrefDefault(const std::string& /*key*/) const { return std::nullopt; }
     virtual glm::ivec2 screenSize() const = 0;
+    // The window losing (false) or getting back (true) its focus; the game pauses while it is away.
+    virtual void SetFocus(bool /*focused*/) {}
+    // The game asked to end (back at its first screen); the program then exits with status 0.
+    virtual bool quitRequested() const { return false; }
     // Renders the current frame to a PNG; false with a reason when it cannot.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
 };

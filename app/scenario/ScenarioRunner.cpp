@@ -107,8 +107,14 @@ int ScenarioRunner::Run(const ParseResult& script) {
         err_ << script.error << "\n";
         return 2;
     }
-    for (const Command& c : script.commands)
+    for (const Command& c : script.commands) {
         if (!Execute(c)) return 1;
+        if (booted_ && host_.quitRequested()) {
+            // As the program does: the game has ended, so nothing after this line can run.
+            out_ << "line " << c.line << ": the game quit\n";
+            return 0;
+        }
+    }
     return 0;
 }
 
@@ -257,6 +263,10 @@ bool ScenarioRunner::Execute(const Command& c) {
             host_.StepFrame();
             return true;
         }
+        case K::Focus:
+            host_.SetFocus(c.value.text == "gained");
+            host_.StepFrame();
+            return true;
         case K::Click: return ClickPath(c);
         case K::WalkTo: return WalkTo(c);
         case K::Screenshot: {

@@ -156,6 +156,15 @@ public:
             c.path = w_[1].text;
             return c;
         }
+        if (verb == "focus") {
+            if (!need(2, "focus lost|gained") || (w_[1].text != "lost" && w_[1].text != "gained")) {
+                if (error.empty()) error = "expected \"focus lost|gained\"";
+                return std::nullopt;
+            }
+            c.kind = Command::Kind::Focus;
+            c.value = w_[1];
+            return c;
+        }
         if (verb == "print") {
             if (w_.size() == 2 && w_[1].text == "prefs") {
                 c.kind = Command::Kind::PrintPrefs;

@@ -21,7 +21,7 @@ struct ScenarioValue {
 
 struct Command {
     enum class Kind {
-        PrefsSet, Boot, Wait, Press, Move, Release, Tap, Key, Click, WalkTo, Screenshot,
+        PrefsSet, Boot, Wait, Press, Move, Release, Tap, Key, Click, WalkTo, Screenshot, Focus,
         PrintPrefs, PrintObject, PrintText, ExpectPrefs, ExpectText, ExpectActive, ExpectObject
     };
     Kind kind;
@@ -31,7 +31,7 @@ struct Command {
     float x = 0, y = 0;   // press / move / tap, viewport 0..1
     float seconds = 0;    // wait, move
     CompareOp op = CompareOp::Equal;
-    ScenarioValue value;  // prefs set VALUE, expect right-hand side
+    ScenarioValue value;  // prefs set VALUE, expect right-hand side, focus lost|gained
 };
 
 struct ParseResult {

@@ -256,7 +256,17 @@ void Engine::FlushDestroyed() {
     CompactHookLists();
 }
 
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    input_->Reset();  // a press begun before the pause must not end as a tap after it
+}
+
 void Engine::Frame(float dt) {
+    if (paused_) {
+        input_->Reset();
+        return;
+    }
     time_ += dt;
     deltaTime_ = dt;
     routines_->BeginFrame(time_, frameCount_ + 1);  // 1-based: waits begun before the first frame end in it

@@ -89,6 +89,11 @@ public:
     int targetFrameRate = -1;
     bool quitRequested = false;
 
+    // Paused (the window lost its focus, the app went to the background): Frame does nothing, so no time
+    // passes for the game; input that arrives meanwhile is dropped, and held fingers and keys are let go.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
     void QueueDestroy(GameObject* o);
     void QueueDestroy(Component* c);
     // Runs a hook with the engine's exception guard: a throw is logged with object and component.
@@ -147,6 +152,7 @@ private:
     double fixedAccumulator_ = 0;
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool paused_ = false;
 };
 
 template <class F>

@@ -64,6 +64,11 @@ struct SdlWindow::Impl {
     // Touch ids are 64-bit and arbitrary; the engine wants small finger numbers.
     SDL_FingerID fingers[10] = {};
     bool fingerUsed[10] = {};
+    // The window counts as focused until told otherwise: without a window manager (Xvfb) no focus
+    // event ever comes.
+    bool focused = true;
+    bool minimized = false;
+    bool background = false;
 
     int FingerSlot(SDL_FingerID id, bool allocate) {
         for (int i = 0; i < 10; ++i)
@@ -203,13 +208,33 @@ bool SdlWindow::PumpEvents(InputState& input) {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Reset();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        impl_->focused = false;
+                        input.Reset();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: impl_->focused = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: impl_->minimized = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: impl_->minimized = false; break;
+                    default: break;
+                }
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                impl_->background = true;
+                input.Reset();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: impl_->background = false; break;
             default: break;
         }
     }
     return open;
 }
+
+bool SdlWindow::isActive() const { return impl_->focused && !impl_->minimized && !impl_->background; }
+
+void SdlWindow::WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 

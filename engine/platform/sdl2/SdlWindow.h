@@ -31,6 +31,10 @@ public:
 
     // Pumps pending events into `input`; returns false once the window was asked to close.
     bool PumpEvents(InputState& input);
+    // False while the window has lost its focus, is minimised or the app is in the background.
+    bool isActive() const;
+    // Sleeps until an event arrives or `ms` milliseconds have passed; the event stays for PumpEvents.
+    void WaitForEvent(int ms);
     void SwapBuffers();
     // Size of the drawable in pixels (what the renderer and the canvas work in).
     glm::ivec2 drawableSize() const;

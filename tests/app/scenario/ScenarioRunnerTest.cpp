@@ -47,6 +47,7 @@ public:
     }
     void Update() override {
         if (Input::GetKeyDown(Key::V)) lastKey = "V";
+        if (Input::GetKeyDown(Key::Escape)) Application::Quit();
         if (Input::pointerDown()) start_ = Input::pointerPosition();
         if (!Input::pointerHeld()) return;
         glm::vec2 d = Input::pointerPosition() - start_;
@@ -93,6 +94,8 @@ public:
     InputState& input() override { return engine_ ? engine_->input() : pending_; }
     IPreferences& Prefs() override { return prefs_; }
     glm::ivec2 screenSize() const override { return {540, 960}; }
+    void SetFocus(bool focused) override { engine_->SetPaused(!focused); }
+    bool quitRequested() const override { return engine_ && engine_->quitRequested; }
     bool Screenshot(const std::filesystem::path&, std::string& error) override {
         error = "no renderer in this fixture";
         return false;
@@ -197,10 +200,26 @@ TEST(ScenarioRunner, FailuresExitOneWithTheLineWhatWasExpectedAndWhatWasFound) {
 
 TEST(ScenarioRunner, AScriptThatDoesNotParseExitsTwoBeforeRunningAnything) {
     for (const char* script : {"boot\nfly 1 2\n", "boot\nexpect prefs A ~ 3\n", "tap 0.5\n", "wait soon\n",
-                               "expect text X == \"open\n", "expect object Player == 1\n", "prefs get A\n"}) {
+                               "expect text X == \"open\n", "expect object Player == 1\n", "prefs get A\n",
+                               "focus\n", "focus away\n"}) {
         SCOPED_TRACE(script);
         const RunResult r = RunScript(script);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("line ", 0), 0u) << r.err;
     }
+}
+
+TEST(ScenarioRunner, AwayFromFocusNothingMovesAndAQuitEndsTheRunWithStatusZero) {
+    const RunResult r = RunScript(R"(boot
+press 0.5 0.5
+move 0.6 0.5 0.25
+focus lost
+wait 1
+expect object Player.position.x < 0.6
+focus gained
+key Escape
+expect object Player.position.x > 100
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("line 8: the game quit"), std::string::npos) << r.out;
 }

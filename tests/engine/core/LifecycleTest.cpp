@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
+#include "engine/input/InputState.h"
+#include "engine/input/Key.h"
 #include "tests/support/HookRecorder.h"
 
 using namespace engine;
@@ -162,6 +164,34 @@ TEST_F(LifecycleTest, FixedStepRunsFiftyTimesPerSimulatedSecondAtSixtyFps) {
     EXPECT_EQ(fixed, 50);
     EXPECT_EQ(updates, 60);
     (void)r;
+}
+
+TEST_F(LifecycleTest, PausedFramesRunNothingPassNoTimeAndDropInput) {
+    GameObject* o = GameObject::Create("P");
+    o->AddComponent<HookRecorder>();
+    engine.Frame(1.0f / 60);
+    const double before = engine.timeNow();
+    const uint64_t frames = engine.frameCount();
+    HookLog::Clear();
+
+    engine.input().PushKey(Key::Space, true);  // held when the focus goes
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(engine.input().GetKey(Key::Space));
+    engine.SetPaused(true);
+    engine.input().PushKey(Key::V, true);  // pressed while away
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.Update"), 1);
+    EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.FixedUpdate"), 1);
+    EXPECT_DOUBLE_EQ(engine.timeNow(), before + 1.0 / 60);
+    EXPECT_EQ(engine.frameCount(), frames + 1);
+
+    engine.input().PushKey(Key::V, false);
+    engine.SetPaused(false);
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(engine.input().GetKey(Key::Space)) << "a key held before the pause is let go";
+    EXPECT_FALSE(engine.input().GetKeyDown(Key::V)) << "a press made during the pause never arrives";
+    EXPECT_FALSE(engine.input().GetKeyUp(Key::V));
+    EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.Update"), 2);
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedWithTheObjectAndTheFrameGoesOn) {
