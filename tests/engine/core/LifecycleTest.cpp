@@ -182,7 +182,7 @@ TEST_F(LifecycleTest, PausedFramesRunNothingPassNoTimeAndDropInput) {
     for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
     EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.Update"), 1);
     EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.FixedUpdate"), 1);
-    EXPECT_DOUBLE_EQ(engine.timeNow(), before + 1.0 / 60);
+    EXPECT_DOUBLE_EQ(engine.timeNow(), before + 1.0f / 60);
     EXPECT_EQ(engine.frameCount(), frames + 1);
 
     engine.input().PushKey(Key::V, false);
