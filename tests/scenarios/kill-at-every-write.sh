@@ -7,6 +7,9 @@ set -euo pipefail
 program=$1 assets=$2 scenario=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# LeakSanitizer cannot run under ptrace and aborts the program at exit; in a sanitizer build the traced
+# runs check addresses only.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 printf 'boot\nprint prefs\n' >"$work/print.scn"
 
 run() {  # run DATA-DIR [STRACE-ARGS...]: the scenario under strace; its exit status is not checked
