@@ -7,6 +7,7 @@
 
 #include "app/Antialiasing.h"
 #include "app/RegisterTypes.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -99,6 +100,8 @@ bool GameRuntime::Boot() {
         return false;
     }
     GameData::WarnAboutWrongKinds();
+    audio_ = std::make_unique<engine::AudioMixer>();
+    audio_->Open();  // without a device: one information line, and the game plays silent
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
     engine_->MakeSystem<engine::PhysicsWorld>(*engine_);
     engine_->MakeSystem<engine::UiSystem>();
@@ -156,6 +159,7 @@ std::optional<std::string> GameRuntime::PrefDefault(const std::string& key) cons
 void GameRuntime::SetFocus(bool focused) {
     if (!engine_ || engine_->paused() == !focused) return;
     engine_->SetPaused(!focused);
+    if (audio_) audio_->SetPaused(!focused);
     engine::Log::Info(focused ? "Focus back: the game goes on" : "Focus lost: the game is paused");
 }
 

@@ -9,6 +9,7 @@
 #include "app/scenario/ScenarioHost.h"
 
 namespace engine {
+class AudioMixer;
 class Engine;
 class IPreferences;
 class FileLogSink;
@@ -71,6 +72,7 @@ private:
     glm::ivec2 size_;
     std::unique_ptr<engine::IPreferences> prefs_;
     std::unique_ptr<engine::FileLogSink> logFile_;
+    std::unique_ptr<engine::AudioMixer> audio_;  // outlives the engine: the game's sounds play through it
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Drawing> drawing_;
     std::unique_ptr<Shown> shown_;

@@ -28,6 +28,7 @@
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
 #include "game/screens/BackKey.h"
+#include "game/screens/GameSound.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelProgressBar.h"
 #include "game/screens/MoneyRewardEffect.h"
@@ -82,6 +83,7 @@ void RegisterGameTypes() {
     TypeRegistry::Get<SdkConfig>();
     // screens
     TypeRegistry::Get<BackKey>();
+    TypeRegistry::Get<GameSound>();
     TypeRegistry::Get<LevelItem>();
     TypeRegistry::Get<LevelProgressBar>();
     TypeRegistry::Get<MoneyRewardEffect>();

@@ -21,6 +21,7 @@
 #include "game/race/CreatMoney.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
+#include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(RunInfo)
 
@@ -179,5 +180,6 @@ engine::Routine RunInfo::CreatMoney(int num) {
 
     std::erase(flying_, held);
     Park(popup);
+    SoundCues::Raise(SoundCue::CoinsLanded);
     if (GameEvent* events = gameEvent.Get()) events->OnMoneyChange.Invoke();
 }

@@ -18,6 +18,7 @@
 #include "game/feeding/PlayerBody.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/state/GameEvent.h"
+#include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(StartCheck)
 
@@ -107,11 +108,13 @@ engine::Routine StartCheck::StartTimer() {
 
     for (int i = startTimer; i > 0; --i) {
         SetLabel("<color=red>" + std::to_string(i));
+        SoundCues::Raise(SoundCue::CountdownTick);
         co_await engine::Seconds{1.0f};
     }
 
     // Zero: these six steps run in this order within one frame.
     SetLabel("<color=green>RUN");
+    SoundCues::Raise(SoundCue::CountdownGo);
     info = gameInfo.Get();
     if (info) {
         if (engine::GameObject* hint = info->clickAnima.Get()) hint->SetActive(false);

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/feeding/PlayerControl.h"
+#include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(WallPiece)
 
@@ -26,6 +27,7 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body || body->isMovedByCode()) return;
     thrown_ = true;
+    SoundCues::Raise(SoundCue::WallBurst);
 
     const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();
     const float runSpeed = runner ? runner->runSpeed : 0.0f;

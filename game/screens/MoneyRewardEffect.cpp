@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/math/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(MoneyRewardEffect)
 
@@ -50,13 +51,16 @@ engine::Routine MoneyRewardEffect::Fly(glm::vec3 targetPos, float radius, std::f
 
     const engine::Seconds gap{kLaunchGap};
     for (int i = 0; i + 1 < coins; ++i) {
-        engine::Tween::Move(self->GetChild(i)->transform(), targetPos, kFlySeconds);
+        engine::Tween::Move(self->GetChild(i)->transform(), targetPos, kFlySeconds).OnComplete([] {
+            SoundCues::Raise(SoundCue::CoinsLanded);
+        });
         co_await gap;
     }
     // Only the last coin's arrival ends the effect; the others landed before it.
     engine::Ref<engine::GameObject> effect = self;
     engine::Tween::Move(self->GetChild(coins - 1)->transform(), targetPos, kFlySeconds)
         .OnComplete([effect, callBack = std::move(callBack)] {
+            SoundCues::Raise(SoundCue::CoinsLanded);
             if (callBack) callBack();
             if (engine::GameObject* o = effect.Get()) o->SetActive(false);
         });

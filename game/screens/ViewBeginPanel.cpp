@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/screens/GameSound.h"
 #include "game/screens/LevelLabel.h"
 #include "game/screens/LevelProgressBar.h"
 #include "game/sdk/Sdk.h"
@@ -47,7 +48,10 @@ void ViewBeginPanel::OnInitView() {
     if (engine::Toggle* vibrate = mVibrateToggle.Get())
         vibrate->onValueChanged.AddListener([](bool on) { GameData::SetVibrateIsOn(on); });
     if (engine::Toggle* sound = mSoundToggle.Get())
-        sound->onValueChanged.AddListener([](bool on) { GameData::SetSoundIsOn(on); });
+        sound->onValueChanged.AddListener([](bool on) {
+            GameData::SetSoundIsOn(on);
+            GameSound::SetSoundOn(on);  // heard (or not) from this moment
+        });
 }
 
 void ViewBeginPanel::OnOpenView(const VL_ViewParams& /*parameters*/) {

@@ -21,6 +21,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
+#include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(ViewStorePanel)
 
@@ -87,6 +88,7 @@ void ViewStorePanel::OnClickRandomUnlockBtn() {
     StoreScrollPage* page = mCurrentPage.Get();
     if (!page || !page->CanControl() || !CanBuy(mUnlockPrice) || page->GetCurPageLockAmount() < 1) return;
     GameData::SetPlayerMoney(GameData::PlayerMoney() - mUnlockPrice);
+    SoundCues::Raise(SoundCue::Purchase);
     UpdateMoneyTxt(GameData::PlayerMoney());
     page->OnRandomBtnClick(mUnlockPrice);
 }
