@@ -4,7 +4,7 @@
 // Every collider has its own convex shape, sized with its object's scale, and a placement (pose) at
 // its centre. A solid collider attached to a rigid body is a child of that body's compound shape; any
 // other collider (a trigger, or a static solid) is a collision object of its own. Triggers never pair
-// with anything inside Bullet (an empty filter mask): their overlaps are found by WorldTriggers.cpp
+// with anything inside Bullet (an empty filter mask): their overlaps are found by WorldStep.cpp
 // with exact shape tests against the broadphase's candidates, swept along the step's motion.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
@@ -65,7 +65,6 @@ struct ColliderRecord {
     uint32_t syncedVersion = 0;    // transform version last handed to the simulation
     uint64_t firstStep = 0;        // the first step it takes part in: placed there, not swept there
     size_t index = 0;              // in WorldImpl::colliders_
-    int triggerIndex = -1;         // in WorldImpl::triggers_
 };
 
 struct BodyRecord {
@@ -185,7 +184,6 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
-    std::vector<ColliderRecord*> triggers_;
     std::vector<ColliderRecord*> moved_;  // placements that changed since the previous step's end
 
     // Transforms with colliders, watched through their physics slot; the ones that moved since the last
@@ -207,6 +205,9 @@ private:
     std::vector<TriggerPair> exits_;
     std::vector<TriggerPair> enters_;
     std::vector<TriggerPair> stays_;
+    // Pairs found only by sweeping this step's motion (apart at its end), and the previous step's.
+    std::vector<TriggerPair> passedThrough_;
+    std::vector<TriggerPair> lastPassedThrough_;
     std::vector<const btCollisionObject*> candidates_;
     btNodeStack queryStack_;
 };

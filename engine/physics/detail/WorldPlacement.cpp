@@ -41,13 +41,14 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     statics_ = std::make_unique<StaticSet>(*broadphase_, *dispatcher_);
     colliders_.reserve(256);
     bodies_.reserve(64);
-    triggers_.reserve(64);
     moved_.reserve(128);
     watched_.reserve(256);
     queued_.reserve(128);
     syncing_.reserve(128);
     pairs_.reserve(64);
     found_.reserve(64);
+    passedThrough_.reserve(32);
+    lastPassedThrough_.reserve(32);
     exits_.reserve(32);
     enters_.reserve(32);
     stays_.reserve(64);
@@ -134,6 +135,7 @@ btTransform WorldImpl::LocalToBody(const BodyRecord& b, const ColliderRecord& r)
 }
 
 void WorldImpl::Place(ColliderRecord& r, bool rebuildBody, bool findBody) {
+    MarkMoved(r);  // its pairs may differ now (new, re-shaped, another body): it looks for partners anew
     r.trigger = r.collider->isTrigger();
     r.parent = r.collider->gameObject()->parent();
     r.body = findBody ? FindBody(r) : nullptr;
@@ -145,10 +147,6 @@ void WorldImpl::Place(ColliderRecord& r, bool rebuildBody, bool findBody) {
             r.body->solids.push_back(&r);
             if (rebuildBody) RebuildBody(*r.body);
         }
-    }
-    if (r.trigger) {
-        r.triggerIndex = static_cast<int>(triggers_.size());
-        triggers_.push_back(&r);
     }
     if (r.trigger || !r.body) {
         btCollisionObject& o = r.object;
@@ -190,13 +188,6 @@ void WorldImpl::Unplace(ColliderRecord& r, bool rebuildBody) {
             world_->removeCollisionObject(&r.object);
         r.standalone = false;
         r.fixed = false;
-    }
-    if (r.triggerIndex >= 0) {
-        ColliderRecord* last = triggers_.back();
-        triggers_[static_cast<size_t>(r.triggerIndex)] = last;
-        last->triggerIndex = r.triggerIndex;
-        triggers_.pop_back();
-        r.triggerIndex = -1;
     }
     if (BodyRecord* b = r.body) {
         r.body = nullptr;

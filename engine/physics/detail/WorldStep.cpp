@@ -182,12 +182,22 @@ void WorldImpl::ClampCompoundMotion(BodyRecord& b) {
     body.proceedToTransform(clamped);
 }
 
-// 4. This step's overlapping pairs: every trigger, and every moving solid of a body, looks for partners.
+// 4. This step's overlapping pairs. Only what changed since the last step (moved, placed, re-shaped)
+// looks for partners; a pair whose two sides both stayed still is decided as before and carries over.
 void WorldImpl::FindTriggerPairs() {
     found_.clear();
-    for (size_t i = 0; i < triggers_.size(); ++i) Query(*triggers_[i]);
-    for (size_t i = 0; i < moved_.size(); ++i)
-        if (!moved_[i]->trigger && moved_[i]->body) Query(*moved_[i]);
+    // A pair met only along last step's motion is apart now; with both sides still it has ended.
+    passedThrough_.swap(lastPassedThrough_);
+    passedThrough_.clear();
+    std::sort(lastPassedThrough_.begin(), lastPassedThrough_.end());
+    for (const TriggerPair& p : pairs_) {
+        const Collider* a = p.a.Get();
+        const Collider* b = p.b.Get();
+        if (a && b && a->record_ && b->record_ && !a->record_->moved && !b->record_->moved &&
+            !std::binary_search(lastPassedThrough_.begin(), lastPassedThrough_.end(), p))
+            found_.push_back(p);
+    }
+    for (size_t i = 0; i < moved_.size(); ++i) Query(*moved_[i]);
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
 
@@ -227,8 +237,11 @@ void WorldImpl::TestPair(ColliderRecord& q, ColliderRecord& o) {
     bool touching = ShapesOverlap(q.shape.get(), q.pose, o.shape.get(), o.pose);
     // Apart now, but they may have passed through each other during the step. A pair that already
     // overlapped at the step's start is decided by its end placement alone.
-    if (!touching && (q.moved || o.moved) && !std::binary_search(pairs_.begin(), pairs_.end(), pair))
-        touching = ShapesMeetAlong(q.shape.get(), q.prevPose, q.pose, o.shape.get(), o.prevPose, o.pose);
+    if (!touching && (q.moved || o.moved) && !std::binary_search(pairs_.begin(), pairs_.end(), pair) &&
+        ShapesMeetAlong(q.shape.get(), q.prevPose, q.pose, o.shape.get(), o.prevPose, o.pose)) {
+        touching = true;
+        passedThrough_.push_back(pair);
+    }
     if (touching) found_.push_back(pair);
 }
 
