@@ -11,12 +11,10 @@
 // level is the level just played (as the begin panel numbers it), money the stored money afterwards.
 #include <iosfwd>
 #include <map>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/scenario/ScenarioRunner.h"
+#include "app/GameDriver.h"
 
 namespace snack {
 
@@ -55,27 +53,8 @@ private:
     bool FinishLevel(int index, LevelLog& log);
     void PrintLine(const LevelLog& log);
 
-    // One scenario command ("click BeginPanel/StartPanel"); false, with the reason on err, when it fails.
-    bool Do(const std::string& command);
-    void Wait(float seconds);
-    // Steps frames until the object at path is active (or inactive); false after `timeout` seconds.
-    bool WaitActive(const std::string& path, bool active, float timeout);
-    bool Active(const std::string& path) const;
-    // The label's text without its rich-text tags, "" when there is no such label.
-    std::string Label(const std::string& path) const;
-    // The first number written in the label, such as 50 in "<sprite=0>50" or 53.6 in "53.6m".
-    std::optional<double> LabelNumber(const std::string& path) const;
-    // A distance label ("523m", "12.3Km", "2.5Mm") in metres.
-    double LabelDistance(const std::string& path) const;
-    // The window was closed (or --frames ran out): the play ends.
-    bool Quit() const;
-    bool Stuck(const std::string& what);
-
-    ScenarioHost& host_;
     std::ostream& out_;
-    std::ostream& err_;
-    std::ostringstream runnerErr_;  // passed on unless the play was ended
-    ScenarioRunner runner_;
+    GameDriver game_;
     std::map<std::string, int> cheapest_;  // shop -> its first tier's price when last seen
 };
 

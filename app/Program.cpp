@@ -1,11 +1,14 @@
 #include "app/Program.h"
 
 #include <filesystem>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "app/Autoplayer.h"
+#include "app/Gallery.h"
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -53,6 +56,30 @@ int RunAutoplay(const ProgramOptions& options) {
     return status;
 }
 
+// The gallery plays through every screen, buying and moving levels on: unless told otherwise it does so
+// on a data folder of its own, which it removes afterwards, so a player's progress stays as it was.
+int RunGallery(ProgramOptions options) {
+    std::filesystem::path scratch;
+    if (options.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "snacksprint-gallery-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::cerr << "gallery: cannot make a data folder in " << std::filesystem::temp_directory_path() << "\n";
+            return 1;
+        }
+        scratch = pattern;
+        options.dataDir = pattern;
+    }
+    int status = 0;
+    {
+        GameRuntime runtime(options);
+        Gallery gallery(runtime, std::cout, std::cerr);
+        status = gallery.Write(options.gallery);
+    }
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    return status;
+}
+
 int RunHeadless(const ProgramOptions& options) {
     GameRuntime runtime(options);
     if (!runtime.Boot()) return 1;
@@ -74,6 +101,7 @@ int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     if (auto exit = ParseProgramOptions(argc, argv, options)) return *exit;
     if (!options.scenario.empty()) return RunScenario(options);
+    if (!options.gallery.empty()) return RunGallery(options);
     if (options.autoplay > 0) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     GameRuntime runtime(options);

@@ -43,9 +43,13 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     app.add_option("--scenario", out.scenario, "Run a scenario script headless and exit with its result")
         ->type_name("FILE");
     app.add_option("--autoplay", out.autoplay,
-                   "Let the built-in player play N levels (in the window, or with --headless), printing one JSON line per level")
+                   "Let the built-in player play N levels (in the window, or with --headless), printing one JSON "
+                   "line per level")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
+    app.add_option("--gallery", out.gallery,
+                   "Write a picture of every screen into DIR (headless; on a fresh data folder unless --data-dir)")
+        ->type_name("DIR");
     auto* seed = app.add_option("--seed", out.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR");
     auto* assets = app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");

@@ -13,6 +13,7 @@ struct ProgramOptions {
     int frames = -1;                 // headless: frames to run (-1: until quit; 0 with --screenshot: just the first)
     std::string screenshot;          // write a PNG of the last frame
     std::string scenario;            // run a scenario file headless
+    std::string gallery;             // write a picture of every screen into this folder
     int autoplay = 0;                // levels for the built-in player to play (0: a person plays)
     uint32_t seed = 0;
     bool seedGiven = false;
