@@ -18,28 +18,18 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/AssetsFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FindAssets() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path start : {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path()})
-        for (fs::path p = start; !p.empty(); p = p.parent_path()) {
-            if (fs::exists(p / "assets" / "Scenes" / "Demo.json")) return (p / "assets").string();
-            if (p == p.parent_path()) break;
-        }
-    return "assets";
-}
 
 void RunDemo(benchmark::State& state, bool stepEngine) {
     std::error_code ec;
     const fs::path data = fs::temp_directory_path(ec) / ("snack-bench-demo-" + std::to_string(::getpid()));
     snack::ProgramOptions options;
     options.headless = true;
-    options.assets = FindAssets();
+    options.assets = bench_support::FindAssets("Scenes/Demo.json");
     options.scene = "Scenes/Demo";
     options.dataDir = data.string();
     options.width = 540;

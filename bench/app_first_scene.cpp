@@ -19,6 +19,7 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/AssetsFolder.h"
 #include "engine/input/InputState.h"
 #include "engine/prefs/IPreferences.h"
 #include "app/Antialiasing.h"
@@ -30,17 +31,6 @@ namespace fs = std::filesystem;
 // Before Mesa starts: its rasteriser reads the thread count once.
 const bool kTwoThreads = [] { return setenv("LP_NUM_THREADS", "2", 0) == 0; }();
 
-std::string FindAssets() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path start : {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path()})
-        for (fs::path p = start; !p.empty(); p = p.parent_path()) {
-            if (fs::exists(p / "assets" / "build.json")) return (p / "assets").string();
-            if (p == p.parent_path()) break;
-        }
-    return "assets";
-}
-
 void RunFirstScene(benchmark::State& state, int msaa, bool playing) {
     (void)kTwoThreads;
     std::error_code ec;
@@ -48,7 +38,7 @@ void RunFirstScene(benchmark::State& state, int msaa, bool playing) {
     fs::remove_all(data, ec);
     snack::ProgramOptions options;
     options.headless = true;
-    options.assets = FindAssets();
+    options.assets = bench_support::FindAssets();
     options.dataDir = data.string();
     options.msaa = msaa;
     {

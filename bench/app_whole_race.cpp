@@ -25,22 +25,12 @@
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/AssetsFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string FindAssets() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path start : {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path()})
-        for (fs::path p = start; !p.empty(); p = p.parent_path()) {
-            if (fs::exists(p / "assets" / "Scenes" / "Main.json")) return (p / "assets").string();
-            if (p == p.parent_path()) break;
-        }
-    return "assets";
-}
 
 // The game as the scenario runner sees it, timing every frame while `timing` is on.
 class TimedHost final : public snack::ScenarioHost {
@@ -103,7 +93,7 @@ void RunRaces(benchmark::State& state, bool draw) {
         fs::remove_all(data, ec);
         snack::ProgramOptions options;
         options.headless = true;
-        options.assets = FindAssets();
+        options.assets = bench_support::FindAssets("Scenes/Main.json");
         options.dataDir = data.string();
         options.seed = 1;
         options.seedGiven = true;

@@ -17,6 +17,7 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/AssetsFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
@@ -28,16 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string FindAssets() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path p = fs::current_path(ec); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "Scenes" / "Main.json")) return (p / "assets").string();
-        if (p == p.parent_path()) break;
-    }
-    return "assets";
-}
-
 // The first scene booted headless from an empty data folder, removed again at the end.
 class Game {
 public:
@@ -47,7 +38,7 @@ public:
         fs::remove_all(data_, ec);
         snack::ProgramOptions options;
         options.headless = true;
-        options.assets = FindAssets();
+        options.assets = bench_support::FindAssets("Scenes/Main.json");
         options.dataDir = data_.string();
         options.seed = 1;
         options.seedGiven = true;
