@@ -114,6 +114,9 @@ TEST_F(SoundTest, TheSoundToggleSilencesTheMixAtOnceAndBringsItBack) {
     Run("click BeginPanel/SettingBtn/Content/BG/Sound\nexpect prefs SoundIsOn == 0\n");
     // Effects raised while muted are not heard either.
     Run("click BeginPanel/StartPanel\nwait 0.3\nwalkto StartLine\nwait 0.7\ntap 0.5 0.5\n");
+    // Headless frames outrun the device: the peak is read once it has mixed blocks after these moments.
+    const uint64_t mutedBlocks = mixer->blocksMixed();
+    EXPECT_TRUE(Eventually([&] { return mixer->blocksMixed() >= mutedBlocks + 2; }));
     EXPECT_EQ(mixer->FramesMixed("countdown"), 0u);
     EXPECT_EQ(mixer->FramesMixed("tap"), 0u);
     EXPECT_EQ(mixer->lastPeak(), 0.0f);
