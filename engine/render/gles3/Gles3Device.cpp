@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/gles3/Gles3Shaders.h"
 
@@ -18,6 +20,25 @@ namespace engine {
 namespace {
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+constexpr int kFontMaxMipLevel = 3;
+
+// Uploads level 0 and the levels below it to `maxLevel` into the bound texture, halved on the CPU rather
+// than by glGenerateMipmap (which software rasterisers do by drawing, with shader compiles of its own).
+void UploadWithMips(GLenum internalFormat, GLenum format, int width, int height, int channels,
+                    std::span<const uint8_t> pixels, int maxLevel) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    std::vector<uint8_t> level;
+    for (int l = 1; l <= maxLevel && (width > 1 || height > 1); ++l) {
+        level = HalveImage(l == 1 ? pixels : std::span<const uint8_t>(level), width, height, channels);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(internalFormat), width, height, 0, format,
+                     GL_UNSIGNED_BYTE, level.data());
+    }
+}
 
 GLuint Compile(GLenum type, const std::string& header, const char* body, const char* name) {
     const GLuint shader = glCreateShader(type);
@@ -261,14 +282,12 @@ bool Gles3Device::Init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas.pixels().data());
+    UploadWithMips(GL_RGBA8, GL_RGBA, atlas.width(), atlas.height(), 4, atlas.pixels(), SpriteAtlas::kMaxMipLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMaxMipLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
     const uint8_t blank = 0;
     glGenTextures(1, &blankTexture_);
     glBindTexture(GL_TEXTURE_2D, blankTexture_);
@@ -375,7 +394,7 @@ void Gles3Device::BindFont(const Font* font) {
         f.fontId = font->id();
         glGenTextures(1, &f.texture);
         glBindTexture(GL_TEXTURE_2D, f.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kFontMaxMipLevel);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -387,9 +406,8 @@ void Gles3Device::BindFont(const Font* font) {
     if (it->version != font->atlasVersion()) {
         // New glyphs were baked since the last upload.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font->atlasPixels());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const size_t bytes = static_cast<size_t>(Font::kAtlasSize) * Font::kAtlasSize;
+        UploadWithMips(GL_R8, GL_RED, Font::kAtlasSize, Font::kAtlasSize, 1, {font->atlasPixels(), bytes}, kFontMaxMipLevel);
         it->version = font->atlasVersion();
     }
     glActiveTexture(GL_TEXTURE0);
