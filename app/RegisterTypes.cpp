@@ -4,6 +4,7 @@
 #include "engine/scene3d/Scene3dTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/state/GameIcons.h"
 #include "view/ViewTypes.h"
 #include "view/demo/ViewDemo.h"
 
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     RegisterViewTypes();
     RegisterViewDemoTypes();  // so tools can play Scenes/ViewDemo
     RegisterGameTypes();
+    RegisterGameIcons();  // before the first draw makes the sprite atlas
 }
 
 }  // namespace snack

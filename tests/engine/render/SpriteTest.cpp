@@ -4,11 +4,18 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/ShapeCanvas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteShape.h"
+#include "tests/engine/render/TestCoin.h"
 
 namespace engine {
 namespace {
+
+using testing_icons::kTestCoinRegistered;
+using testing_icons::PaintTestCoin;
+
+void PaintOtherSquare(ShapeCanvas& c) { c.Fill([](glm::vec2 p) { return SdBox(p, {0, 0}, {0.3f, 0.3f}); }, glm::vec4(1)); }
 
 TEST(SpriteShapeTest, EveryShapeHasAUniqueNameThatParsesBack) {
     std::set<std::string_view> seen;
@@ -73,12 +80,16 @@ TEST_F(SpriteAtlasTest, IsDeterministicAndPremultiplied) {
     EXPECT_EQ(violations, 0u);
 }
 
-TEST_F(SpriteAtlasTest, EveryShapeStaysInsideItsCellAndCoversSomething) {
+TEST_F(SpriteAtlasTest, EveryPaintedShapeStaysInsideItsCellAndCoversSomething) {
     for (int i = 1; i < kSpriteShapeCount; ++i) {
         const auto s = static_cast<SpriteShape>(i);
         SCOPED_TRACE(std::string(SpriteShapeName(s)));
         int covered = 0;
         MeanColor(s, &covered);
+        if (IsIconShape(s) && s != SpriteShape::Coin) {
+            EXPECT_EQ(covered, 0);  // this binary registers no picture for it
+            continue;
+        }
         EXPECT_GT(covered, kCell * kCell / 25);
         if (s == SpriteShape::Rect) continue;  // fills its whole cell by design
         // A transparent margin keeps mip levels from bleeding into the neighbours.
@@ -90,57 +101,55 @@ TEST_F(SpriteAtlasTest, EveryShapeStaysInsideItsCellAndCoversSomething) {
     }
 }
 
-TEST_F(SpriteAtlasTest, MaskShapesAreWhiteAndIconsCarryTheirColours) {
+TEST_F(SpriteAtlasTest, MaskShapesAreWhite) {
     for (int i = 1; i < kSpriteShapeCount; ++i) {
         const auto s = static_cast<SpriteShape>(i);
         if (IsIconShape(s)) continue;
         const glm::vec3 c = MeanColor(s);
         EXPECT_GT(std::min({c.r, c.g, c.b}), 0.99f) << SpriteShapeName(s);
     }
-    struct IconCase {
-        SpriteShape shape;
-        bool (*looks)(glm::vec3);
-        const char* expected;
-    };
-    const IconCase icons[] = {
-        {SpriteShape::Coin, [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.35f; }, "gold"},
-        {SpriteShape::Bolt, [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.3f; }, "yellow"},
-        {SpriteShape::Orange, [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.35f && c.g < 0.7f && c.b < 0.25f; }, "orange"},
-        {SpriteShape::Meat, [](glm::vec3 c) { return c.r > c.g && c.g > c.b && c.r < 0.9f; }, "brown"},
-        {SpriteShape::Milk, [](glm::vec3 c) { return c.b > 0.8f && c.b >= c.r; }, "white and blue"},
-        {SpriteShape::Chips, [](glm::vec3 c) { return c.r > 0.8f && c.b < 0.3f; }, "red and yellow"},
-        {SpriteShape::Doughnut, [](glm::vec3 c) { return c.r > 0.8f && c.b > c.g * 0.8f; }, "pink"},
-    };
-    for (const IconCase& ic : icons) {
-        const glm::vec3 c = MeanColor(ic.shape);
-        EXPECT_TRUE(ic.looks(c)) << SpriteShapeName(ic.shape) << " should look " << ic.expected << ", mean "
-                                 << c.r << " " << c.g << " " << c.b;
-    }
 }
 
-TEST_F(SpriteAtlasTest, TheThreeTiersOfAFoodDifferInOutlineNotOnlyInSize) {
-    const SpriteShape tiers[][3] = {
-        {SpriteShape::Orange, SpriteShape::Orange2, SpriteShape::Orange3},
-        {SpriteShape::Meat, SpriteShape::Meat2, SpriteShape::Meat3},
-        {SpriteShape::Milk, SpriteShape::Milk2, SpriteShape::Milk3},
-        {SpriteShape::Chips, SpriteShape::Chips2, SpriteShape::Chips3},
-        {SpriteShape::Doughnut, SpriteShape::Doughnut2, SpriteShape::Doughnut3},
+TEST_F(SpriteAtlasTest, AnIconShowsThePictureItWasGiven) {
+    ASSERT_TRUE(kTestCoinRegistered);
+    const glm::vec3 c = MeanColor(SpriteShape::Coin);
+    EXPECT_NEAR(c.r, 1.0f, 0.01f);
+    EXPECT_NEAR(c.g, 0.8f, 0.01f);
+    EXPECT_NEAR(c.b, 0.0f, 0.01f);
+    // The square covers the middle half of the cell, and nothing outside it.
+    EXPECT_EQ(At(SpriteShape::Coin, 0.0f, 0.0f)[3], 255);
+    EXPECT_EQ(At(SpriteShape::Coin, 0.45f, -0.45f)[3], 255);
+    EXPECT_EQ(At(SpriteShape::Coin, 0.6f, 0.0f)[3], 0);
+    EXPECT_EQ(At(SpriteShape::Coin, 0.0f, -0.6f)[3], 0);
+}
+
+TEST_F(SpriteAtlasTest, RefusesPicturesItCannotShow) {
+    // The fixture has made the atlas, so only the picture the coin already has is still taken.
+    struct Case {
+        SpriteShape shape;
+        ShapePainter paint;
+        bool taken;
+        const char* error;
     };
-    // Share of the cell where one icon is painted and the other is not.
-    auto apart = [&](SpriteShape a, SpriteShape b) {
-        int differ = 0;
-        for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x)
-                differ += (atlas.CellPixel(a, x, y)[3] > 128) != (atlas.CellPixel(b, x, y)[3] > 128);
-        return static_cast<float>(differ) / static_cast<float>(kCell * kCell);
+    const Case cases[] = {
+        {SpriteShape::Coin, PaintTestCoin, true, nullptr},
+        {SpriteShape::Coin, PaintOtherSquare, false, "too late"},
+        {SpriteShape::Orange, PaintOtherSquare, false, "too late"},
+        {SpriteShape::Star, PaintOtherSquare, false, "takes no picture"},
+        {SpriteShape::None, PaintOtherSquare, false, "takes no picture"},
+        {SpriteShape::Count, PaintOtherSquare, false, "takes no picture"},
+        {SpriteShape::Bolt, nullptr, false, "takes no picture"},
     };
-    for (const auto& food : tiers) {
-        SCOPED_TRACE(std::string(SpriteShapeName(food[0])));
-        EXPECT_TRUE(IsIconShape(food[1]) && IsIconShape(food[2]));
-        EXPECT_GT(apart(food[0], food[1]), 0.12f);
-        EXPECT_GT(apart(food[1], food[2]), 0.12f);
-        EXPECT_GT(apart(food[0], food[2]), 0.12f);
+    const std::vector<uint8_t> before = atlas.pixels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SpriteShapeName(c.shape)));
+        CaptureLogSink logs;
+        EXPECT_EQ(SpriteAtlas::RegisterIcon(c.shape, c.paint), c.taken);
+        if (c.error) EXPECT_EQ(logs.Count(LogLevel::Error, c.error), 1);
+        else EXPECT_TRUE(logs.lines.empty());
     }
+    EXPECT_EQ(SpriteAtlas::Get().pixels(), before);
+    EXPECT_EQ(SpriteAtlas::Build().pixels(), before);  // a refused picture is not kept for later atlases either
 }
 
 TEST_F(SpriteAtlasTest, HolesAndSolidsWhereTheShapesHaveThem) {
@@ -152,12 +161,11 @@ TEST_F(SpriteAtlasTest, HolesAndSolidsWhereTheShapesHaveThem) {
     const Probe probes[] = {
         {SpriteShape::Circle, 0, 0, true},     {SpriteShape::Circle, 0.97f, 0.97f, false},
         {SpriteShape::Ring, 0, 0, false},      {SpriteShape::Ring, 0.8f, 0, true},
-        {SpriteShape::Doughnut, 0, 0, false},  {SpriteShape::Doughnut, 0, 0.56f, true},
         {SpriteShape::Lock, 0, -0.26f, false}, {SpriteShape::Lock, 0.4f, -0.6f, true},
         {SpriteShape::Gear, 0, 0, false},      {SpriteShape::Gear, 0.5f, 0, true},
         {SpriteShape::Star, 0, 0, true},       {SpriteShape::Star, 0.7f, -0.1f, false},
         {SpriteShape::Dot, 0, 0, true},        {SpriteShape::Dot, 0.7f, 0, false},
-        {SpriteShape::SoftCircle, 0, 0, true}, {SpriteShape::Coin, 0, 0, true},
+        {SpriteShape::SoftCircle, 0, 0, true},
     };
     for (const Probe& p : probes) {
         const uint8_t a = At(p.shape, p.x, p.y)[3];

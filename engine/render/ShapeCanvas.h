@@ -1,14 +1,16 @@
 #pragma once
 // A tiny software painter for the sprite atlas: layers filled by signed distance functions in a unit
-// square (-1..1, y up), anti-aliased over one pixel, composited premultiplied.
+// square (-1..1, y up), anti-aliased over one pixel, composited premultiplied. The engine paints its mask
+// shapes with it, the program its icons (SpriteAtlas::RegisterIcon).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 
-namespace engine::detail {
+namespace engine {
 
 inline float SdCircle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
 
@@ -90,4 +92,18 @@ private:
     std::vector<glm::vec4> px_;
 };
 
-}  // namespace engine::detail
+// A five-pointed star, point up, between radii outer and inner.
+inline void FillStar(ShapeCanvas& c, glm::vec2 centre, float outer, float inner, const glm::vec4& color) {
+    const float kPi = glm::pi<float>();
+    glm::vec2 pts[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+        const float r = (i % 2 == 0) ? outer : inner;
+        pts[i] = centre + glm::vec2(std::cos(a), std::sin(a)) * r;
+    }
+    c.Fill([&](glm::vec2 p) {
+        return SdPolygon(p, {pts[0], pts[1], pts[2], pts[3], pts[4], pts[5], pts[6], pts[7], pts[8], pts[9]});
+    }, color);
+}
+
+}  // namespace engine
