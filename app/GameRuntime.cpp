@@ -131,9 +131,15 @@ void GameRuntime::StepFrame() {
 void GameRuntime::ShowFrame() {
     engine::SdlWindow& window = *shown_->window;
     if (engine_->quitRequested) return;
-    if (!window.PumpEvents(engine_->input())) {
-        engine_->quitRequested = true;
-        return;
+    // While the window is away the game is paused and this frame waits for it to come back, so whoever
+    // steps frames (the built-in player) goes on where it was, and the time away is never played.
+    for (bool first = true; first || engine_->paused(); first = false) {
+        if (!first) window.WaitForEvent(100);
+        if (!window.PumpEvents(engine_->input())) {
+            engine_->quitRequested = true;
+            return;
+        }
+        SetFocus(window.isActive());
     }
     const glm::ivec2 drawable = window.drawableSize();
     if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);

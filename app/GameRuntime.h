@@ -45,7 +45,8 @@ public:
     int drawingSamples() const;
 
     // Opens the window and boots the game in it. From then on StepFrame also reads the window's events,
-    // draws the frame, shows it and keeps to 60 frames a second (the built-in player plays this way);
+    // draws the frame, shows it and keeps to 60 frames a second (the built-in player plays this way); while
+    // the window is away (focus lost, minimised, in the background) the frame waits, paused, for it to return;
     // with --frames N it asks to quit after N such frames, and when the window is closed.
     bool OpenWindow();
     void CloseWindow();

@@ -119,15 +119,11 @@ TEST(Autoplay, PlaysInAWindowUntilItsFramesAreOver) {
     if (!program_test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     testing_support::TempDir dir;
     const std::filesystem::path out = dir.path() / "window.png";
-    const std::string command = "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" +
-                                (dir.path() / "data").string() + "' SNACK_ASSETS='" + AssetsDir() +
-                                "' xvfb-run -a -s '-screen 0 640x1000x24' '" +
-                                std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_also_run_disabled_tests --gtest_filter=Autoplay.DISABLED_WindowChild" +
-                                " > '" + (dir.path() / "child.log").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream log(dir.path() / "child.log");
-    const std::string childLog{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    std::string childLog;
+    const int status = program_test::RunUnderXvfb(
+        "Autoplay.DISABLED_WindowChild",
+        "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" + (dir.path() / "data").string() + "' ",
+        dir.path() / "child.log", childLog);
     ASSERT_EQ(status, 0) << childLog;
     EXPECT_EQ(childLog.find("autoplay:"), std::string::npos) << childLog;
     // A PNG of the window's size: the signature, then the width and height in the header chunk.

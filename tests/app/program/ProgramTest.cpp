@@ -27,6 +27,7 @@ namespace {
 
 using program_test::AssetsDir;
 using program_test::OnPath;
+using program_test::RunUnderXvfb;
 using program_test::RunSnackSprint;
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
@@ -156,15 +157,11 @@ TEST(ProgramWindow, WindowShowsTheDemoScene) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no window test";
     testing_support::TempDir dir;
     const fs::path out = dir.path() / "window.png";
-    const std::string command = "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" +
-                                (dir.path() / "data").string() + "' SNACK_ASSETS='" + AssetsDir() +
-                                "' xvfb-run -a -s '-screen 0 640x1000x24' '" +
-                                fs::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_also_run_disabled_tests --gtest_filter=ProgramWindow.DISABLED_Child" +
-                                " > '" + (dir.path() / "child.log").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream log(dir.path() / "child.log");
-    const std::string childLog{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    std::string childLog;
+    const int status = RunUnderXvfb(
+        "ProgramWindow.DISABLED_Child",
+        "SNACK_TEST_SCREENSHOT='" + out.string() + "' SNACK_TEST_DATA='" + (dir.path() / "data").string() + "' ",
+        dir.path() / "child.log", childLog);
     ASSERT_EQ(status, 0) << childLog;
     ExpectDemoPicture(Decode(ReadBytes(out)));
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,20 @@ inline bool OnPath(const char* program) {
         start = end + 1;
     }
     return false;
+}
+
+// Runs one (disabled) test of this very test program inside xvfb-run, with `env` ("A='x' B='y' ") in front,
+// and returns its exit status; the child's output is left in `childLog`.
+inline int RunUnderXvfb(const std::string& test, const std::string& env, const std::filesystem::path& logFile,
+                        std::string& childLog) {
+    const std::string command = env + "SNACK_ASSETS='" + AssetsDir() + "' xvfb-run -a -s '-screen 0 640x1000x24' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_also_run_disabled_tests --gtest_filter=" + test + " > '" +
+                                logFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream log(logFile);
+    childLog.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    return status;
 }
 
 }  // namespace program_test
