@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --web
 cmake --preset web
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${JOBS:-$(nproc)}"
 # playwright-core drives the system's chromium; it downloads no browser of its own.
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 exec node tests/web/browser-test.mjs --dir build/web/app --out build/web/shots "$@"

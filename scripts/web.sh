@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 PORT="${1:-8080}"
 ./scripts/install-deps.sh --web
 cmake --preset web
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${JOBS:-$(nproc)}"
 echo "Snack Sprint is served at http://127.0.0.1:${PORT}/snacksprint.html"
 exec python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/app

@@ -1,6 +1,7 @@
 // Plays the browser build in headless chromium: the begin panel, a tap to start, a walk into the orange
-// shop, a purchase, and a reload that must keep the food and the money. Keeps a screenshot of each step
-// and prints the time to the first frame and the frame rate.
+// shop, a purchase, a reload that must keep the food and the money, and a race to its result panel: a
+// walk around the stalls to the start line, taps through the countdown, the run. Keeps a screenshot of
+// each step and prints the time to the first frame and the frame rate.
 //   node browser-test.mjs [--dir build/web/app] [--out build/web/shots] [--chromium PATH]
 import { createServer } from 'node:http';
 import { readFile, mkdir } from 'node:fs/promises';
@@ -101,10 +102,68 @@ try {
   check('money and food survive a reload', kept.PlayerMoney === 0 && kept.CurFoods === '2.');
 
   // The frame rate at 540x960, over three seconds of the begin panel.
-  const f0 = await page.evaluate(() => Module.snackFrames);
-  await page.waitForTimeout(3000);
-  const fps = ((await page.evaluate(() => Module.snackFrames)) - f0) / 3;
-  console.log(`frame rate at 540x960: ${fps.toFixed(1)} fps`);
+  const framesIn = async (ms) => {
+    const f0 = await page.evaluate(() => Module.snackFrames);
+    await page.waitForTimeout(ms);
+    return ((await page.evaluate(() => Module.snackFrames)) - f0) / (ms / 1000);
+  };
+  console.log(`frame rate at 540x960, begin panel: ${(await framesIn(3000)).toFixed(1)} fps`);
+
+  // A race. The game's own event log (its analytics file in the page's memory) tells when the run starts
+  // and ends; the walk goes by time, so the route keeps wide of every stall, whose panels would open.
+  const events = () => page.evaluate(() => {
+    try { return FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }); } catch { return ''; }
+  });
+  const eventually = async (what, seconds) => {
+    for (const until = Date.now() + seconds * 1000; Date.now() < until; await page.waitForTimeout(250))
+      if (await what()) return true;
+    return false;
+  };
+  // Holds a drag from the middle of the screen in one direction (screen up is up the track) for as long
+  // as the character should walk at its 0.7 units a second.
+  const walk = async (dx, dy, units) => {
+    await page.mouse.move(270, 600);
+    await page.mouse.down();
+    await page.waitForTimeout(150);  // the press is read in a frame of its own, then the drag
+    for (let i = 1; i <= 4; i++) {
+      await page.mouse.move(270 + dx * i * 12, 600 + dy * i * 12);
+      await page.waitForTimeout(20);
+    }
+    await page.waitForTimeout((units / 0.7) * 1000);
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+  };
+  await page.touchscreen.tap(270, 684);
+  await page.waitForTimeout(800);
+  // From the middle of the start area: left past the orange stall, up past the meat stall, right and up
+  // onto the start line, where standing still starts the countdown.
+  await walk(-1, 0, 2.9);
+  await walk(0, -1, 3.2);
+  await walk(1, 0, 0.9);
+  await walk(0, -1, 1.2);
+  // Standing still on the line walks the character to its middle (about two seconds), then the three
+  // seconds of countdown run; taps from now on add power to the run.
+  const onLine = Date.now();
+  let running = false, countdownShot = false;
+  while (!running && Date.now() - onLine < 12000) {
+    await page.touchscreen.tap(270, 600);
+    await page.waitForTimeout(120);
+    if (!countdownShot && Date.now() - onLine > 3500) {
+      await shot('06-countdown.png');
+      countdownShot = true;
+    }
+    running = (await events()).includes('StartRun');
+  }
+  check('standing on the start line starts the race after the countdown', running);
+  await page.waitForTimeout(1500);
+  await shot('07-race.png');
+  console.log(`frame rate at 540x960, race: ${(await framesIn(3000)).toFixed(1)} fps`);
+  const finished = running && await eventually(async () => (await events()).includes('RunComplete'), 60);
+  check('the race ends', finished);
+  await page.waitForTimeout(2000);
+  await shot('08-result.png');
+  const after = await prefs();
+  check('the race pays into the saved money', after.PlayerMoney > 0, `PlayerMoney ${after.PlayerMoney}`);
 
   check('the page is still running', await page.evaluate(() => !Module.snackFailed && Module.snackFrames > 0));
 } finally {
