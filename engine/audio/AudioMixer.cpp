@@ -14,6 +14,17 @@ namespace engine {
 namespace {
 
 AudioMixer* gCurrent = nullptr;
+// SDL's audio stays initialised after an open that found no device: shutting it down waits for SDL's
+// device watcher thread to wake (up to a tenth of a second, most of a silent start-up). A later Open uses
+// it as it is.
+bool gKeptWithoutDevice = false;
+
+// Whether the driver SDL kept is the one SDL_AUDIODRIVER asks for now (any, when it asks for none).
+bool KeptDriverIsAsked() {
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    const char* kept = SDL_GetCurrentAudioDriver();
+    return !asked || !*asked || (kept && SDL_strcasecmp(asked, kept) == 0);
+}
 
 // While SDL probes the sound systems, their libraries write their own complaints to stderr (a machine with
 // no sound card gets a screenful from ALSA). The reason SDL gives is logged instead, in one line.
@@ -52,9 +63,14 @@ bool AudioMixer::Open() {
     std::string failure;
     {
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (gKeptWithoutDevice && !KeptDriverIsAsked()) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            gKeptWithoutDevice = false;
+        }
+        if (!gKeptWithoutDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else {
+            gKeptWithoutDevice = false;
             SDL_AudioSpec want{};
             want.freq = kSampleRate;
             want.format = AUDIO_F32SYS;
@@ -66,7 +82,7 @@ bool AudioMixer::Open() {
             device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
             if (!device_) {
                 failure = SDL_GetError();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                gKeptWithoutDevice = true;
             }
         }
     }

@@ -84,7 +84,7 @@ constexpr float kMusicGain = 0.5f;
 void GameSound::Describe(engine::Fields& /*f*/) {}
 
 void GameSound::Awake() {
-    Sounds();
+    if (engine::AudioMixer::Current()) Sounds();  // a silent game never needs them
     SoundCues::Channel().AddListener(this, &GameSound::OnCue);
 }
 

@@ -110,6 +110,27 @@ TEST(AudioMixer, WithoutADeviceOpenFailsAndTheMixerStaysSilent) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST(AudioMixer, AnOpenOnTheMachinesDefaultDoesNotStopALaterOneOnAnotherDriver) {
+    // Without a sound card the default driver starts but finds no device, and SDL's audio is kept for the
+    // next Open; that one must still get the driver it asks for.
+    unsetenv("SDL_AUDIODRIVER");
+    bool defaultOpens = false;
+    {
+        AudioMixer mixer;
+        defaultOpens = mixer.Open();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        AudioMixer mixer;
+        ASSERT_TRUE(mixer.Open()) << SDL_GetError();
+        mixer.Play(Constant("tap", 4410, 0.5f));
+        EXPECT_TRUE(Eventually([&] { return mixer.FramesMixed("tap") > 0; }));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    AudioMixer again;
+    EXPECT_EQ(again.Open(), defaultOpens);
+}
+
 TEST(Synth, TonesLastTheirTimeSitAtTheirPitchAndFadeToSilence) {
     const AudioClip clip = Synthesize("a", {{Wave::Sine, 441.0f, 0, 0.1f, 0.5f, 0.5f, 0}}, 44100);
     ASSERT_EQ(clip.samples.size(), 26460u);  // 0.6 s
