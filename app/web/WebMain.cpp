@@ -5,7 +5,19 @@
 
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/platform/web/BrowserLoop.h"
+
+// What the game's sound has mixed so far, for the page (the browser test asks): the blocks the browser's
+// audio has pulled, and the loudest sample of the last one. Zero while the audio waits for a touch.
+extern "C" EMSCRIPTEN_KEEPALIVE double snack_audio_blocks_mixed() {
+    const engine::AudioMixer* mixer = engine::AudioMixer::Current();
+    return mixer ? static_cast<double>(mixer->blocksMixed()) : 0.0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double snack_audio_peak() {
+    const engine::AudioMixer* mixer = engine::AudioMixer::Current();
+    return mixer ? mixer->lastPeak() : 0.0;
+}
 
 int main() {
     snack::ProgramOptions options;

@@ -1,7 +1,8 @@
 // Plays the browser build in headless chromium: the begin panel, a tap to start, a walk into the orange
 // shop, a purchase, a reload that must keep the food and the money, and a race to its result panel: a
-// walk around the stalls to the start line, taps through the countdown, the run. Keeps a screenshot of
-// each step and prints the time to the first frame and the frame rate.
+// walk around the stalls to the start line, taps through the countdown, the run. On the way: the sound
+// waits for the first touch. Keeps a screenshot of each step and prints the time to the first frame and
+// the frame rate.
 //   node browser-test.mjs [--dir build/web/app] [--out build/web/shots] [--chromium PATH]
 import { createServer } from 'node:http';
 import { readFile, mkdir } from 'node:fs/promises';
@@ -68,10 +69,38 @@ try {
   const fresh = await prefs();
   check('a fresh page starts without money or food saved', fresh.PlayerMoney === undefined && fresh.CurFoods === undefined);
 
+  // The game's sound is made at boot, but the browser holds it until the page is touched.
+  const sound = () => page.evaluate(() => ({
+    state: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none',
+    blocks: Module._snack_audio_blocks_mixed(),
+    peak: Module._snack_audio_peak(),
+  }));
+  const silent = await sound();
+  check('no sound before the page is touched', silent.state === 'suspended' && silent.blocks === 0, JSON.stringify(silent));
+
   // A tap (a touch, as on a phone) starts; a mouse drag walks into the orange shop, whose panel opens.
   await page.touchscreen.tap(270, 684);
   await page.waitForTimeout(800);
   await shot('02-started.png');
+  const heard = await sound();
+  check('the touch starts the sound and the music is mixed', heard.state === 'running' && heard.blocks > 0 && heard.peak > 0,
+        JSON.stringify(heard));
+  // A hidden page (the phone shows another app) falls silent and plays on when it is shown again. The
+  // browser's own signal is played here, since a headless page is never hidden.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const away = await sound();
+  await page.waitForTimeout(500);
+  const stillAway = await sound();
+  await setHidden(false);
+  await page.waitForTimeout(500);
+  const back = await sound();
+  check('a hidden page is silent and plays on when shown', away.state === 'suspended' && stillAway.blocks === away.blocks &&
+        back.state === 'running' && back.blocks > away.blocks, JSON.stringify({ away, stillAway, back }));
   // Short drags to the left, standing still after each, until the shop's panel takes the tap on its
   // small tier (the walk's length per drag follows the frame rate, which differs between machines).
   let bought = {};
