@@ -119,32 +119,47 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 
 }  // namespace
 
-SpriteAtlas SpriteAtlas::Build() {
-    SpriteAtlas atlas;
+SpriteAtlas::SpriteAtlas() {
     const int rows = (kSpriteShapeCount + kColumns - 1) / kColumns;
-    atlas.width_ = kColumns * kCellSize;
-    atlas.height_ = 1;
-    while (atlas.height_ < rows * kCellSize) atlas.height_ *= 2;
-    atlas.pixels_.assign(static_cast<size_t>(atlas.width_) * atlas.height_ * 4, 0);
-    for (int s = 1; s < kSpriteShapeCount; ++s) {
-        ShapeCanvas canvas(kCellSize);
-        Paint(canvas, static_cast<SpriteShape>(s));
-        const int ox = (s % kColumns) * kCellSize, oy = (s / kColumns) * kCellSize;
-        for (int y = 0; y < kCellSize; ++y) {
-            uint8_t* row = &atlas.pixels_[(static_cast<size_t>(oy + y) * atlas.width_ + ox) * 4];
-            for (int x = 0; x < kCellSize; ++x) {
-                const glm::vec4& p = canvas.At(x, y);
-                for (int k = 0; k < 4; ++k) row[x * 4 + k] = ToByte(p[k]);
-            }
+    width_ = kColumns * kCellSize;
+    height_ = 1;
+    while (height_ < rows * kCellSize) height_ *= 2;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    painted_.assign(kSpriteShapeCount, false);
+    painted_[static_cast<size_t>(SpriteShape::None)] = true;  // no picture: its cell stays empty
+    paintOrder_.reserve(kSpriteShapeCount);
+}
+
+void SpriteAtlas::PaintCell(SpriteShape shape) const {
+    painted_[static_cast<size_t>(shape)] = true;
+    ShapeCanvas canvas(kCellSize);
+    Paint(canvas, shape);
+    const int ox = CellX(shape), oy = CellY(shape);
+    for (int y = 0; y < kCellSize; ++y) {
+        uint8_t* row = &pixels_[(static_cast<size_t>(oy + y) * width_ + ox) * 4];
+        for (int x = 0; x < kCellSize; ++x) {
+            const glm::vec4& p = canvas.At(x, y);
+            for (int k = 0; k < 4; ++k) row[x * 4 + k] = ToByte(p[k]);
         }
     }
+    paintOrder_.push_back(shape);
+}
+
+SpriteAtlas SpriteAtlas::Build() {
+    SpriteAtlas atlas;
+    atlas.pixels();
     return atlas;
+}
+
+const std::vector<uint8_t>& SpriteAtlas::pixels() const {
+    for (int s = 1; s < kSpriteShapeCount; ++s) Use(static_cast<SpriteShape>(s));
+    return pixels_;
 }
 
 const SpriteAtlas& SpriteAtlas::Get() {
     static const SpriteAtlas atlas = [] {
         Icons().built = true;
-        return Build();
+        return SpriteAtlas();
     }();
     return atlas;
 }
@@ -165,17 +180,16 @@ bool SpriteAtlas::RegisterIcon(SpriteShape shape, ShapePainter paint) {
     return true;
 }
 
-Rect SpriteAtlas::CellUV(SpriteShape shape) const {
-    const int s = static_cast<int>(shape);
+Rect SpriteAtlas::CellRect(SpriteShape shape) const {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float x = static_cast<float>((s % kColumns) * kCellSize), y = static_cast<float>((s / kColumns) * kCellSize);
+    const float x = static_cast<float>(CellX(shape)), y = static_cast<float>(CellY(shape));
     const float cell = static_cast<float>(kCellSize);
     return {(x + 0.5f) / w, (y + 0.5f) / h, (cell - 1.0f) / w, (cell - 1.0f) / h};
 }
 
 const uint8_t* SpriteAtlas::CellPixel(SpriteShape shape, int x, int y) const {
-    const int s = static_cast<int>(shape);
-    const int px = (s % kColumns) * kCellSize + x, py = (s / kColumns) * kCellSize + y;
+    Use(shape);
+    const int px = CellX(shape) + x, py = CellY(shape) + y;
     return &pixels_[(static_cast<size_t>(py) * width_ + px) * 4];
 }
 

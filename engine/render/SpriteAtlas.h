@@ -22,9 +22,11 @@ public:
     // Mip levels past this one would let neighbouring cells bleed into each other.
     static constexpr int kMaxMipLevel = 4;
 
-    // Built on first use and kept for the run (deterministic: same bytes every time).
+    // Made on first use and kept for the run. Its cells are painted one by one, the first time a shape is
+    // asked for (CellUV, CellPixel), so a run pays only for the shapes it shows; a cell's bytes do not
+    // depend on when or in which order it was painted.
     static const SpriteAtlas& Get();
-    // A new atlas from the pictures registered so far.
+    // A new atlas from the pictures registered so far, every cell painted.
     static SpriteAtlas Build();
 
     // Gives an icon shape its picture; register before anything draws (the first Get() makes the atlas
@@ -34,16 +36,37 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    // The shape's cell in texture coordinates (0..1), inset by half a texel.
-    Rect CellUV(SpriteShape shape) const;
-    // Pixel of a shape's cell, premultiplied RGBA; (0, 0) is the cell's bottom-left.
+    // The whole texture, width x height, with every cell painted (the ones not painted yet are, now).
+    const std::vector<uint8_t>& pixels() const;
+    // The shape's cell in texture coordinates (0..1), inset by half a texel; paints the cell if it is new.
+    Rect CellUV(SpriteShape shape) const {
+        Use(shape);
+        return CellRect(shape);
+    }
+    // Pixel of a shape's cell, premultiplied RGBA; (0, 0) is the cell's bottom-left. Paints the cell if it is new.
     const uint8_t* CellPixel(SpriteShape shape, int x, int y) const;
+    // Texel of the cell's bottom-left corner in the texture.
+    int CellX(SpriteShape shape) const { return (static_cast<int>(shape) % kColumns) * kCellSize; }
+    int CellY(SpriteShape shape) const { return (static_cast<int>(shape) / kColumns) * kCellSize; }
+    // The cells painted so far, in the order they were painted: a texture that holds the first n of them
+    // copies the rest (their rows through CellPixel) to be up to date.
+    const std::vector<SpriteShape>& paintedCells() const { return paintOrder_; }
 
 private:
+    SpriteAtlas();
+    void Use(SpriteShape shape) const {
+        const auto s = static_cast<size_t>(shape);
+        if (s < painted_.size() && !painted_[s]) PaintCell(shape);
+    }
+    void PaintCell(SpriteShape shape) const;
+    Rect CellRect(SpriteShape shape) const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Painted on demand through const access: the atlas reads as one finished picture.
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<bool> painted_;
+    mutable std::vector<SpriteShape> paintOrder_;
 };
 
 }  // namespace engine

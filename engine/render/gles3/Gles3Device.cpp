@@ -25,6 +25,21 @@ constexpr int kFontMaxMipLevel = 3;
 
 // Uploads level 0 and the levels below it to `maxLevel` into the bound texture, halved on the CPU rather
 // than by glGenerateMipmap (which software rasterisers do by drawing, with shader compiles of its own).
+// Writes a width x height block at (x, y) of level 0, and its halvings into the levels below to `maxLevel`
+// (x, y and the size divide by 2^maxLevel), into the bound texture.
+void UploadRegionWithMips(int x, int y, int width, int height, GLenum format, int channels,
+                          std::span<const uint8_t> pixels, int maxLevel) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> level;
+    for (int l = 1; l <= maxLevel; ++l) {
+        level = HalveImage(l == 1 ? pixels : std::span<const uint8_t>(level), width, height, channels);
+        width /= 2;
+        height /= 2;
+        glTexSubImage2D(GL_TEXTURE_2D, l, x >> l, y >> l, width, height, format, GL_UNSIGNED_BYTE, level.data());
+    }
+}
+
 void UploadWithMips(GLenum internalFormat, GLenum format, int width, int height, int channels,
                     std::span<const uint8_t> pixels, int maxLevel) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -139,6 +154,7 @@ private:
 
     void EnsureQuadIndices(size_t quads);
     void BindFont(const Font* font);
+    void UploadNewSpriteCells();
     void DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s);
     void DrawQuadBatches(std::span<const QuadBatch3D> batches);
 
@@ -155,6 +171,8 @@ private:
     std::vector<uint32_t> indexScratch_;
     GLuint vao3D_ = 0, vao2D_ = 0, vaoSky_ = 0;
     GLuint spriteTexture_ = 0, blankTexture_ = 0;
+    size_t spriteCellsUploaded_ = 0;  // of SpriteAtlas::paintedCells()
+    std::vector<uint8_t> cellScratch_;
     std::vector<FontTexture> fonts_;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
     int resolveW_ = 0, resolveH_ = 0;
@@ -282,7 +300,12 @@ bool Gles3Device::Init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    UploadWithMips(GL_RGBA8, GL_RGBA, atlas.width(), atlas.height(), 4, atlas.pixels(), SpriteAtlas::kMaxMipLevel);
+    // Empty levels; cells arrive as they are painted (UploadNewSpriteCells).
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlas.width()) * atlas.height() * 4, 0);
+    for (int l = 0; l <= SpriteAtlas::kMaxMipLevel; ++l)
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, atlas.width() >> l, atlas.height() >> l, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     zeros.data());
+    UploadNewSpriteCells();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMaxMipLevel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -381,6 +404,22 @@ void Gles3Device::ReleaseMesh(MeshId id) {
     g = GpuMesh{};
 }
 
+void Gles3Device::UploadNewSpriteCells() {
+    const SpriteAtlas& atlas = SpriteAtlas::Get();
+    const std::vector<SpriteShape>& cells = atlas.paintedCells();
+    if (spriteCellsUploaded_ == cells.size()) return;
+    constexpr int kCell = SpriteAtlas::kCellSize;
+    constexpr size_t kRow = static_cast<size_t>(kCell) * 4;
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    cellScratch_.resize(kRow * kCell);
+    for (; spriteCellsUploaded_ < cells.size(); ++spriteCellsUploaded_) {
+        const SpriteShape shape = cells[spriteCellsUploaded_];
+        for (int y = 0; y < kCell; ++y) std::memcpy(&cellScratch_[y * kRow], atlas.CellPixel(shape, 0, y), kRow);
+        UploadRegionWithMips(atlas.CellX(shape), atlas.CellY(shape), kCell, kCell, GL_RGBA, 4, cellScratch_,
+                             SpriteAtlas::kMaxMipLevel);
+    }
+}
+
 void Gles3Device::BindFont(const Font* font) {
     glActiveTexture(GL_TEXTURE1);
     if (!font) {
@@ -467,6 +506,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, s.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
+    UploadNewSpriteCells();  // the shapes this frame shows for the first time
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
 
     // Opaque meshes.

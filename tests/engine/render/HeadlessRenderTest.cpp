@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -133,6 +134,23 @@ TEST_F(HeadlessRenderTest, SameDrawsGiveTheSameBytes) {
     DrawFixture(*device_, *font_, kW, kH);
     const Image second = Read(*device_, kW, kH);
     EXPECT_TRUE(first.rgba == second.rgba);
+}
+
+TEST_F(HeadlessRenderTest, ShapesFirstShownInALaterFrameArriveInTheTexture) {
+    // The atlas paints a cell when a shape is first asked for; the device copies it before that frame draws.
+    DrawFixture(*device_, *font_, kW, kH);
+    for (SpriteShape shape : {SpriteShape::Star, SpriteShape::Check}) {
+        SCOPED_TRACE(std::string(SpriteShapeName(shape)));
+        device_->BeginFrame(kW, kH, {0, 0, 0, 1});
+        device_->Begin2D(kW, kH);
+        device_->DrawSprite({0, 0, static_cast<float>(kW), static_cast<float>(kH)}, shape, glm::vec4(1));
+        device_->EndFrame();
+        const Image img = Read(*device_, kW, kH);
+        int lit = 0;
+        for (int y = 0; y < kH; y += 4)
+            for (int x = 0; x < kW; x += 4) lit += img.At(x, y).g > 200;
+        EXPECT_GT(lit, kW * kH / 16 / 10) << "the shape covers a good part of the frame in white";
+    }
 }
 
 TEST_F(HeadlessRenderTest, PngHasTheTopRowFirst) {

@@ -71,8 +71,16 @@ protected:
 };
 
 TEST_F(SpriteAtlasTest, IsDeterministicAndPremultiplied) {
+    // Cells are painted when first asked for: a few now, in reverse order, then the rest at once must give
+    // the bytes of an atlas painted in one go.
+    for (SpriteShape s : {SpriteShape::Ring, SpriteShape::Coin, SpriteShape::Circle}) {
+        atlas.CellUV(s);
+        const auto& painted = atlas.paintedCells();
+        EXPECT_NE(std::find(painted.begin(), painted.end(), s), painted.end()) << SpriteShapeName(s);
+    }
     const SpriteAtlas again = SpriteAtlas::Build();
     EXPECT_EQ(again.pixels(), atlas.pixels());
+    EXPECT_EQ(atlas.paintedCells().size(), static_cast<size_t>(kSpriteShapeCount - 1));  // all but None
     const auto& px = atlas.pixels();
     size_t violations = 0;
     for (size_t i = 0; i < px.size(); i += 4)
