@@ -141,6 +141,7 @@ void GameRuntime::ShowFrame() {
         }
         SetFocus(window.isActive());
     }
+    window.MeasureDelta(60);  // marks the frame's start for PaceTo; the built-in player steps fixed frames
     const glm::ivec2 drawable = window.drawableSize();
     if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
     engine_->Frame(1.0f / 60.0f);
