@@ -272,8 +272,12 @@ void Engine::Frame(float dt) {
     routines_->BeginFrame(time_, frameCount_ + 1);  // 1-based: waits begun before the first frame end in it
     tweens_->BeginFrame();  // tweens made from here on first move in the next frame
 
-    // 1. A scene load asked for in the previous frame.
-    scenes_->ApplyPendingLoad();
+    // 1. A scene load asked for in the previous frame. Input that came meanwhile was meant for the screen
+    //    the player saw, not for the new scene: a second tap on "next" must not press what appears under it.
+    if (scenes_->hasPendingLoad()) {
+        scenes_->ApplyPendingLoad();
+        input_->Reset();
+    }
 
     // 2. Input for this frame.
     input_->BeginFrame();
