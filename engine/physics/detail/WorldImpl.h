@@ -87,6 +87,10 @@ struct BodyRecord {
     glm::vec3 movePosition{0.0f};
     glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     size_t index = 0;  // in WorldImpl::bodies_
+    // A body moved by code is awake in Bullet only from a move until the step after it (see
+    // WorldImpl::awakeMovedByCode_); Bullet's own deactivation never looks at bodies of mass 0.
+    uint64_t lastMoveStep = 0;
+    size_t awakeSlot = SIZE_MAX;  // in WorldImpl::awakeMovedByCode_, SIZE_MAX when asleep
 };
 
 // An overlapping collider pair, ordered by handle so each pair has one form.
@@ -150,6 +154,9 @@ private:
 
     // Step phases.
     void SyncMovedByCode();
+    void WakeMovedByCode(BodyRecord& b);
+    void SleepStillMovedByCode();
+    void ForgetAwake(BodyRecord& b);
     void WriteBackDynamic();
     void ClampCompoundMotion(BodyRecord& b);
     void FindTriggerPairs();
@@ -185,6 +192,9 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<ColliderRecord*> moved_;  // placements that changed since the previous step's end
+    // Bodies moved by code that code has moved lately. The others sleep, so Bullet's passes over
+    // kinematic bodies (kinematic state, bounds) skip them: a standing kinematic body costs no step time.
+    std::vector<BodyRecord*> awakeMovedByCode_;
 
     // Transforms with colliders, watched through their physics slot; the ones that moved since the last
     // step are listed in queued_ (each once).

@@ -361,6 +361,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb, bool quiet) {
     }
     rb->record_ = nullptr;
     rb->world_ = nullptr;
+    ForgetAwake(*b);
 
     // Its colliders go to an outer body, or become static.
     std::vector<ColliderRecord*> attached(b->solids);
@@ -426,8 +427,11 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     b.inWorld = true;
     // Bullet sets its own gravity on add; ours goes after.
     if (b.movedByCode) {
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep until code moves it (awakeMovedByCode_); it stands where it was built, at rest.
+        ForgetAwake(b);
+        body.forceActivationState(ISLAND_SLEEPING);
     } else {
+        ForgetAwake(b);
         body.setGravity(b.rigidbody->useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);

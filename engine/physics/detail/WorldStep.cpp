@@ -32,6 +32,7 @@ void WorldImpl::Step(float dt) {
     for (auto& b : bodies_)
         if (b->solids.size() > 1 && !b->movedByCode) b->stepStart = b->body->getWorldTransform();
     world_->stepSimulation(dt, 0, dt);  // no substeps: exactly one step of dt
+    SleepStillMovedByCode();
     WriteBackDynamic();
     FindTriggerPairs();
     DispatchTriggerEvents();
@@ -52,7 +53,9 @@ void WorldImpl::SyncMovedByCode() {
         // A body moved by code keeps its previous placement as the interpolation start: Bullet derives its
         // velocity from the difference, which is what pushes dynamic bodies away.
         body.setWorldTransform(pose);
-        if (!b.movedByCode) {
+        if (b.movedByCode) {
+            WakeMovedByCode(b);
+        } else {
             body.setInterpolationWorldTransform(pose);
             body.activate(true);
         }
@@ -105,10 +108,50 @@ void WorldImpl::SyncCollider(ColliderRecord& r) {
                     b.compound.updateChildTransform(r.childIndex, local, true);
                 }
                 world_->updateSingleAabb(b.body.get());
-                b.body->activate(true);
+                if (b.movedByCode)
+                    WakeMovedByCode(b);
+                else
+                    b.body->activate(true);
             }
         }
         SetPose(r, pose);
+    }
+}
+
+void WorldImpl::WakeMovedByCode(BodyRecord& b) {
+    b.lastMoveStep = stepCount_;
+    b.body->activate(true);
+    if (b.awakeSlot != SIZE_MAX) return;
+    b.awakeSlot = awakeMovedByCode_.size();
+    awakeMovedByCode_.push_back(&b);
+}
+
+void WorldImpl::ForgetAwake(BodyRecord& b) {
+    const size_t i = b.awakeSlot;
+    if (i == SIZE_MAX) return;
+    b.awakeSlot = SIZE_MAX;
+    if (i + 1 != awakeMovedByCode_.size()) {
+        awakeMovedByCode_[i] = awakeMovedByCode_.back();
+        awakeMovedByCode_[i]->awakeSlot = i;
+    }
+    awakeMovedByCode_.pop_back();
+}
+
+// 2b. A body moved by code that stood still through this step has just had its speed worked out as zero
+// by Bullet: it can sleep until code moves it again, and dynamic bodies meet it as it stands.
+void WorldImpl::SleepStillMovedByCode() {
+    for (size_t i = 0; i < awakeMovedByCode_.size();) {
+        BodyRecord& b = *awakeMovedByCode_[i];
+        if (b.movedByCode && b.lastMoveStep == stepCount_) {
+            ++i;
+            continue;
+        }
+        if (b.movedByCode) {
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+            b.body->forceActivationState(ISLAND_SLEEPING);
+        }
+        ForgetAwake(b);  // the last entry takes slot i
     }
 }
 

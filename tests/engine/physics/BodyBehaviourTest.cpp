@@ -60,6 +60,40 @@ TEST_F(Bodies, KinematicTriggerTurnsSolidFallsAndIsPushedByAFrozenBody) {
     EXPECT_NEAR(c.y, 0.5f, 0.05f);
 }
 
+// A kinematic body that stands still is left asleep until code moves it again; waking must give it
+// its real speed, and going back to sleep must leave it none.
+TEST_F(Bodies, AKinematicBodyThatStoodStillShovesWhenMovedAgainAndCarriesNoSpeedOnceStopped) {
+    for (const int standing : {0, 1, 300}) {  // steps still before the move: none, one, far past sleeping
+        SCOPED_TRACE(standing);
+        GameObject* ground = Ground();
+        GameObject* crate = Box("Crate", {0, 0.5f, 0}, glm::vec3(1.0f));
+        crate->AddComponent<Rigidbody>();
+        GameObject* pusher = Box("Pusher", {-3, 0.5f, 0}, glm::vec3(1.0f));
+        Rigidbody* pushBody = Kinematic(pusher);
+        Step(standing);
+        for (int i = 1; i <= 150; ++i) {  // 2 units per second for 3 s, then it stops
+            pushBody->MovePosition({-3.0f + 0.04f * static_cast<float>(i), 0.5f, 0});
+            Step();
+        }
+        EXPECT_NEAR(pusher->transform()->position().x, 3.0f, 1e-3f);
+        EXPECT_GT(crate->transform()->position().x, 3.9f) << "shoved ahead, not passed through";
+
+        // Stopped: a crate dropped on top stays where it lands, and one moved back against its side is
+        // not pushed again.
+        Step(100);  // the shoved crate slides to a stop
+        crate->transform()->SetPosition({4.0f, 0.5f, 0});
+        GameObject* top = Box("Top", {3, 1.6f, 0}, glm::vec3(0.5f));
+        top->AddComponent<Rigidbody>();
+        const glm::vec3 ahead = crate->transform()->position();
+        Step(150);
+        EXPECT_NEAR(top->transform()->position().x, 3.0f, 0.02f) << "no carry speed left on the stopped body";
+        EXPECT_NEAR(top->transform()->position().y, 1.25f, 0.03f) << "rests on it";
+        EXPECT_NEAR(crate->transform()->position().x, ahead.x, 0.05f);
+        for (GameObject* o : {ground, crate, pusher, top}) Destroy(o);
+        Step();
+    }
+}
+
 TEST_F(Bodies, KinematicBodyLetGoFallsFromRest) {
     GameObject* o = Sphere("Ball", {0, 10, 0}, 0.5f);
     Rigidbody* rb = Kinematic(o);
