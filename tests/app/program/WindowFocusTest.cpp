@@ -1,6 +1,6 @@
-// The built-in player's window frames while the window is away (focus lost, minimised, in the
-// background): the frame waits for the window to come back, no game time passes meanwhile, and a click
-// made while away never counts as a tap.
+// The game's window frames while the window is away (focus lost, minimised, in the background): the frame
+// waits for the window to come back, no game time passes meanwhile, and a click made while away never
+// counts as a tap. And a window resized to landscape and back keeps every screen element on screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +16,8 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "tests/app/program/RunSnackSprint.h"
 #include "tests/support/TempDir.h"
@@ -99,4 +101,60 @@ TEST(WindowFocus, WindowFramesWaitWhileTheWindowIsAway) {
     ASSERT_EQ(status, 0) << childLog;
     EXPECT_NE(childLog.find("Focus lost: the game is paused"), std::string::npos) << childLog;
     EXPECT_NE(childLog.find("Focus back: the game goes on"), std::string::npos) << childLog;
+}
+
+namespace {
+
+// The begin panel's corners and its big buttons lie whole inside the window.
+void ExpectBeginPanelOnScreen(glm::ivec2 screen) {
+    for (const char* path : {"BeginPanel/Money", "BeginPanel/Level", "BeginPanel/SettingBtn", "BeginPanel/ShopBtn",
+                             "BeginPanel/StartPanel/Hint"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* o = snack::ScenarioRunner::FindPath(path);
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->transform()->isRect());
+        const engine::Rect r = static_cast<engine::RectTransform*>(o->transform())->worldRect();
+        EXPECT_GT(r.width, 0.0f);
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(screen.x) + 0.5f);
+        EXPECT_LE(r.y + r.height, static_cast<float>(screen.y) + 0.5f);
+    }
+}
+
+}  // namespace
+
+// Run by ResizedWindowKeepsTheLayoutOnScreen inside xvfb-run (never on its own: it is disabled).
+TEST(WindowResize, DISABLED_Child) {
+    const char* data = std::getenv("SNACK_TEST_DATA");
+    ASSERT_TRUE(data);
+    snack::ProgramOptions options;
+    options.assets = program_test::AssetsDir();
+    options.dataDir = data;
+    snack::GameRuntime runtime(options);
+    ASSERT_TRUE(runtime.OpenWindow());
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    ExpectBeginPanelOnScreen(runtime.screenSize());
+    for (const glm::ivec2 size : {glm::ivec2(960, 540), glm::ivec2(400, 900), glm::ivec2(540, 960)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        SDL_SetWindowSize(window, size.x, size.y);
+        for (int i = 0; i < 10 && runtime.screenSize() != size; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            runtime.StepFrame();
+        }
+        runtime.StepFrame();  // one layout pass at the new size
+        ASSERT_EQ(runtime.screenSize(), size) << "the game follows the window's size";
+        ExpectBeginPanelOnScreen(size);
+    }
+}
+
+TEST(WindowResize, ResizedWindowKeepsTheLayoutOnScreen) {
+    if (!program_test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    testing_support::TempDir dir;
+    std::string childLog;
+    const int status = program_test::RunUnderXvfb("WindowResize.DISABLED_Child",
+                                                  "SNACK_TEST_DATA='" + (dir.path() / "data").string() + "' ",
+                                                  dir.path() / "child.log", childLog);
+    ASSERT_EQ(status, 0) << childLog;
 }
