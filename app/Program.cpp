@@ -12,7 +12,7 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace snack {
 namespace {

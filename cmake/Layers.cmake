@@ -3,6 +3,8 @@
 # (engine/, view/, game/, app/) are refused. Used at configure time by the top CMakeLists.txt and by
 # the `layers.*` tests through CheckLayers.cmake, so a wrong include fails the build and the suite.
 set(SNACK_LAYER_RULES
+  "engine/base=engine/base/"
+  "engine/math=engine/base/,engine/math/"
   "engine=engine/"
   "view=engine/,view/"
   "game/sdk=engine/,game/sdk/"

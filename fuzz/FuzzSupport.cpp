@@ -9,7 +9,7 @@
 #include <map>
 
 #include "app/RegisterTypes.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace snack::fuzz {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectContainer.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 template <class T>
 class SingletonTemplate : public engine::Component {

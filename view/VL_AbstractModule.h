@@ -18,7 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "view/VL_BindTable.h"
 #include "view/VL_ViewData.h"
 

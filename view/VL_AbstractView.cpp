@@ -2,7 +2,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "view/VL_Controller.h"
 
 void VL_AbstractView::Describe(engine::Fields& f) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "view/VL_IViewInfo.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "view/VL_AbstractView.h"
 #include "view/VL_IViewConfig.h"
 #include "view/VL_ModuleConnector.h"

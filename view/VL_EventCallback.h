@@ -2,10 +2,10 @@
 // VL_EventCallback: a UI event handler with an identity, so that the bus can refuse a duplicate and remove
 // "the same" handler later. Two callbacks are equal when they call the same method on the same receiver,
 // or when one is a copy of the other; every callback made from a plain function object is new. A handler
-// whose receiver is a scene object or component goes with it (see engine/core/ListenerList.h).
+// whose receiver is a scene object or component goes with it (see engine/base/ListenerList.h).
 #include <functional>
 
-#include "engine/core/ListenerList.h"
+#include "engine/base/ListenerList.h"
 #include "view/EventArg.h"
 
 class VL_EventCallback {

@@ -14,7 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "view/VL_AbstractModule.h"
 #include "view/VL_AbstractView.h"
 #include "view/VL_EventCallback.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/core/ListenerList.h"
+#include "engine/base/ListenerList.h"
 
 #include "view/EventArg.h"
 #include "view/VL_EventCallback.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {

@@ -22,7 +22,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SerializeContext.h"
 #include "engine/core/TypeRegistry.h"
 

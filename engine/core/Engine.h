@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/TypeInfo.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #define STBTT_STATIC
 #include <stb_truetype.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/detail/FontCheck.h"
 #include "engine/render/detail/Utf8.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"

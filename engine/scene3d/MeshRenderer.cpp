@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene3d/Material.h"
 #include "engine/scene3d/detail/ActiveList.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

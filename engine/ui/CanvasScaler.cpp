@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/detail/UiEnumNames.h"
 

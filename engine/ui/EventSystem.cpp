@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

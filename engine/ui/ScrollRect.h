@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // Slider: a value between minValue and maxValue, shown by the fill (its anchors span the filled part of
 // its parent) and the handle (anchored at the value's point). A press sets the value at the pointer and a
 // drag follows it; pressing on the handle keeps the handle's offset to the pointer.
-#include "engine/core/Ref.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 // Toggle: a click flips isOn. onValueChanged fires only when the value really changes; the graphic (a
 // check mark) is drawn only while on.
-#include "engine/core/Ref.h"
-#include "engine/core/Signal.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/feeding/BuyTrigger.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"

@@ -3,7 +3,7 @@
 // swapping every changeDelay seconds; a re-enable goes on with the frame that was due next.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 class ClickAnima : public engine::Component {
     ENGINE_COMPONENT(ClickAnima)

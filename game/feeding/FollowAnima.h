@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 class FollowAnima : public engine::Component {
     ENGINE_COMPONENT(FollowAnima)

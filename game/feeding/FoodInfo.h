@@ -3,7 +3,7 @@
 // asks for the buy panel of its food, once per visit, and stops the character's movement. Walking inside
 // resets the wait; only leaving the zone arms it again.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "game/state/FoodTag.h"
 
 namespace engine {

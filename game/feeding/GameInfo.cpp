@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/NumberText.h"

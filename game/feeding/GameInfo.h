@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "game/feeding/FoodInfoSetting.h"
 #include "game/state/FoodTag.h"
 #include "game/state/Singleton_Mono.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/state/Singleton_Mono.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene3d/PositionConstraint.h"
 #include "engine/ui/WorldText.h"
 

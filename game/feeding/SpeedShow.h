@@ -2,7 +2,7 @@
 // SpeedShow: the floating power label over a runner, "<sprite=0>" (the power icon) followed by the
 // power. Its PositionConstraint's source 0 is pointed at the runner's anchor by whoever makes the label.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 // it reads the distance and the money gained in the run; its back button sends the game back to the start
 // and hides the panel. The button listens only while the panel is shown, so it never has two listeners.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 // CreatMoney: one money pop-up of the run display, a UI object on the canvas. RunInfo moves it; this
 // only finds the label that shows the amount.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Text;

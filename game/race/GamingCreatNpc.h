@@ -6,7 +6,7 @@
 // GameInfo.gamingNpcPool when it has one and from the template GameInfo.creatNpc otherwise. The interval
 // and the kind keep their values while spawning is off, so the next race goes on where the last stopped.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 class GameEvent;
 class GameInfo;

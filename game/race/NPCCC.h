@@ -14,7 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "game/feeding/StartPlace.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

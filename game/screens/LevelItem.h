@@ -2,7 +2,7 @@
 // LevelItem: one marker of the begin panel's level bar. It shows a level number, and its "reached" image
 // when that level has been reached.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Image;

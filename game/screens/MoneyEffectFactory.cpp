@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "game/screens/MoneyRewardEffect.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 ENGINE_DEFINE_TYPE(PanelCloser)
 

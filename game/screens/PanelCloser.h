@@ -3,7 +3,7 @@
 // buy panel). A button on the control names Close in its stored click listeners; Close deactivates
 // `panel`, or the closer's parent when no panel is set.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class GameObject;

@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -4,7 +4,7 @@
 // vibration and sound toggles and the privacy button).
 //
 // The start control is the template's: it calls OnClickStartBtn (a method data may name) on the first press.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "view/VL_AbstractModule.h"
 

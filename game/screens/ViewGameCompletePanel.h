@@ -4,7 +4,7 @@
 // reward button then pays the multiplier under the needle times 20 with flying coins and moves on when
 // they land. With a stored prize progress of 100 or more it first offers the prize panel instead.
 // Both ways on add 1 to the stored level and load the next scene.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "view/VL_AbstractModule.h"

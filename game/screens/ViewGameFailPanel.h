@@ -1,7 +1,7 @@
 #pragma once
 // ViewGameFailPanel: shown when a level is failed. A title and two buttons scale in; Skip counts the
 // level as passed without a reward, Retry plays it again. Either way the next scene of the build loads.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 #include "view/VL_AbstractModule.h"
 

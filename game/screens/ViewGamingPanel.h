@@ -2,7 +2,7 @@
 // ViewGamingPanel: the heads-up display while a level is played. It shows the level and the money, opens
 // the food buy panel when a shop asks for it, shows the run display when a run starts, slides in the
 // in-run result panel when the run is over, and carries the complete, fail and restart buttons.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "game/state/FoodTag.h"
 #include "view/VL_AbstractModule.h"
 

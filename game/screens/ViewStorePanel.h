@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Prefab.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "view/VL_AbstractModule.h"
 
 namespace engine {

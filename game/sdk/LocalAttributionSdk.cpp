@@ -1,6 +1,6 @@
 #include "game/sdk/LocalAttributionSdk.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/sdk/SdkConfig.h"
 
 void LocalAttributionSdk::Start() {

@@ -1,6 +1,6 @@
 #include "game/sdk/LocalSocialSdk.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/sdk/SdkConfig.h"
 
 void LocalSocialSdk::Init(std::function<void()> onInitComplete) {

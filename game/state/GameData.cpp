@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/prefs/Preferences.h"
 

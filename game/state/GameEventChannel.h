@@ -12,8 +12,8 @@
 // calls into a destroyed panel.
 #include <cstring>
 
-#include "engine/core/ListenerList.h"
-#include "engine/core/Object.h"
+#include "engine/base/ListenerList.h"
+#include "engine/base/Object.h"
 
 template <class... Args>
 class GameEventChannel {

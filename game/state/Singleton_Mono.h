@@ -9,7 +9,7 @@
 // Subclasses use Start and the later hooks; Awake is the registration and is not overridden.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Fields;

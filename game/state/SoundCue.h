@@ -1,7 +1,7 @@
 #pragma once
 // The game's moments that make a sound. Game code raises a cue where the moment happens; the sound player
 // (GameSound) decides what is heard. Nothing listens when the scene has no sound player.
-#include "engine/core/Signal.h"
+#include "engine/base/Signal.h"
 
 enum class SoundCue { Tap, Purchase, CountdownTick, CountdownGo, WallBurst, CoinsLanded, Result };
 

@@ -1,6 +1,6 @@
 #include "game/ui/UIConfig.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "game/ui/UIPanel.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/ui/UIConfig.h"
 #include "view/VL_Controller.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Prefab.h"
 #include "view/VL_AbstractModule.h"
 #include "view/VL_Controller.h"

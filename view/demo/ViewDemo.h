@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "view/VL_AbstractModule.h"
 #include "view/VL_Controller.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ListenerList.h"
+#include "engine/base/ListenerList.h"
 #include "view/BindUIButton.h"
 #include "view/BindUIEvent.h"
 #include "view/BindUIPath.h"

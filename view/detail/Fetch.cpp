@@ -1,6 +1,6 @@
 #include "view/detail/Fetch.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace vl::detail {
 

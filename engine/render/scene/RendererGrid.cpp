@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace engine {

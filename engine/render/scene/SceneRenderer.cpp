@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"

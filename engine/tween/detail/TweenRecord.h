@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/tween/Ease.h"
 
 namespace engine::detail {

@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "app/Program.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/app/program/RunSnackSprint.h"
 #include "tests/support/TempDir.h"
 

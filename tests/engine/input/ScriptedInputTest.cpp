@@ -1,7 +1,7 @@
 // The scripted source, through the InputState it feeds.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/MathUtil.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Random.h"
 
 namespace engine {

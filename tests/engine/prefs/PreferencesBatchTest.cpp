@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/PreferencesBatch.h"
 #include "engine/prefs/SqlitePreferences.h"

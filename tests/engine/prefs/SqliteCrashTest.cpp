@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferencesBatch.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"

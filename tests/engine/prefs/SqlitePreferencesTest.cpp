@@ -11,7 +11,7 @@
 #include <functional>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferencesBatch.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"

@@ -16,7 +16,7 @@
 #include <stb_image.h>
 
 #include "tests/support/AllocationCounter.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"

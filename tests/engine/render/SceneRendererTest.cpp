@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/gles3/Gles3Device.h"

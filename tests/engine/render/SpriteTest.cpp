@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ShapeCanvas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteShape.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Describe.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/DataError.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene3d/Animator.h"
 #include "tests/engine/scene3d/Scene3dFixture.h"
 

@@ -1,7 +1,7 @@
 // UI tweens drive alpha, fill and slider values frame by frame and die with their target.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

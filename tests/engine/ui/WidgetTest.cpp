@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/ui/ContentSizeFitter.h"

@@ -1,7 +1,7 @@
 // The buy panel: filling the tier buttons for a food, and movement coming back when it closes.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"

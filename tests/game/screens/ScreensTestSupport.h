@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/ui/UiSystem.h"

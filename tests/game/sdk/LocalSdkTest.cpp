@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/GameTypes.h"
 #include "game/sdk/LocalAnalyticsSdk.h"
 #include "game/sdk/SdkConfig.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Object.h"
-#include "engine/core/detail/Handles.h"
+#include "engine/base/Object.h"
+#include "engine/base/detail/Handles.h"
 
 namespace engine {
 

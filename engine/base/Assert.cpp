@@ -1,4 +1,4 @@
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 #include <cstdio>
 #include <cstdlib>

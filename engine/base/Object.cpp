@@ -1,6 +1,6 @@
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
-#include "engine/core/detail/Handles.h"
+#include "engine/base/detail/Handles.h"
 
 namespace engine {
 namespace {

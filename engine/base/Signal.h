@@ -6,7 +6,7 @@
 // scene object or component goes with that object. See ListenerList.h.
 #include <functional>
 
-#include "engine/core/ListenerList.h"
+#include "engine/base/ListenerList.h"
 
 namespace engine {
 

@@ -16,8 +16,8 @@
 #include <deque>
 #include <type_traits>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

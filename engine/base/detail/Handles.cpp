@@ -1,4 +1,4 @@
-#include "engine/core/detail/Handles.h"
+#include "engine/base/detail/Handles.h"
 
 namespace engine::detail {
 // The tables are never destroyed: an object owned by something that outlives them (an engine kept in a
