@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <filesystem>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/Gallery.h"
+#include "app/Monkey.h"
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -56,28 +56,46 @@ int RunAutoplay(const ProgramOptions& options) {
     return status;
 }
 
-// The gallery plays through every screen, buying and moving levels on: unless told otherwise it does so
-// on a data folder of its own, which it removes afterwards, so a player's progress stays as it was.
-int RunGallery(ProgramOptions options) {
-    std::filesystem::path scratch;
-    if (options.dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snacksprint-gallery-XXXXXX").string();
+// A data folder of the run's own, removed afterwards, for runs that buy and move levels on when no
+// --data-dir is given, so a player's progress stays as it was.
+class ScratchDataFolder {
+public:
+    // False, with the reason on stderr, when no folder could be made.
+    bool Use(ProgramOptions& options, const char* who) {
+        if (!options.dataDir.empty()) return true;
+        std::string pattern = (std::filesystem::temp_directory_path() / "snacksprint-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            std::cerr << "gallery: cannot make a data folder in " << std::filesystem::temp_directory_path() << "\n";
-            return 1;
+            std::cerr << who << ": cannot make a data folder in " << std::filesystem::temp_directory_path() << "\n";
+            return false;
         }
-        scratch = pattern;
+        folder_ = pattern;
         options.dataDir = pattern;
+        return true;
     }
-    int status = 0;
-    {
-        GameRuntime runtime(options);
-        Gallery gallery(runtime, std::cout, std::cerr);
-        status = gallery.Write(options.gallery);
+    ~ScratchDataFolder() {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
-    std::error_code ec;
-    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
-    return status;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The gallery plays through every screen, buying and moving levels on.
+int RunGallery(ProgramOptions options) {
+    ScratchDataFolder scratch;
+    if (!scratch.Use(options, "gallery")) return 1;
+    GameRuntime runtime(options);
+    Gallery gallery(runtime, std::cout, std::cerr);
+    return gallery.Write(options.gallery);
+}
+
+// The random player, headless, starting the game again whenever it ends.
+int RunMonkey(ProgramOptions options) {
+    ScratchDataFolder scratch;
+    if (!scratch.Use(options, "monkey")) return 1;
+    Monkey monkey(options, std::cout, std::cerr);
+    return monkey.Run(options.monkey);
 }
 
 int RunHeadless(const ProgramOptions& options) {
@@ -102,6 +120,7 @@ int RunProgram(int argc, char** argv) {
     if (auto exit = ParseProgramOptions(argc, argv, options)) return *exit;
     if (!options.scenario.empty()) return RunScenario(options);
     if (!options.gallery.empty()) return RunGallery(options);
+    if (options.monkey > 0) return RunMonkey(options);
     if (options.autoplay > 0) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     GameRuntime runtime(options);

@@ -47,6 +47,11 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
                    "line per level")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
+    app.add_option("--monkey", out.monkey,
+                   "Let a random player press, drag, tap and type for N frames (headless, seeded by --seed), "
+                   "checking after every frame that money, level, log and panels are as they must be")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     app.add_option("--gallery", out.gallery,
                    "Write a picture of every screen into DIR (headless; on a fresh data folder unless --data-dir)")
         ->type_name("DIR");

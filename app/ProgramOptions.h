@@ -15,6 +15,7 @@ struct ProgramOptions {
     std::string scenario;            // run a scenario file headless
     std::string gallery;             // write a picture of every screen into this folder
     int autoplay = 0;                // levels for the built-in player to play (0: a person plays)
+    int monkey = 0;                  // frames for the random player to play, checking the game's rules
     uint32_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;             // preferences, analytics and log files
