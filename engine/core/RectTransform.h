@@ -22,7 +22,7 @@ class RectTransform final : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    explicit RectTransform(GameObject* owner) : Transform(owner) {}
+    explicit RectTransform(GameObject* owner) : Transform(owner, true) {}
     bool isRect() const override { return true; }
 
     glm::vec2 anchorMin() const { return anchorMin_; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/detail/EulerToQuat.h"
 
 namespace engine {
 
@@ -47,11 +48,17 @@ void Transform::TellWatchers() {
         if (w.watcher) w.watcher->OnTransformMoved(*this, w.cookie);
 }
 
-void Transform::Changed(uint8_t stale, uint8_t below) {
+// Inline: a move of an object that nobody watches and that has no children is a few stores.
+inline void Transform::Changed(uint8_t stale, uint8_t below) {
     ++version_;
     stale_ |= stale;
-    TellWatchers();
-    for (const auto& c : gameObject_->children()) c->transform()->Invalidate(below);
+    if (watchers_[0].watcher || watchers_[1].watcher) TellWatchers();
+    const auto& children = gameObject_->children();
+    if (!children.empty()) InvalidateChildren(below);
+}
+
+void Transform::InvalidateChildren(uint8_t stale) {
+    for (const auto& c : gameObject_->children()) c->transform()->Invalidate(stale);
 }
 
 void Transform::Invalidate(uint8_t stale) {
@@ -60,7 +67,7 @@ void Transform::Invalidate(uint8_t stale) {
     if ((stale & ~stale_) == 0) return;
     stale_ |= stale;
     TellWatchers();
-    for (const auto& c : gameObject_->children()) c->transform()->Invalidate(stale);
+    InvalidateChildren(stale);
 }
 
 void Transform::SetWatcher(TransformWatcher* watcher, uint32_t cookie, WatchSlot slot) {
@@ -75,14 +82,14 @@ void Transform::SetWatcher(TransformWatcher* watcher, uint32_t cookie, WatchSlot
 namespace {
 // A quaternion of length 1. Products of unit quaternions stay within a few ulps of it, where one Newton
 // step of 1/sqrt is exact to float precision; anything else is normalised the long way.
-glm::quat UnitQuat(const glm::quat& q) {
+inline glm::quat UnitQuat(glm::quat q) {
     const float d = glm::dot(q, q);
     if (d > 0.999f && d < 1.001f) return q * (1.5f - 0.5f * d);
     return glm::normalize(q);
 }
 }  // namespace
 
-void Transform::ApplyLocalPosition(glm::vec3 p, bool unplaced) {
+[[gnu::always_inline]] inline void Transform::ApplyLocalPosition(glm::vec3 p, bool unplaced) {
     localPosition_ = p;
     if (unplaced) {  // world is local: keep it fresh rather than derive it on the next read
         worldPosition_ = p;
@@ -90,10 +97,10 @@ void Transform::ApplyLocalPosition(glm::vec3 p, bool unplaced) {
     }
     // Below, world position and matrix follow; world rotation only when this one turns.
     Changed(unplaced ? kMatrix | kInverse : kPosition | kMatrix | kInverse, kPosition | kMatrix | kInverse);
-    OnLocalPositionSet();
+    if (rect_) OnLocalPositionSet();
 }
 
-void Transform::ApplyLocalRotation(glm::quat q, bool unplaced) {
+[[gnu::always_inline]] inline void Transform::ApplyLocalRotation(glm::quat q, bool unplaced) {
     localRotation_ = UnitQuat(q);
     if (unplaced) {
         worldRotation_ = localRotation_;
@@ -195,7 +202,8 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::conjugate(rotation()) * d; }
 
-void Transform::Translate(glm::vec3 delta, bool worldSpace) {
+void Transform::TranslateBy(float x, float y, float z, bool worldSpace) {
+    const glm::vec3 delta(x, y, z);
     if (PlacedParent() == nullptr) {  // world is local
         ApplyLocalPosition(localPosition_ + (worldSpace ? delta : localRotation_ * delta), true);
         return;
@@ -203,8 +211,9 @@ void Transform::Translate(glm::vec3 delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
 }
 
-void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
-    const glm::quat r = QuatFromEuler(eulerDegrees);
+void Transform::RotateBy(float x, float y, float z, bool worldSpace) {
+    const glm::vec3 eulerDegrees(x, y, z);
+    const glm::quat r = detail::EulerToQuat(eulerDegrees);
     const bool unplaced = PlacedParent() == nullptr;
     if (!worldSpace)
         ApplyLocalRotation(localRotation_ * r, unplaced);

@@ -32,7 +32,7 @@ protected:
     enum : uint8_t { kPosition = 1, kRotation = 2, kMatrix = 4, kInverse = 8, kAll = 15 };
 
 public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : Transform(owner, false) {}
     virtual ~Transform() = default;
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -81,8 +81,12 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
-    void Translate(glm::vec3 delta, bool worldSpace = false);
-    void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
+    // Inline forwarders: the components travel as separate floats, each in its own register (a vec3
+    // argument arrives packed and is taken apart through memory, a stall on every per-frame move).
+    void Translate(glm::vec3 delta, bool worldSpace = false) { TranslateBy(delta.x, delta.y, delta.z, worldSpace); }
+    void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false) {
+        RotateBy(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z, worldSpace);
+    }
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
     // Marks this transform and its descendants' cached world values stale.
@@ -100,13 +104,17 @@ public:
     uint32_t watchCookie(WatchSlot slot = WatchSlot::Render) const { return watchers_[Slot(slot)].cookie; }
 
 protected:
+    Transform(GameObject* owner, bool rect) : gameObject_(owner), rect_(rect) {}
     virtual void OnParentChanged() {}
     // Told after the local position was set from outside (a rectangle derives its anchored position from it).
     virtual void OnLocalPositionSet() {}
 
     // A change of this transform's own values: `stale` caches go stale here, `below` in descendants.
     void Changed(uint8_t stale, uint8_t below);
+    void TranslateBy(float x, float y, float z, bool worldSpace);
+    void RotateBy(float x, float y, float z, bool worldSpace);
     void Invalidate(uint8_t stale);
+    void InvalidateChildren(uint8_t stale);
     void TellWatchers();
     const glm::mat4& InverseWorld() const;
     // Sets a local value; `unplaced` says the parent is not placed (PlacedParent() is null).
@@ -130,6 +138,7 @@ protected:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint8_t stale_ = kAll;
     mutable bool worldIdentity_ = false;  // with the matrix: world placement is exactly the identity
+    const bool rect_;                     // a RectTransform: told when its local position is set
     uint32_t version_ = 0;
     struct Watch {
         TransformWatcher* watcher = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/math/detail/EulerToQuat.h"
 
 namespace engine {
 namespace {
@@ -25,63 +26,11 @@ float WrapDegrees360(double degrees) {
     return f >= 360.0f ? 0.0f : f;
 }
 
-// Half-angle cosine and sine of a turn in degrees. Reduced first, so whole turns give the identity
-// exactly rather than sin(2 pi) noise; quarter and half turns (common in authored data) get their exact
-// values.
-// Sine and cosine of x in [-pi, pi]: folded into [-pi/2, pi/2], where Taylor series to x^11 and x^12
-// are within a float's rounding (about 6e-8), at a fraction of the library's cost.
-void SinCosHalfTurn(float x, float& c, float& s) {
-    float sign = 1.0f;  // cos(pi - x) = -cos(x), sin(pi - x) = sin(x)
-    if (x > 0.5f * kPi) {
-        x = kPi - x;
-        sign = -1.0f;
-    } else if (x < -0.5f * kPi) {
-        x = -kPi - x;
-        sign = -1.0f;
-    }
-    const float x2 = x * x;
-    s = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
-    c = sign * (1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600)))))));
-}
-
-void HalfTurn(float degrees, float& c, float& s) {
-    const float d = degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
-    const float quarters = d * (1.0f / 90.0f);
-    if (quarters == static_cast<float>(static_cast<int>(quarters))) {
-        constexpr float kRootHalf = 0.70710678f;
-        static constexpr float kCos[] = {1.0f, kRootHalf, 0.0f, -kRootHalf};
-        static constexpr float kSin[] = {0.0f, kRootHalf, 1.0f, kRootHalf};
-        const int q = static_cast<int>(quarters);
-        const int i = q < 0 ? -q : q;
-        c = kCos[i];
-        s = q < 0 ? -kSin[i] : kSin[i];
-        return;
-    }
-    SinCosHalfTurn(d * (kDeg2Rad * 0.5f), c, s);
-}
-
 }  // namespace
 
 // --- Rotations ---
 
-glm::quat QuatFromEuler(glm::vec3 degrees) {
-    // Ry * Rx * Rz, multiplied out with the zero turns skipped (most rotations turn about one axis).
-    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
-    float c, s;
-    if (degrees.y != 0.0f) {
-        HalfTurn(degrees.y, c, s);
-        q = glm::quat(c, 0.0f, s, 0.0f);
-    }
-    if (degrees.x != 0.0f) {
-        HalfTurn(degrees.x, c, s);
-        q = q * glm::quat(c, s, 0.0f, 0.0f);
-    }
-    if (degrees.z != 0.0f) {
-        HalfTurn(degrees.z, c, s);
-        q = q * glm::quat(c, 0.0f, 0.0f, s);
-    }
-    return q;
-}
+glm::quat QuatFromEuler(glm::vec3 degrees) { return detail::EulerToQuat(degrees); }
 
 glm::vec3 EulerFromQuat(glm::quat qf) {
     glm::dquat q(qf);

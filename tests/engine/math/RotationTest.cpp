@@ -49,7 +49,9 @@ TEST(EulerTest, FloatConstructionMatchesDoublePrecision) {
         return glm::quat(turn(d.y, 1) * turn(d.x, 0) * turn(d.z, 2));
     };
     const std::vector<glm::vec3> angles = {{0, 0.48f, 0},     {0, -0.48f, 0},   {33, 71, -12},  {179.9f, -179.9f, 90.1f},
-                                           {359.99f, 0, 1e-3f}, {-725, 400, 1e4f}, {45, 135, 225}, {0, 1, 359}};
+                                           {359.99f, 0, 1e-3f}, {-725, 400, 1e4f}, {45, 135, 225}, {0, 1, 359},
+                                           // either side of a quarter turn, where the short series gives way
+                                           {89.99f, -89.99f, 0}, {0, 90.01f, -90.01f}, {-89.5f, 0, 89.5f}};
     for (const glm::vec3 d : angles) {
         const glm::quat q = QuatFromEuler(d), r = reference(d);
         EXPECT_LT(glm::length(glm::vec4(q.w - r.w, q.x - r.x, q.y - r.y, q.z - r.z)), 3e-7f)
