@@ -16,7 +16,7 @@ done
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
+  libsdl2-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libgl-dev
   fonts-dejavu-core xvfb xauth

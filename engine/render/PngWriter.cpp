@@ -3,6 +3,29 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef SNACK_HAVE_ZLIB
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// zlib's fastest level deflates a screenshot in a few milliseconds; stb's own deflate takes tens at any
+// quality. Same interface as stb's: the buffer is malloc'd and freed by stb.
+unsigned char* DeflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+#define STBIW_ZLIB_COMPRESS DeflateFast
+#endif
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
