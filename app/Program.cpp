@@ -123,6 +123,7 @@ int RunProgram(int argc, char** argv) {
     if (options.monkey > 0) return RunMonkey(options);
     if (options.autoplay > 0) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
+    SeedForPlay(options);
     GameRuntime runtime(options);
     return runtime.RunWindow();
 }

@@ -30,6 +30,10 @@ struct ProgramOptions {
 // "WIDTHxHEIGHT" with both sides whole numbers from 16 to 8192; nothing else.
 std::optional<std::pair<int, int>> ParseSize(std::string_view text);
 
+// A person's game draws anew on every start: without --seed the seed comes from the system's random source.
+// The built-in player, the gallery, scenarios and headless runs keep the fixed default, so they repeat.
+void SeedForPlay(ProgramOptions& options);
+
 // Parses argv; on --help (status 0) or a bad option (status 2) prints and returns the exit status to
 // end with.
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out);
