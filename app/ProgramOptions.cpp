@@ -62,7 +62,8 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
     app.add_option("--gallery", out.gallery,
                    "Write a picture of every screen into DIR (headless; on a fresh data folder unless --data-dir)")
         ->type_name("DIR");
-    auto* seed = app.add_option("--seed", out.seed, "Seed of the shared random generator (default: a new one each time the game is played in the window; 0 for headless runs, the built-in player, the gallery and scenarios)");
+    auto* seed = app.add_option("--seed", out.seed,
+                                "Seed of the shared random generator (default: a new one on each start in the window, else 0)");
     app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR");
     auto* assets = app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
     // Not in --help: for tools and tests that show one scene instead of the build list's first.
