@@ -12,6 +12,10 @@ int SavedMsaa(const engine::IPreferences& prefs) {
 }
 
 int DefaultMsaa(std::string_view glRenderer) {
+#ifdef __EMSCRIPTEN__
+    (void)glRenderer;
+    return 0;
+#endif
     for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
         if (glRenderer.find(software) != std::string_view::npos) return 0;
     return 4;

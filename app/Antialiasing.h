@@ -2,7 +2,9 @@
 // Multisampled anti-aliasing of the drawn picture: `--msaa 0|2|4` chooses it and saves the choice in the
 // preferences store ("GraphicsMsaa"); without either, the program picks what holds 60 frames per second
 // where it runs: none on a software rasteriser (every sample is paid for in fill rate, which is what
-// limits such a rasteriser), 4x on a GPU.
+// limits such a rasteriser), 4x on a GPU; none in a browser, which names no renderer (every page's
+// WebGL reports itself alike, software or not) and resolves a multisampled canvas again on every frame
+// before compositing it, while a phone's small pixels show little of the stairs.
 #include <string_view>
 
 namespace engine {

@@ -98,15 +98,23 @@ GLuint Link(const std::string& header, const char* vs, const char* fs, const cha
     return program;
 }
 
-// A stream buffer that grows to the largest frame seen and is orphaned before each refill.
+// A stream buffer that grows to the largest frame seen and is orphaned before each refill. WebGL orphans
+// nothing: it zero-fills every new store, and its uploads are queued in order anyway, so in a browser the
+// store is made only when it grows.
 struct StreamBuffer {
     GLuint id = 0;
     size_t capacity = 0;
 
     void Upload(GLenum target, const void* data, size_t bytes) {
         glBindBuffer(target, id);
-        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+#ifdef __EMSCRIPTEN__
+        constexpr bool kOrphan = false;
+#else
+        constexpr bool kOrphan = true;
+#endif
+        const bool grows = bytes > capacity;
+        if (grows) capacity = std::max(bytes, capacity * 2);
+        if (grows || kOrphan) glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
         if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
 };
