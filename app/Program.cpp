@@ -13,6 +13,7 @@
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/base/Log.h"
+#include "engine/render/headless/HeadlessGL.h"
 
 namespace snack {
 namespace {
@@ -99,6 +100,7 @@ int RunMonkey(ProgramOptions options) {
 }
 
 int RunHeadless(const ProgramOptions& options) {
+    if (!options.screenshot.empty()) engine::HeadlessGL::StartDisplayInBackground();  // loads while the game boots
     GameRuntime runtime(options);
     if (!runtime.Boot()) return 1;
     const int frames = options.frames < 0 ? (options.screenshot.empty() ? 600 : 1) : options.frames;

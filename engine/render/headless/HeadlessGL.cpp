@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -18,6 +20,8 @@ namespace {
 // the driver, which also costs the next context a full driver start.
 struct SharedDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
+    // The initialisation started in the background, while it has not been waited for.
+    std::future<std::pair<EGLDisplay, std::string>> starting;
 };
 
 SharedDisplay& Shared() {
@@ -31,37 +35,46 @@ std::string EglError(const char* step) {
     return buf;
 }
 
+// The display, or no display and what failed. Logs nothing, so that it may run on any thread.
+std::pair<EGLDisplay, std::string> InitialiseDisplay() {
+#ifdef __EMSCRIPTEN__
+    // A page draws into its canvas only; offscreen pictures are a desktop matter.
+    return {EGL_NO_DISPLAY, "no offscreen EGL display in the browser"};
+#else
+    const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless"))
+        return {EGL_NO_DISPLAY, "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); install Mesa's EGL"};
+    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) return {EGL_NO_DISPLAY, EglError("eglGetPlatformDisplay(surfaceless)")};
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return {EGL_NO_DISPLAY, EglError("eglInitialize")};
+    return {display, ""};
+#endif
+}
+
 EGLDisplay AcquireDisplay() {
     SharedDisplay& s = Shared();
     if (s.display != EGL_NO_DISPLAY) return s.display;
-#ifdef __EMSCRIPTEN__
-    // A page draws into its canvas only; offscreen pictures are a desktop matter.
-    Log::Error("HeadlessGL: no offscreen EGL display in the browser");
-    return EGL_NO_DISPLAY;
-#else
-    const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) {
-        Log::Error("HeadlessGL: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); install Mesa's EGL");
-        return EGL_NO_DISPLAY;
-    }
-    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const auto [display, failure] = s.starting.valid() ? s.starting.get() : InitialiseDisplay();
     if (display == EGL_NO_DISPLAY) {
-        Log::Error("HeadlessGL: " + EglError("eglGetPlatformDisplay(surfaceless)"));
-        return EGL_NO_DISPLAY;
-    }
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) {
-        Log::Error("HeadlessGL: " + EglError("eglInitialize"));
+        Log::Error("HeadlessGL: " + failure);
         return EGL_NO_DISPLAY;
     }
     s.display = display;
     return display;
-#endif
 }
 
 }  // namespace
 
 HeadlessGL::~HeadlessGL() { Destroy(); }
+
+void HeadlessGL::StartDisplayInBackground() {
+#ifndef __EMSCRIPTEN__
+    SharedDisplay& s = Shared();
+    if (s.display != EGL_NO_DISPLAY || s.starting.valid()) return;
+    s.starting = std::async(std::launch::async, InitialiseDisplay);
+#endif
+}
 
 bool HeadlessGL::Create(int width, int height, const Options& options) {
     Destroy();

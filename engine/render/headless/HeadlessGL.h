@@ -19,6 +19,10 @@ public:
     HeadlessGL(const HeadlessGL&) = delete;
     HeadlessGL& operator=(const HeadlessGL&) = delete;
 
+    // Starts loading the driver (the shared display's initialisation: tens of milliseconds with a software
+    // rasteriser) on a thread of its own, so that a program that is going to draw can boot meanwhile; the
+    // first Create waits for it. Does nothing once started, or where there are no threads (the browser).
+    static void StartDisplayInBackground();
     // Makes the context, leaves it current with the framebuffer bound. False, with an error log that
     // says which step failed, when there is no usable EGL or GL.
     bool Create(int width, int height, const Options& options);

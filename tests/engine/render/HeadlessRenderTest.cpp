@@ -338,6 +338,15 @@ protected:
     }
 };
 
+TEST_F(HeadlessContextTest, ADisplayStartedInTheBackgroundServesTheContexts) {
+    // Started twice (the second is nothing), waited for by the first context, shared by the next.
+    HeadlessGL::StartDisplayInBackground();
+    HeadlessGL::StartDisplayInBackground();
+    ExpectFixturePixels(RenderFixture({HeadlessGL::Api::GLES3, 0}, "gles3"));
+    HeadlessGL::StartDisplayInBackground();
+    ExpectFixturePixels(RenderFixture({HeadlessGL::Api::GLES3, 0}, "gles3"));
+}
+
 TEST_F(HeadlessContextTest, DesktopCoreContextDrawsTheSameScene) {
     const Image img = RenderFixture({HeadlessGL::Api::GL33Core, 0}, "gl33");
     ASSERT_EQ(img.rgba.size(), static_cast<size_t>(kW) * kH * 4);
