@@ -27,6 +27,7 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body || body->isMovedByCode()) return;
     thrown_ = true;
+    SetEnabled(true);
     SoundCues::Raise(SoundCue::WallBurst);
 
     const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();
@@ -48,4 +49,16 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     const float side = (dx >= 0.0f ? 1.0f : -1.0f) * next(0.2f, kSpread);
     body->SetVelocity(glm::vec3(side, next(kMinLift, kMaxLift), forward));
     body->SetAngularVelocity(glm::vec3(next(-kMaxSpin, kMaxSpin), next(-kMaxSpin, kMaxSpin), next(-kMaxSpin, kMaxSpin)));
+}
+
+void WallPiece::FixedUpdate() {
+    engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+    if (!body || body->isMovedByCode() || body->isSleeping()) {
+        SetEnabled(false);
+        return;
+    }
+    if (transform()->position().y < kOutOfSight) {
+        body->SetIsKinematic(true);  // rests where it is, unseen, until the repair
+        SetEnabled(false);
+    }
 }

@@ -2,11 +2,18 @@
 // WallPiece: one brick of a wall. When the running character's contact has let the brick go (it is no
 // longer kinematic), the brick is thrown ahead of the character and tumbles, instead of only dropping
 // where it stood. Contacts that do not let it go leave it alone.
+//
+// The component is enabled only while its brick flies (the template stores it disabled; trigger
+// callbacks reach it either way): a brick that comes to rest is left to sleep, and one that fell off
+// the wall's floor is stopped once it is out of sight below the track, instead of falling for ever
+// and keeping the physics busy. The repair after the return brings both back as it does every moved
+// brick.
 #include "engine/core/Component.h"
 
 class WallPiece : public engine::Component {
     ENGINE_COMPONENT(WallPiece)
 public:
+    static constexpr float kOutOfSight = -4.0f;   // world y below the track where a falling brick stops
     static constexpr float kCarry = 1.2f;         // share of the run speed the brick flies off with
     static constexpr float kMinForward = 3.0f;    // units per second, for slow runs
     static constexpr float kMaxForward = 16.0f;   // fast runs would throw bricks out of sight
@@ -19,6 +26,8 @@ public:
 
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
+    // While thrown: done once the brick sleeps or is moved by code again; stops it below the track.
+    void FixedUpdate() override;
 
 private:
     bool thrown_ = false;

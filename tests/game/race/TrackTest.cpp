@@ -16,6 +16,7 @@
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/ui/WorldText.h"
 #include "game/race/BrokenWall.h"
+#include "game/race/WallPiece.h"
 #include "game/race/CreatGround.h"
 #include "game/state/GameData.h"
 #include "tests/game/feeding/FeedingTestSupport.h"
@@ -351,5 +352,54 @@ TEST_F(WallBurstTest, RunningThroughThrowsTheBricksInThePathAheadAndTheReturnPut
     }
     EXPECT_TRUE(wall->GetChild(wall->childCount() - 1)->activeSelf());
 }
+
+// Thrown bricks must not keep the physics busy: each one ends asleep on the wall's floor or stopped out
+// of sight below the track, and the repair brings every one back.
+class ThrownBricksTest : public WallBurstTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(ThrownBricksTest, ComeToRestOrStopOutOfSightAndTheReturnPutsThemAllBack) {
+    const auto [power, pastTheFloor] = GetParam();
+    for (int i = 0; i + 1 < wall->childCount(); ++i)
+        EXPECT_FALSE(wall->GetChild(i)->GetComponent<WallPiece>()->enabled()) << "standing bricks cost no step";
+    Player()->SetCurPower(power);
+    Player()->StartRun();
+    Frames(600);  // 10 s: long enough to land and sleep, or to fall far
+    int thrown = 0, below = 0;
+    for (int i = 0; i + 1 < wall->childCount(); ++i) {
+        GameObject* piece = wall->GetChild(i);
+        if (!InPath(i)) continue;
+        ++thrown;
+        auto* body = piece->GetComponent<engine::Rigidbody>();
+        const float y = piece->transform()->position().y;
+        EXPECT_FALSE(piece->GetComponent<WallPiece>()->enabled()) << i;
+        if (body->isKinematic()) {
+            ++below;
+            EXPECT_LT(y, WallPiece::kOutOfSight) << "only a brick out of sight is stopped, " << i;
+        } else {
+            EXPECT_TRUE(body->isSleeping()) << "brick " << i << " at y " << y;
+            EXPECT_GT(y, -0.5f) << i;
+        }
+    }
+    EXPECT_GE(thrown, 3);
+    EXPECT_EQ(below > 0, pastTheFloor) << below << " of " << thrown << " below the track";
+    std::vector<glm::vec3> atStop;
+    for (int i = 0; i + 1 < wall->childCount(); ++i) atStop.push_back(wall->GetChild(i)->transform()->position());
+    Frames(60);
+    for (int i = 0; i + 1 < wall->childCount(); ++i)
+        EXPECT_EQ(wall->GetChild(i)->transform()->position(), atStop[static_cast<size_t>(i)]) << "still, " << i;
+
+    Events()->OnRunComplete.Invoke();
+    Events()->OnClickReturn.Invoke();
+    Frames(200);
+    for (int i = 0; i + 1 < wall->childCount(); ++i) {
+        GameObject* piece = wall->GetChild(i);
+        EXPECT_NEAR(glm::distance(piece->transform()->position(), start[static_cast<size_t>(i)]), 0.0f, 1e-3f) << i;
+        EXPECT_TRUE(piece->GetComponent<engine::Rigidbody>()->isKinematic()) << i;
+        EXPECT_TRUE(piece->GetComponent<engine::BoxCollider>()->isTrigger()) << i;
+    }
+}
+
+// A casual run's bricks land on the wall's floor; a fast run throws them past its end.
+INSTANTIATE_TEST_SUITE_P(Runs, ThrownBricksTest, ::testing::Values(std::pair{100, false}, std::pair{2000, true}));
 
 }  // namespace
