@@ -5,6 +5,7 @@
 // race runners on the track (one more in the next frame whenever fewer run), and walls stand every
 // `wallEvery` units along the way, so that one is always bursting near the character. Money pop-ups fly
 // as the game pays the distance. The data folder is a fresh temporary one, removed at the end.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -72,17 +73,7 @@ public:
             error = "the race could not be set up: " + err.str();
             return false;
         }
-        player_ = PlayerControl::Instance();
-        engine::GameObject* spawner = engine::GameObject::Find("NpcSpawner");
-        spawner_ = spawner ? spawner->GetComponent<GamingCreatNpc>() : nullptr;
-        engine::GameObject* track = engine::GameObject::Find("Track");
-        track_ = track ? track->GetComponent<CreatGround>() : nullptr;
-        GameInfo* info = GameInfo::Instance();
-        canvas_ = info ? info->canvas.Get() : nullptr;
-        if (!player_ || !spawner_ || !track_ || !canvas_) {
-            error = "the scene lacks the character, the runner spawner, the track or the canvas";
-            return false;
-        }
+        if (!Find(error)) return false;
         // The driver decides when runners come: the spawner's own interval never runs out.
         spawner_->minCreatTime = spawner_->maxCreatTime = 1e9f;
         spawner_->creatTime = 1e9f;
@@ -105,6 +96,20 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The scene's parts the driver works with, once the game has booted.
+    bool Find(std::string& error) {
+        player_ = PlayerControl::Instance();
+        engine::GameObject* spawner = engine::GameObject::Find("NpcSpawner");
+        spawner_ = spawner ? spawner->GetComponent<GamingCreatNpc>() : nullptr;
+        engine::GameObject* track = engine::GameObject::Find("Track");
+        track_ = track ? track->GetComponent<CreatGround>() : nullptr;
+        GameInfo* info = GameInfo::Instance();
+        canvas_ = info ? info->canvas.Get() : nullptr;
+        if (player_ && spawner_ && track_ && canvas_) return true;
+        error = "the scene lacks the character, the runner spawner, the track or the canvas";
+        return false;
     }
 
     // Keeps the runners coming, then one engine frame (1/60 s).

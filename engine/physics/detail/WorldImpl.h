@@ -79,7 +79,8 @@ struct BodyRecord {
     btTransform stepStart = btTransform::getIdentity();  // Bullet placement before the step
     std::vector<ColliderRecord*> solids;    // the shape's parts, in order
     std::vector<ColliderRecord*> triggers;  // trigger colliders that follow this body
-    bool inWorld = false;
+    bool inWorld = false;  // in Bullet's world: not when moved by code without a solid (see RebuildBody)
+    bool built = false;    // RebuildBody has run
     bool movedByCode = false;  // as placed: kinematic or every axis frozen
     uint32_t syncedVersion = 0;
     bool hasMovePosition = false;
@@ -146,7 +147,7 @@ private:
     void Unplace(ColliderRecord& r, bool rebuildBody = true);
     void Refresh(ColliderRecord& r);
     void RebuildBody(BodyRecord& b);
-    void ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasInWorld);
+    void ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasBuilt);
     btTransform LocalToBody(const BodyRecord& b, const ColliderRecord& r) const;
     void SetPose(ColliderRecord& r, const btTransform& pose);  // marks it moved, unless it is new
     void MarkMoved(ColliderRecord& r);

@@ -391,7 +391,7 @@ void WorldImpl::BodyChanged(Rigidbody* rb) {
 
 void WorldImpl::RebuildBody(BodyRecord& b) {
     btRigidBody& body = *b.body;
-    const bool wasInWorld = b.inWorld;
+    const bool wasBuilt = b.built;
     const bool wasMovedByCode = b.movedByCode;
     if (b.inWorld) {
         world_->removeRigidBody(&body);
@@ -417,7 +417,12 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     b.syncedVersion = b.transform->version();
-    ConfigureBody(b, wasMovedByCode, wasInWorld);
+    ConfigureBody(b, wasMovedByCode, wasBuilt);
+    b.built = true;
+    ForgetAwake(b);
+    // Moved by code and without a solid, it meets nothing in Bullet: only its triggers (objects of their
+    // own) take part, so Bullet's per-step passes need not visit it at all.
+    if (b.movedByCode && b.solids.empty()) return;
 
     ENGINE_ASSERT(!b.inWorld, "a body must never be added to the world twice");
     if (b.movedByCode)
@@ -428,17 +433,15 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     // Bullet sets its own gravity on add; ours goes after.
     if (b.movedByCode) {
         // Asleep until code moves it (awakeMovedByCode_); it stands where it was built, at rest.
-        ForgetAwake(b);
         body.forceActivationState(ISLAND_SLEEPING);
     } else {
-        ForgetAwake(b);
         body.setGravity(b.rigidbody->useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
 }
 
-void WorldImpl::ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasInWorld) {
+void WorldImpl::ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasBuilt) {
     btRigidBody& body = *b.body;
     const Rigidbody& rb = *b.rigidbody;
     b.movedByCode = rb.isMovedByCode();
@@ -469,7 +472,7 @@ void WorldImpl::ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasInWorl
     body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f), std::clamp(rb.angularDrag(), 0.0f, 1.0f));
     body.setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.updateInertiaTensor();
-    if (wasMovedByCode && wasInWorld) {
+    if (wasMovedByCode && wasBuilt) {
         // A body let go by code starts at rest, not with the speed it was carried at.
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));

@@ -53,6 +53,7 @@ void WorldImpl::SyncMovedByCode() {
         // A body moved by code keeps its previous placement as the interpolation start: Bullet derives its
         // velocity from the difference, which is what pushes dynamic bodies away.
         body.setWorldTransform(pose);
+        if (!b.inWorld) continue;  // moved by code without a solid: its triggers follow on their own
         if (b.movedByCode) {
             WakeMovedByCode(b);
         } else {
