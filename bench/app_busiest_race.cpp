@@ -6,7 +6,8 @@
 //   BM_BusiestRaceDraw   each frame also drawn at 540x960 (EGL), waiting for the picture to be finished
 // The time is the median frame; counters: p99_us (99th percentile frame), max_us, fps (draw: frames per
 // second of whole frames), allocs_per_frame (heap allocations of the main thread per timed frame; the
-// track builds its tiles as the character comes near their end, which makes objects), and what the frame
+// track builds its tiles as the character comes near their end, which makes objects), allocs_per_quiet_frame
+// (the same over the frames in which the track builds nothing: the steady state), and what the frame
 // held on average: race_runners, popups, loose_bricks (wall bricks knocked loose and awake), speed
 // (character, units per second), and peak_rss_mb (the process so far).
 // Drawing uses two rasteriser threads unless LP_NUM_THREADS says otherwise.
@@ -35,6 +36,7 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
     long long allocations = 0;
     double runners = 0, popups = 0, bricks = 0, speed = 0;
     long long sampled = 0;
+    long long quietFrames = 0, quietAllocations = 0;  // frames in which the track builds nothing
     for (auto _ : state) {
         bench_support::RaceDriver race(bench_support::RaceSetup{});
         std::string error;
@@ -50,6 +52,7 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
         while (race.running()) {
             bench_support::gCounted = 0;
             bench_support::gCounting = true;
+            const int built = race.track()->creatIndex;
             const FrameStats::Clock::time_point t0 = FrameStats::Clock::now();
             race.Frame();
             if (draw) {
@@ -61,6 +64,10 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
             one.Add(seconds);
             stats.Add(seconds);
             allocations += bench_support::gCounted;
+            if (race.track()->creatIndex == built) {
+                ++quietFrames;
+                quietAllocations += bench_support::gCounted;
+            }
             if (++sampled % kSampleEvery == 0) {  // the counts walk the scene: not every frame
                 runners += race.RaceRunners();
                 popups += race.PopUps();
@@ -78,6 +85,8 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
     if (draw) state.counters["fps"] = stats.Fps();
     state.counters["frames"] = frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocs_per_quiet_frame"] =
+        static_cast<double>(quietAllocations) / static_cast<double>(std::max(1LL, quietFrames));
     const double samples = static_cast<double>(std::max(1LL, sampled / kSampleEvery));
     state.counters["race_runners"] = runners / samples;
     state.counters["popups"] = popups / samples;
