@@ -139,7 +139,7 @@ TEST(WindowResize, DISABLED_Child) {
     for (const glm::ivec2 size : {glm::ivec2(960, 540), glm::ivec2(400, 900), glm::ivec2(540, 960)}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         SDL_SetWindowSize(window, size.x, size.y);
-        for (int i = 0; i < 10 && runtime.screenSize() != size; ++i) {
+        for (int i = 0; i < 150 && runtime.screenSize() != size; ++i) {  // the X server takes its time
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             runtime.StepFrame();
         }
