@@ -32,6 +32,7 @@
 #include "game/sdk/SdkSettings.h"
 #include "game/state/GameData.h"
 #include "game/ui/UIManager.h"
+#include "engine/input/InputSystem.h"
 
 namespace snack {
 
@@ -135,7 +136,7 @@ void GameRuntime::ShowFrame() {
     // steps frames (the built-in player) goes on where it was, and the time away is never played.
     for (bool first = true; first || engine_->paused(); first = false) {
         if (!first) window.WaitForEvent(100);
-        if (!window.PumpEvents(engine_->input())) {
+        if (!window.PumpEvents(engine::InputSystem::Of(*engine_))) {
             engine_->quitRequested = true;
             return;
         }
@@ -154,7 +155,7 @@ void GameRuntime::ShowFrame() {
 engine::InputState& GameRuntime::input() {
     // Before boot there is no engine yet; input pushed then has nowhere to go and is not needed.
     static engine::InputState idle;
-    return engine_ ? engine_->input() : idle;
+    return engine_ ? engine::InputSystem::Of(*engine_) : idle;
 }
 
 std::optional<std::string> GameRuntime::PrefDefault(const std::string& key) const {
@@ -280,7 +281,7 @@ bool GameRuntime::LoopFrame() {
         window.MeasureDelta(fps);  // loading the scene is not a frame's worth of time
         shown_->measuring = true;
     }
-    if (!window.PumpEvents(engine_->input())) return false;
+    if (!window.PumpEvents(engine::InputSystem::Of(*engine_))) return false;
     const glm::ivec2 drawable = window.drawableSize();
     if (drawable != size_ && drawable.x > 0 && drawable.y > 0) Resize(drawable);
     engine_->Frame(window.MeasureDelta(fps));  // clamped to a third of a second
@@ -301,7 +302,7 @@ int GameRuntime::RunWindow() {
     };
     window.MeasureDelta(targetFps());  // loading the scene is not a frame's worth of time
     int frames = 0;
-    while (window.PumpEvents(engine_->input())) {
+    while (window.PumpEvents(engine::InputSystem::Of(*engine_))) {
         SetFocus(window.isActive());
         if (engine_->paused()) {
             window.WaitForEvent(100);

@@ -38,7 +38,7 @@ void MeasureFrames(benchmark::State& state, Engine& engine) {
     bench_support::gCounting = false;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(bench_support::gCounted) / static_cast<double>(state.iterations()));
-    state.counters["tweens"] = static_cast<double>(engine.tweens().activeCount());
+    state.counters["tweens"] = static_cast<double>(engine::TweenManager::Of(engine).activeCount());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/UiWalk.h"
+#include "engine/input/InputSystem.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ BENCHMARK(BM_RaycastUi);
 // Press in one frame, release in the next, through InputState, the event system and a button's click.
 void BM_TapThroughFrames(benchmark::State& state) {
     Scene scene;
-    ScriptedInput pointer(scene.engine.input());
+    ScriptedInput pointer(engine::InputSystem::Of(scene.engine));
     const glm::vec2 button{540.0f - 66.0f, 960.0f - 96.0f - 60.0f};  // a button of a middle panel
     auto tap = [&] {
         pointer.Press(button.x, button.y);
@@ -143,7 +144,7 @@ void BM_FrameWithLayoutAndScroll(benchmark::State& state) {
     dots->AddComponent<HorizontalLayoutGroup>()->spacing = 20;
     for (int i = 0; i < 3; ++i) MakeRect("Dot", dots, {0, 0}, {40, 40})->AddComponent<Image>();
 
-    ScriptedInput pointer(scene.engine.input());
+    ScriptedInput pointer(engine::InputSystem::Of(scene.engine));
     pointer.Press(540, 1260);
     float x = 540;
     auto frame = [&] {

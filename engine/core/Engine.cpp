@@ -11,17 +11,34 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputState.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
 // Fixed steps are counted from a sum of float frame deltas; allow for its rounding.
 constexpr double kFixedEpsilon = 1e-7;
+
+struct StandardSystem {
+    int rank;
+    Engine::SystemMaker make;
+};
+std::vector<StandardSystem>& StandardSystems() {
+    static std::vector<StandardSystem> systems;
+    return systems;
+}
 }  // namespace
+
+bool Engine::AddStandardSystem(int rank, SystemMaker make) {
+    auto& systems = StandardSystems();
+    for (const StandardSystem& s : systems)
+        if (s.make == make) return true;
+    // Stable by rank: equal ranks keep the order they registered in.
+    const auto at = std::upper_bound(systems.begin(), systems.end(), rank,
+                                     [](int r, const StandardSystem& s) { return r < s.rank; });
+    systems.insert(at, {rank, make});
+    return true;
+}
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     ENGINE_ASSERT(gCurrent == nullptr, "only one Engine may exist at a time");
@@ -29,11 +46,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     scene_ = std::make_unique<ObjectContainer>(true, "Scene");
     persistent_ = std::make_unique<ObjectContainer>(true, "DontDestroyOnLoad");
     routines_ = std::make_unique<RoutineScheduler>();
-    tweens_ = std::make_unique<TweenManager>();
-    input_ = std::make_unique<InputState>();
-    Input::SetCurrent(input_.get());
     scenes_ = std::make_unique<SceneManager>();
     resources_ = std::make_unique<Resources>(config_.assetsRoot);
+    for (const StandardSystem& s : StandardSystems()) {
+        std::unique_ptr<EngineSystem> system = s.make();
+        AddSystem(system.get());
+        ownedSystems_.push_back(std::move(system));
+    }
     for (auto& list : hookLists_) list.reserve(1024);
     pendingStarts_.reserve(256);
     startBatch_.reserve(256);
@@ -51,7 +70,6 @@ void Engine::DestroyAllObjects() {
 Engine::~Engine() {
     // Everything live goes the normal way (OnDisable, OnDestroy), then templates and caches.
     DestroyAllObjects();
-    tweens_->Clear();
     routines_->Clear();
     scene_.reset();
     persistent_.reset();
@@ -61,7 +79,6 @@ Engine::~Engine() {
         RemoveSystem(ownedSystems_.back().get());
         ownedSystems_.pop_back();
     }
-    Input::SetCurrent(nullptr);
     gCurrent = nullptr;
 }
 
@@ -259,28 +276,29 @@ void Engine::FlushDestroyed() {
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    input_->Reset();  // a press begun before the pause must not end as a tap after it
+    // A press begun before the pause must not end as a tap after it.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Paused();
 }
 
 void Engine::Frame(float dt) {
     if (paused_) {
-        input_->Reset();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Paused();
         return;
     }
     time_ += dt;
     deltaTime_ = dt;
     routines_->BeginFrame(time_, frameCount_ + 1);  // 1-based: waits begun before the first frame end in it
-    tweens_->BeginFrame();  // tweens made from here on first move in the next frame
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(time_, frameCount_ + 1);
 
     // 1. A scene load asked for in the previous frame. Input that came meanwhile was meant for the screen
     //    the player saw, not for the new scene: a second tap on "next" must not press what appears under it.
     if (scenes_->hasPendingLoad()) {
         scenes_->ApplyPendingLoad();
-        input_->Reset();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PendingLoadApplied();
     }
 
     // 2. Input for this frame.
-    input_->BeginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SampleInput();
 
     // 3. Fixed steps.
     const float fixed = config_.fixedDeltaTime;
@@ -304,8 +322,8 @@ void Engine::Frame(float dt) {
     // 5. Routines and delayed calls.
     routines_->Update();
 
-    // 6. Tweens.
-    tweens_->Update(dt);
+    // 6. Tweens (the standard systems, in rank order).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(dt);
 
     // 7. LateUpdate, then systems that follow (position constraints).
     RunHookList(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });

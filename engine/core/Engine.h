@@ -25,8 +25,6 @@ class Component;
 class GameObject;
 class ObjectContainer;
 class RoutineScheduler;
-class TweenManager;
-class InputState;
 class SceneManager;
 class Resources;
 
@@ -56,8 +54,6 @@ public:
     void ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene);
 
     RoutineScheduler& routines() { return *routines_; }
-    TweenManager& tweens() { return *tweens_; }
-    InputState& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
     Resources& assets() { return *resources_; }
 
@@ -71,6 +67,11 @@ public:
         ownedSystems_.push_back(std::move(system));
         return made;
     }
+    // The engine's own systems from the layers above the core (input, tweens): each library registers
+    // its maker once per process (at start-up), and every Engine makes them first, lowest rank first, so
+    // they run before the program's systems in every hook. Rank is the frame step the system serves.
+    using SystemMaker = std::unique_ptr<EngineSystem> (*)();
+    static bool AddStandardSystem(int rank, SystemMaker make);
     // Systems owned elsewhere (tests, tools) register for their lifetime.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
@@ -127,8 +128,6 @@ private:
     std::unique_ptr<ObjectContainer> scene_;
     std::unique_ptr<ObjectContainer> persistent_;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<InputState> input_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;
     std::vector<EngineSystem*> systems_;

@@ -1,9 +1,23 @@
 #include "engine/input/Input.h"
 
+#include "engine/base/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+
 namespace engine {
 namespace {
 InputState* g_current = nullptr;
+
+// Whatever links the input facade gives every Engine its input system.
+std::unique_ptr<EngineSystem> MakeInputSystem() { return std::make_unique<InputSystem>(); }
+[[maybe_unused]] const bool kInputRegistered = Engine::AddStandardSystem(InputSystem::kRank, MakeInputSystem);
 }  // namespace
+
+InputSystem& InputSystem::Of(Engine& engine) {
+    InputSystem* input = engine.FindSystem<InputSystem>();
+    ENGINE_ASSERT(input != nullptr, "the engine has no input system");
+    return *input;
+}
 
 InputState& Input::Default() {
     static InputState state;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/base/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
@@ -22,6 +22,13 @@ using detail::TweenRecord;
 
 namespace {
 
+// The running engine's pool (tweens are made while an engine runs).
+TweenManager& Pool() {
+    TweenManager* tweens = TweenManager::Current();
+    ENGINE_ASSERT(tweens != nullptr, "tweens need a running Engine");
+    return *tweens;
+}
+
 // Bounds the offsets a very long shake keeps; beyond this many the shakes just get slower.
 constexpr int kMaxShakes = 4096;
 
@@ -35,7 +42,7 @@ TweenRecord* Make(TweenHandle& handle, const char* what, GameObject* target, Twe
         Log::Error(std::string("Tween::") + what + ": duration must be a finite number >= 0; using 0", target);
         duration = 0.0f;
     }
-    TweenRecord& r = Engine::Get().tweens().Allocate(handle);
+    TweenRecord& r = Pool().Allocate(handle);
     r.kind = kind;
     r.target = target;
     r.duration = duration;
@@ -188,6 +195,8 @@ TweenHandle Tween::ShakeScale(Transform* target, float duration, glm::vec3 stren
     return h;
 }
 
-int Tween::KillAll(GameObject* target, bool complete) { return Engine::Get().tweens().KillAll(target, complete); }
+int Tween::KillAll(GameObject* target, bool complete) {
+    return Pool().KillAll(target, complete);
+}
 
 }  // namespace engine

@@ -3,26 +3,25 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 
 bool TweenHandle::isActive() const {
-    Engine* engine = Engine::TryGet();
-    return engine && engine->tweens().IsActive(*this);
+    const TweenManager* tweens = TweenManager::Current();
+    return tweens && tweens->IsActive(*this);
 }
 
 void TweenHandle::Kill(bool complete) const {
-    if (Engine* engine = Engine::TryGet()) engine->tweens().Kill(*this, complete);
+    if (TweenManager* tweens = TweenManager::Current()) tweens->Kill(*this, complete);
 }
 
 detail::TweenRecord* TweenHandle::ResolveForSetup(const char* what) const {
     // A null handle comes from a make call that already logged why it made nothing.
     if (isNull()) return nullptr;
-    Engine* engine = Engine::TryGet();
-    detail::TweenRecord* r = engine ? engine->tweens().Find(*this) : nullptr;
+    TweenManager* tweens = TweenManager::Current();
+    detail::TweenRecord* r = tweens ? tweens->Find(*this) : nullptr;
     if (!r) Log::Warning(std::string("TweenHandle::") + what + ": the tween has already ended; nothing changed");
     return r;
 }

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 
@@ -38,9 +41,30 @@ void LogCallbackException(const char* where, const char* what, const GameObject*
 
 }  // namespace
 
-TweenManager::TweenManager() { free_.reserve(256); }
+namespace {
+TweenManager* gCurrent = nullptr;
 
-TweenManager::~TweenManager() = default;
+// Whatever links the tweens gives every Engine its pool.
+std::unique_ptr<EngineSystem> MakeTweenManager() { return std::make_unique<TweenManager>(); }
+[[maybe_unused]] const bool kTweensRegistered = Engine::AddStandardSystem(TweenManager::kRank, MakeTweenManager);
+}  // namespace
+
+TweenManager::TweenManager() {
+    free_.reserve(256);
+    gCurrent = this;
+}
+
+TweenManager::~TweenManager() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+TweenManager* TweenManager::Current() { return gCurrent; }
+
+TweenManager& TweenManager::Of(Engine& engine) {
+    TweenManager* tweens = engine.FindSystem<TweenManager>();
+    ENGINE_ASSERT(tweens != nullptr, "the engine has no tween pool");
+    return *tweens;
+}
 
 TweenRecord& TweenManager::Allocate(TweenHandle& handle) {
     uint32_t index;

@@ -1,6 +1,6 @@
 #pragma once
-// TweenManager: the pool of live tweens, advanced once per frame (frame step 6). The Engine owns one
-// (Engine::Get().tweens()); game code makes tweens through Tween and holds TweenHandles.
+// TweenManager: the pool of live tweens, advanced once per frame (frame step 6). Every Engine makes one,
+// a standard system (TweenManager::Of(engine)); game code makes tweens through Tween and holds TweenHandles.
 //
 // Records sit in a deque (stable addresses, so a setter or completion action may make new tweens while
 // the pool is being walked) with a free list; a slot is reused after its tween ends, and nothing is
@@ -10,22 +10,31 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/detail/TweenRecord.h"
 
 namespace engine {
 
+class Engine;
 class GameObject;
 
-class TweenManager {
+class TweenManager final : public EngineSystem {
 public:
+    static constexpr int kRank = 6;  // frame step 6, after the routines
+
     TweenManager();
-    ~TweenManager();
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // The pool of a running engine; Current() is the running engine's, or null without one.
+    static TweenManager& Of(Engine& engine);
+    static TweenManager* Current();
+
     // Start of a frame: tweens made from here until this frame's Update first move in the next frame.
-    void BeginFrame() { ++frame_; }
+    void BeginFrame(double, uint64_t) override { ++frame_; }
+    void AfterUpdate(float dt) override { Update(dt); }
     // Frame step 6: every tween not made this frame advances by dt; finished ones complete, in slot order.
     // A tween whose target (or owning component) has been destroyed ends without completing.
     void Update(float dt);

@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/input/InputSystem.h"
 
 using namespace engine;
 
@@ -91,7 +92,7 @@ public:
         return true;
     }
     void StepFrame() override { engine_->Frame(1.0f / 60); }
-    InputState& input() override { return engine_ ? engine_->input() : pending_; }
+    InputState& input() override { return engine_ ? engine::InputSystem::Of(*engine_) : pending_; }
     IPreferences& Prefs() override { return prefs_; }
     glm::ivec2 screenSize() const override { return {540, 960}; }
     void SetFocus(bool focused) override { engine_->SetPaused(!focused); }

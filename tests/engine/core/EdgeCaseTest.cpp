@@ -534,3 +534,45 @@ TEST(CoreEdges, TheEngineTearsItsSystemsDownAfterTheObjectsNewestFirst) {
     }
     EXPECT_EQ(TeardownLog(), (std::vector<std::string>{"object gone, systems live", "second gone", "first gone"}));
 }
+
+namespace {
+// Standard systems stay registered for the process: these two only record while a test asks them to.
+bool gRecordStandard = false;
+std::vector<std::string>& StandardLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+struct RankedSystem : EngineSystem {
+    explicit RankedSystem(std::string n) : name(std::move(n)) {}
+    ~RankedSystem() override {
+        if (gRecordStandard) StandardLog().push_back(name + " gone");
+    }
+    void BeginFrame(double, uint64_t) override {
+        if (gRecordStandard) StandardLog().push_back(name + " frame");
+    }
+    std::string name;
+};
+struct ProgramSystem : EngineSystem {
+    ~ProgramSystem() override { StandardLog().push_back("program's gone"); }
+    void BeginFrame(double, uint64_t) override { StandardLog().push_back("program's frame"); }
+};
+std::unique_ptr<EngineSystem> MakeRank90() { return std::make_unique<RankedSystem>("rank 90"); }
+std::unique_ptr<EngineSystem> MakeRank80() { return std::make_unique<RankedSystem>("rank 80"); }
+}  // namespace
+
+TEST(CoreEdges, EveryEngineMakesTheStandardSystemsFirstInRankOrderOnceEach) {
+    // Registered in reverse and one twice, at ranks past the engine's own layers.
+    EXPECT_TRUE(Engine::AddStandardSystem(90, MakeRank90));
+    EXPECT_TRUE(Engine::AddStandardSystem(80, MakeRank80));
+    EXPECT_TRUE(Engine::AddStandardSystem(90, MakeRank90));
+    StandardLog().clear();
+    gRecordStandard = true;
+    {
+        Engine engine;
+        engine.MakeSystem<ProgramSystem>();
+        engine.Frame(1.0f / 60.0f);
+    }
+    gRecordStandard = false;
+    EXPECT_EQ(StandardLog(), (std::vector<std::string>{"rank 80 frame", "rank 90 frame", "program's frame",
+                                                       "program's gone", "rank 90 gone", "rank 80 gone"}));
+}

@@ -10,6 +10,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/Key.h"
 #include "tests/support/HookRecorder.h"
+#include "engine/input/InputSystem.h"
 
 using namespace engine;
 using testing_support::HookLog;
@@ -174,23 +175,23 @@ TEST_F(LifecycleTest, PausedFramesRunNothingPassNoTimeAndDropInput) {
     const uint64_t frames = engine.frameCount();
     HookLog::Clear();
 
-    engine.input().PushKey(Key::Space, true);  // held when the focus goes
+    engine::InputSystem::Of(engine).PushKey(Key::Space, true);  // held when the focus goes
     engine.Frame(1.0f / 60);
-    EXPECT_TRUE(engine.input().GetKey(Key::Space));
+    EXPECT_TRUE(engine::InputSystem::Of(engine).GetKey(Key::Space));
     engine.SetPaused(true);
-    engine.input().PushKey(Key::V, true);  // pressed while away
+    engine::InputSystem::Of(engine).PushKey(Key::V, true);  // pressed while away
     for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
     EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.Update"), 1);
     EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.FixedUpdate"), 1);
     EXPECT_DOUBLE_EQ(engine.timeNow(), before + 1.0f / 60);
     EXPECT_EQ(engine.frameCount(), frames + 1);
 
-    engine.input().PushKey(Key::V, false);
+    engine::InputSystem::Of(engine).PushKey(Key::V, false);
     engine.SetPaused(false);
     engine.Frame(1.0f / 60);
-    EXPECT_FALSE(engine.input().GetKey(Key::Space)) << "a key held before the pause is let go";
-    EXPECT_FALSE(engine.input().GetKeyDown(Key::V)) << "a press made during the pause never arrives";
-    EXPECT_FALSE(engine.input().GetKeyUp(Key::V));
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetKey(Key::Space)) << "a key held before the pause is let go";
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetKeyDown(Key::V)) << "a press made during the pause never arrives";
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetKeyUp(Key::V));
     EXPECT_EQ(std::count(HookLog::Lines().begin(), HookLog::Lines().end(), "P.Update"), 2);
 }
 

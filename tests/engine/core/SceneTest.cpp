@@ -8,6 +8,7 @@
 #include "engine/input/InputState.h"
 #include "tests/support/HookRecorder.h"
 #include "tests/support/TempDir.h"
+#include "engine/input/InputSystem.h"
 
 using namespace engine;
 using testing_support::HookLog;
@@ -70,25 +71,25 @@ TEST_F(TwoScenes, TwoRequestsInOneFrameLoadOnlyTheLastAndAKeptObjectGetsNoHooks)
 // A press that arrives while a load is waiting was aimed at the old scene's screen: the new scene never
 // sees it (a second tap on a "next" button must not press what the next scene shows there).
 TEST_F(TwoScenes, InputWaitingWhenTheSceneChangesIsDropped) {
-    engine.input().PushMouseButton(0, true, 10, 10);
+    engine::InputSystem::Of(engine).PushMouseButton(0, true, 10, 10);
     engine.Frame(1.0f / 60);
-    EXPECT_TRUE(engine.input().GetMouseButtonDown(0)) << "without a load a press arrives";
-    engine.input().PushMouseButton(0, false, 10, 10);
+    EXPECT_TRUE(engine::InputSystem::Of(engine).GetMouseButtonDown(0)) << "without a load a press arrives";
+    engine::InputSystem::Of(engine).PushMouseButton(0, false, 10, 10);
     engine.Frame(1.0f / 60);
 
     SceneManager::LoadScene(1);
-    engine.input().PushMouseButton(0, true, 10, 10);
-    engine.input().PushKey(Key::Escape, true);
+    engine::InputSystem::Of(engine).PushMouseButton(0, true, 10, 10);
+    engine::InputSystem::Of(engine).PushKey(Key::Escape, true);
     engine.Frame(1.0f / 60);
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
-    EXPECT_FALSE(engine.input().GetMouseButtonDown(0));
-    EXPECT_FALSE(engine.input().GetMouseButton(0));
-    EXPECT_FALSE(engine.input().GetKeyDown(Key::Escape));
-    engine.input().PushMouseButton(0, false, 10, 10);
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetMouseButtonDown(0));
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetMouseButton(0));
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetKeyDown(Key::Escape));
+    engine::InputSystem::Of(engine).PushMouseButton(0, false, 10, 10);
     engine.Frame(1.0f / 60);
-    EXPECT_FALSE(engine.input().GetMouseButtonUp(0)) << "its release is no click either";
+    EXPECT_FALSE(engine::InputSystem::Of(engine).GetMouseButtonUp(0)) << "its release is no click either";
 
-    engine.input().PushMouseButton(0, true, 10, 10);
+    engine::InputSystem::Of(engine).PushMouseButton(0, true, 10, 10);
     engine.Frame(1.0f / 60);
-    EXPECT_TRUE(engine.input().GetMouseButtonDown(0)) << "in the new scene presses arrive again";
+    EXPECT_TRUE(engine::InputSystem::Of(engine).GetMouseButtonDown(0)) << "in the new scene presses arrive again";
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Describe.h"
 #include "tests/engine/tween/TweenFixture.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace engine;
 using tween_test::TweenFixture;
@@ -86,7 +87,7 @@ TEST_F(TweenLifetime, DestroyedTargetEndsTheTweenWithoutCompleting) {
     engine.Frame(1.0f);
     EXPECT_FALSE(h.isActive());
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(engine.tweens().activeCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 0u);
 }
 
 TEST_F(TweenLifetime, DestroyedOwnerComponentEndsAFloatTweenOnALiveObject) {
@@ -134,7 +135,7 @@ TEST_F(TweenLifetime, KillAllEndsEveryTweenOnTheObjectAndNoOther) {
     EXPECT_EQ(box->transform()->localScale(), glm::vec3(2.0f));
     EXPECT_EQ(fader->alpha, 0.0f);
     EXPECT_TRUE(elsewhere.isActive());
-    EXPECT_EQ(engine.tweens().activeCount(), 3u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 3u);
 
     EXPECT_EQ(Tween::KillAll(box), 2);
     EXPECT_EQ(Tween::KillAll(box), 0);
@@ -168,7 +169,7 @@ TEST_F(TweenLifetime, SetterMayKillItsOwnTween) {
         EXPECT_EQ(value, c.complete ? 1.0f : 0.5f);
         EXPECT_EQ(sets, c.complete ? 3 : 2);  // 0.25, 0.5 (and the jump to the end)
     }
-    EXPECT_EQ(engine.tweens().activeCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 0u);
 }
 
 TEST_F(TweenLifetime, SetterMayMakeManyTweensWhileThePoolIsWalked) {
@@ -190,7 +191,7 @@ TEST_F(TweenLifetime, SetterMayMakeManyTweensWhileThePoolIsWalked) {
         .SetEase(Ease::Linear);
     engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(value, 0.25f);
-    EXPECT_EQ(engine.tweens().activeCount(), 2001u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 2001u);
     EXPECT_EQ(boxes[0]->transform()->localPosition().x, 0.0f);  // made this frame: not moved yet
     engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(boxes[3]->transform()->localPosition().x, 0.5f);
@@ -212,7 +213,7 @@ TEST_F(TweenLifetime, ThrowingCallbacksAreLoggedAndTheRestRunOn) {
     EXPECT_TRUE(logs.lines.empty());  // the throwing setter's tween has ended
     EXPECT_FLOAT_EQ(value, 0.5f);
     EXPECT_TRUE(good.isActive());
-    EXPECT_EQ(engine.tweens().activeCount(), 1u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 1u);
 }
 
 TEST_F(TweenLifetime, MisuseIsLoggedAndGivesASafeResult) {

@@ -12,6 +12,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "tests/engine/tween/TweenFixture.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace engine;
 using tween_test::TweenFixture;
@@ -130,7 +131,7 @@ TEST_F(TweenTargets, ShakeStaysWithinItsStrengthFadesAndEndsOnTheStartValue) {
     box->transform()->SetLocalScale(start);
     const std::vector<glm::vec3> s = ShakeSamples(engine, box->transform(), 7, 61);
     EXPECT_EQ(s.back(), start);
-    EXPECT_EQ(engine.tweens().activeCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 0u);
     float earlyPeak = 0, latePeak = 0;
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const glm::vec3 d = s[i] - start;

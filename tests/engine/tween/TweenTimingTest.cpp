@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Describe.h"
 #include "tests/engine/tween/TweenFixture.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace engine;
 using tween_test::TweenFixture;
@@ -120,7 +121,7 @@ TEST_F(TweenTiming, MadeInACompletionActionRunsFromTheNextFrame) {
     EXPECT_FLOAT_EQ(X(), 0.5f);
     engine.Frame(0.25f);
     EXPECT_EQ(completedAt, (std::vector<float>{1.0f, 0.0f}));
-    EXPECT_EQ(engine.tweens().activeCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 0u);
 }
 
 TEST_F(TweenTiming, DelayHoldsTheStartAndItsLeftoverCounts) {

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/input/InputSystem.h"
 
 namespace ui_test {
 
@@ -63,7 +64,7 @@ protected:
 
     engine::Engine engine;
     engine::UiSystem ui;
-    engine::ScriptedInput pointer{engine.input()};
+    engine::ScriptedInput pointer{engine::InputSystem::Of(engine)};
     engine::EventSystem* events = nullptr;
 };
 

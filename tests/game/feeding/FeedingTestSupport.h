@@ -32,6 +32,7 @@
 #include "game/sdk/Sdk.h"
 #include "game/state/GameEvent.h"
 #include "tests/support/TempDir.h"
+#include "engine/input/InputSystem.h"
 
 namespace feeding_test {
 
@@ -187,7 +188,7 @@ protected:
     RecordingAnalytics analytics;
     engine::Engine engine{engine::EngineConfig{.assetsRoot = dir.path().string()}};
     engine::PhysicsWorld physics{engine};
-    engine::ScriptedInput input{engine.input()};
+    engine::ScriptedInput input{engine::InputSystem::Of(engine)};
 };
 
 }  // namespace feeding_test

@@ -15,6 +15,7 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sdk/IAnalyticsSdk.h"
+#include "engine/input/InputSystem.h"
 
 class VL_Controller;
 
@@ -62,7 +63,7 @@ protected:
     engine::MemoryPreferences prefs;
     engine::Engine engine;
     engine::UiSystem uiSystem;
-    engine::ScriptedInput pointer{engine.input()};
+    engine::ScriptedInput pointer{engine::InputSystem::Of(engine)};
     RecordingAnalytics analytics;
     engine::GameObject* canvas = nullptr;
 };
