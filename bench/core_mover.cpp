@@ -53,6 +53,7 @@ void BM_MoverMaths1000(benchmark::State& state) {
     for (int i = 0; i < kObjects; ++i) positions[i] = {static_cast<float>(i % 32), 0.0f, static_cast<float>(i / 32)};
     const float half = 0.5f * kDt * 0.5f;
     const glm::quat turn(std::cos(half), 0.0f, std::sin(half), 0.0f);
+    const long long before = bench_support::Allocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kObjects; ++i) {
@@ -62,6 +63,8 @@ void BM_MoverMaths1000(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     gMathsSeconds = SecondsSince(start) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(positions.back());
 }
 

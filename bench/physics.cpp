@@ -191,12 +191,14 @@ void BM_PhysicsStatic(benchmark::State& state) {
 // Making N static box colliders in a running world, up to and including the first step that has them.
 void BM_PlaceStaticColliders(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
+    long long allocations = 0;
     for (auto _ : state) {
         engine::Engine engine;
         engine::PhysicsWorld physics(engine);
         engine::RegisterPhysicsTypes();
         engine::GameObject* track = engine::GameObject::Create("Track");
         const auto start = std::chrono::steady_clock::now();
+        const long long before = bench_support::Allocations();
         for (int i = 0; i < tiles; ++i) {
             engine::GameObject* tile = engine::GameObject::Create("Tile", track);
             tile->transform()->SetLocalPosition({static_cast<float>(i % 5) - 2.0f, -0.25f, static_cast<float>(i / 5)});
@@ -204,11 +206,15 @@ void BM_PlaceStaticColliders(benchmark::State& state) {
         }
         physics.FixedStep(0.02f);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        allocations += bench_support::Allocations() - before;
         state.PauseTiming();
         engine.DestroyAllObjects();
         state.ResumeTiming();
     }
     state.counters["colliders"] = tiles;
+    // Setup, not a frame: each collider is an object with its components and Bullet's body and shape.
+    state.counters["allocs_per_collider"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations()) / static_cast<double>(tiles);
 }
 
 }  // namespace

@@ -85,10 +85,14 @@ void BM_SqliteOpen(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) temp.store->SetInt("key" + std::to_string(i), i);
     const std::string path = temp.store->path();
     temp.store.reset();
+    const long long before = bench_support::Allocations();
     for (auto _ : state) {
         engine::SqlitePreferences store(path);
         benchmark::DoNotOptimize(store.GetInt("key1"));
     }
+    // Opening is setup, not steady state: SQLite's connection and caches, the store's statements.
+    state.counters["allocs_per_open"] =
+        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SqliteOpen)->Unit(benchmark::kMicrosecond);
 

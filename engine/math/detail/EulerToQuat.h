@@ -35,7 +35,7 @@ inline HalfAngle SinCosHalfTurn(float x) {
 // Sine and cosine of x in [-pi/4, pi/4] (a turn of less than 90 degrees, halved), the common case of a
 // per-frame turn: shorter series (to x^9 and x^10, within 2e-9 of the true values there), summed in
 // pairs so that the additions do not wait on each other.
-inline HalfAngle SinCosQuarterTurn(float x) {
+[[gnu::always_inline]] inline HalfAngle SinCosQuarterTurn(float x) {
     const float u = x * x;
     const float u2 = u * u;
     const float s = x * ((1.0f - u * (1.0f / 6)) + u2 * ((1.0f / 120 - u * (1.0f / 5040)) + u2 * (1.0f / 362880)));
@@ -47,7 +47,7 @@ inline HalfAngle SinCosQuarterTurn(float x) {
 // Half-angle cosine and sine of a turn in degrees. Reduced first, so whole turns give the identity
 // exactly rather than sin(2 pi) noise; quarter and half turns (common in authored data) get their exact
 // values.
-inline HalfAngle HalfTurn(float degrees) {
+[[gnu::always_inline]] inline HalfAngle HalfTurn(float degrees) {
     constexpr float kHalfDegreeInRadians = 3.14159265358979323846f / 360.0f;
     // Under a quarter turn, only 0 is an exact quarter; it gives cos 1 and sin 0 here as well.
     if (degrees > -90.0f && degrees < 90.0f) return SinCosQuarterTurn(degrees * kHalfDegreeInRadians);
@@ -65,7 +65,7 @@ inline HalfAngle HalfTurn(float degrees) {
 }
 
 // Ry * Rx * Rz, multiplied out with the zero turns skipped (most rotations turn about one axis).
-inline glm::quat EulerToQuat(glm::vec3 degrees) {
+[[gnu::always_inline]] inline glm::quat EulerToQuat(glm::vec3 degrees) {
     glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
     if (degrees.y != 0.0f) {
         const HalfAngle h = HalfTurn(degrees.y);
