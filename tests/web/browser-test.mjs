@@ -4,40 +4,14 @@
 // plays once the page has been touched and falls silent while it is hidden. Keeps a screenshot of each
 // step and prints the time to the first frame and the frame rate.
 //   node browser-test.mjs [--dir build/web/app] [--out build/web/shots] [--chromium PATH]
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
-import { extname, join, resolve, normalize } from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import { mkdir } from 'node:fs/promises';
+import { join, resolve } from 'node:path';
+import { arg, serveGame, launchChromium, newGamePage, framesDrawn as drawn, frameRate } from './game-page.mjs';
 
-const arg = (name, fallback) => {
-  const i = process.argv.indexOf(name);
-  return i > 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
-};
 const root = resolve(arg('--dir', 'build/web/app'));
 const out = resolve(arg('--out', 'build/web/shots'));
-const findChromium = () => {
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
-  }
-  throw new Error('no chromium on PATH; name one with --chromium PATH');
-};
-const executablePath = arg('--chromium', process.env.CHROMIUM || findChromium());
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = createServer(async (req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  try {
-    const body = await readFile(join(root, path));
-    res.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const url = `http://127.0.0.1:${server.address().port}/snacksprint.html`;
+const server = await serveGame(root);
+const url = server.url;
 
 let passed = 0, failed = 0;
 const check = (what, ok, detail = '') => {
@@ -46,18 +20,13 @@ const check = (what, ok, detail = '') => {
 };
 
 await mkdir(out, { recursive: true });
-const browser = await chromium.launch({
-  executablePath,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
+const browser = await launchChromium();
 try {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
-  const page = await context.newPage();
+  const { page } = await newGamePage(browser);
   page.on('pageerror', (e) => console.log('page error:', e.message));
   const prefs = async () => JSON.parse((await page.evaluate(() => localStorage.getItem('snacksprint.prefs'))) || '{}');
   const shot = (name) => page.screenshot({ path: join(out, name) });
-  const framesDrawn = (n) => page.waitForFunction((n) => window.Module && Module.snackFrames >= n, n, { timeout: 60000 });
+  const framesDrawn = (n) => drawn(page, n);
 
   // The begin panel.
   const started = Date.now();
@@ -133,12 +102,7 @@ try {
   check('money and food survive a reload', kept.PlayerMoney === 0 && kept.CurFoods === '2.');
 
   // The frame rate at 540x960, over three seconds of the begin panel.
-  const framesIn = async (ms) => {
-    const f0 = await page.evaluate(() => Module.snackFrames);
-    await page.waitForTimeout(ms);
-    return ((await page.evaluate(() => Module.snackFrames)) - f0) / (ms / 1000);
-  };
-  console.log(`frame rate at 540x960, begin panel: ${(await framesIn(3000)).toFixed(1)} fps`);
+  console.log(`frame rate at 540x960, begin panel: ${(await frameRate(page, 3000)).toFixed(1)} fps`);
 
   // A race. The game's own event log (its analytics file in the page's memory) tells when the run starts
   // and ends; the walk goes by time, so the route keeps wide of every stall, whose panels would open.
@@ -188,7 +152,7 @@ try {
   check('standing on the start line starts the race after the countdown', running);
   await page.waitForTimeout(1500);
   await shot('07-race.png');
-  console.log(`frame rate at 540x960, race: ${(await framesIn(3000)).toFixed(1)} fps`);
+  console.log(`frame rate at 540x960, race: ${(await frameRate(page, 3000)).toFixed(1)} fps`);
   const finished = running && await eventually(async () => (await events()).includes('RunComplete'), 60);
   check('the race ends', finished);
   await page.waitForTimeout(2000);
