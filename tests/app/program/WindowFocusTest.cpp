@@ -1,6 +1,6 @@
 // The game's window frames while the window is away (focus lost, minimised, in the background): the frame
 // waits for the window to come back, no game time passes meanwhile, and a click made while away never
-// counts as a tap. And a window resized to landscape and back keeps every screen element on screen.
+// counts as a tap. And a window resized to landscape, to 1080x1920 and back keeps the layout on screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -136,7 +136,8 @@ TEST(WindowResize, DISABLED_Child) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
     ExpectBeginPanelOnScreen(runtime.screenSize());
-    for (const glm::ivec2 size : {glm::ivec2(960, 540), glm::ivec2(400, 900), glm::ivec2(540, 960)}) {
+    const glm::ivec2 sizes[] = {{960, 540}, {1080, 1920}, {400, 900}, {540, 960}};  // landscape, tall, narrow, back
+    for (const glm::ivec2 size : sizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         SDL_SetWindowSize(window, size.x, size.y);
         for (int i = 0; i < 150 && runtime.screenSize() != size; ++i) {  // the X server takes its time
