@@ -2,7 +2,7 @@
 # Runs every fuzz target (or the ones named) for a given number of inputs.
 #   scripts/fuzz.sh [RUNS] [TARGET...]      RUNS defaults to 1000000; TARGET is e.g. fuzz_scene or scene
 # Environment: FUZZ_PARALLEL (targets run at once, default 1), FUZZ_SECONDS (a time cap per target,
-# default none), FUZZ_BUILD_JOBS (default 4). Builds with `cmake --preset fuzz` first. Each target starts from its committed corpus
+# default none), FUZZ_BUILD_JOBS (default 4), FUZZ_MAX_LEN (default 64 KiB, fonts 1 MiB). Builds with `cmake --preset fuzz` first. Each target starts from its committed corpus
 # (tests/fuzz/corpus/<name>/) and grows a working copy in build/fuzz/corpus/<name>/; a crash leaves its
 # input in build/fuzz/crashes/<name>/. Exits non-zero when any target found a crash or a sanitizer report.
 set -euo pipefail
@@ -26,6 +26,11 @@ run_one() {
   local seeds=("tests/fuzz/corpus/$name")
   # Real fonts make far better seeds than a header; the system's are used where present, never copied in.
   if [ "$name" = font ] && [ -d /usr/share/fonts/truetype/dejavu ]; then seeds+=(/usr/share/fonts/truetype/dejavu); fi
+  # Inputs up to 64 KiB, fonts up to 1 MiB: the DejaVu seeds are about 700 KB and only whole fonts reach
+  # the glyph baking. FUZZ_MAX_LEN sets one limit for every target.
+  local max_len=65536
+  [ "$name" = font ] && max_len=1048576
+  max_len="${FUZZ_MAX_LEN:-$max_len}"
   local cap=()
   [ -n "${FUZZ_SECONDS:-}" ] && cap=(-max_total_time="$FUZZ_SECONDS")
   local start=$SECONDS status=0
@@ -34,7 +39,7 @@ run_one() {
   local scratch="${TMPDIR:-/tmp}"
   [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
   TMPDIR="$scratch" ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "build/fuzz/fuzz/$target" -runs="$runs" "${cap[@]}" -max_len=65536 -timeout=30 -rss_limit_mb=4096 \
+    "build/fuzz/fuzz/$target" -runs="$runs" "${cap[@]}" -max_len="$max_len" -timeout=30 -rss_limit_mb=4096 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
   local done_runs
   done_runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Soak: the built-in player plays LEVELS levels headless on a fresh data folder while the program's
+# resident memory is read after every level. Prints one "level N rss MB" line per level, then the
+# growth from level FLAT_FROM to the last (default 25: races grow longer, and the memory with them,
+# until about level 20). Fails when the program fails, when a sanitizer reports anything on stderr, or
+# when the memory grows by more than MAX_GROWTH_MB (default 32) after level FLAT_FROM.
+#   scripts/soak.sh [LEVELS] [PROGRAM]      LEVELS defaults to 100, PROGRAM to the sanitizer build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+LEVELS="${1:-100}"
+PROGRAM="${2:-build/debug/app/snacksprint}"
+FLAT_FROM="${FLAT_FROM:-25}"
+MAX_GROWTH_MB="${MAX_GROWTH_MB:-32}"
+[ -x "$PROGRAM" ] || { echo "soak: no program at $PROGRAM (build it: cmake --preset debug && cmake --build --preset debug)" >&2; exit 2; }
+[ "$LEVELS" -gt "$FLAT_FROM" ] || { echo "soak: play more than FLAT_FROM=$FLAT_FROM levels" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkfifo "$work/levels"
+start=$(date +%s)
+"$PROGRAM" --autoplay "$LEVELS" --headless --assets assets --data-dir "$work/data" > "$work/levels" 2> "$work/err" &
+pid=$!
+first=0 last=0 played=0
+while IFS= read -r line; do
+  level=$(printf '%s' "$line" | sed -n 's/.*"level":\([0-9]*\).*/\1/p')
+  [ -n "$level" ] || continue
+  rss_kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  played=$((played + 1))
+  printf 'level %3d  rss %4d MB\n' "$played" $((rss_kb / 1024))
+  [ "$played" -eq "$FLAT_FROM" ] && first=$rss_kb
+  last=$rss_kb
+done < "$work/levels"
+status=0
+wait "$pid" || status=$?
+seconds=$(( $(date +%s) - start ))
+if grep -q -E "Sanitizer|runtime error:" "$work/err"; then
+  cat "$work/err" >&2
+  echo "soak: sanitizer report" >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ] || [ "$played" -lt "$LEVELS" ]; then
+  tail -20 "$work/err" >&2
+  echo "soak: the program ended with status $status after $played of $LEVELS levels" >&2
+  exit 1
+fi
+growth=$(( (last - first) / 1024 ))
+echo "soak: $played levels in $seconds s; resident memory $((first / 1024)) MB at level $FLAT_FROM, $((last / 1024)) MB at level $played (growth $growth MB)"
+if [ "$growth" -gt "$MAX_GROWTH_MB" ]; then
+  echo "soak: memory grew by more than $MAX_GROWTH_MB MB after level $FLAT_FROM" >&2
+  exit 1
+fi
