@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <system_error>
 #include <vector>
 
@@ -172,6 +173,12 @@ void GameRuntime::SetFocus(bool focused) {
 }
 
 bool GameRuntime::quitRequested() const { return engine_ && engine_->quitRequested; }
+
+int GameRuntime::ExitStatus(int status) const {
+    if (!engine_ || engine_->brokenFile().empty()) return status;
+    std::cerr << "Stopped: " << engine_->brokenFile() << "\n";
+    return 1;
+}
 
 bool GameRuntime::WritePixels(engine::RenderDevice& device, const std::filesystem::path& file, std::string& error) {
     std::vector<uint8_t>& pixels = drawing_->pixels;

@@ -35,6 +35,9 @@ public:
     // Pauses the game while the window is away (no time passes, no input counts) and resumes it after.
     void SetFocus(bool focused) override;
     bool quitRequested() const override;
+    // 1, with "Stopped: ..." naming the broken scene, template or data file on stderr, when the game
+    // stopped on one; else the status given.
+    int ExitStatus(int status) const;
 
     // Draws the current frame offscreen (EGL, no display needed) at screenSize(); the context and device
     // are made on first use and kept. Screenshot draws this way, then writes the PNG.

@@ -38,7 +38,7 @@ int RunScenario(const ProgramOptions& options) {
     }
     GameRuntime runtime(options);
     ScenarioRunner runner(runtime, std::cout, std::cerr);
-    return runner.Run(script);
+    return runtime.ExitStatus(runner.Run(script));
 }
 
 // The built-in player, headless or in a window; --screenshot takes the last frame.
@@ -46,7 +46,7 @@ int RunAutoplay(const ProgramOptions& options) {
     GameRuntime runtime(options);
     if (!options.headless && !runtime.OpenWindow()) return 1;
     Autoplayer player(runtime, std::cout, std::cerr);
-    int status = player.Play(options.autoplay);
+    int status = runtime.ExitStatus(player.Play(options.autoplay));
     if (status == 0 && !options.screenshot.empty()) {
         std::string error;
         if (!runtime.Screenshot(options.screenshot, error)) {
@@ -88,7 +88,7 @@ int RunGallery(ProgramOptions options) {
     if (!scratch.Use(options, "gallery")) return 1;
     GameRuntime runtime(options);
     Gallery gallery(runtime, std::cout, std::cerr);
-    return gallery.Write(options.gallery);
+    return runtime.ExitStatus(gallery.Write(options.gallery));
 }
 
 // The random player, headless, starting the game again whenever it ends.
@@ -102,9 +102,10 @@ int RunMonkey(ProgramOptions options) {
 int RunHeadless(const ProgramOptions& options) {
     if (!options.screenshot.empty()) engine::HeadlessGL::StartDisplayInBackground();  // loads while the game boots
     GameRuntime runtime(options);
-    if (!runtime.Boot()) return 1;
+    if (!runtime.Boot()) return runtime.ExitStatus(1);
     const int frames = options.frames < 0 ? (options.screenshot.empty() ? 600 : 1) : options.frames;
     for (int i = 1; i < frames && !runtime.quitRequested(); ++i) runtime.StepFrame();
+    if (runtime.ExitStatus(0) != 0) return 1;
     if (!options.screenshot.empty()) {
         std::string error;
         if (!runtime.Screenshot(options.screenshot, error)) {
@@ -127,7 +128,7 @@ int RunProgram(int argc, char** argv) {
     if (options.headless) return RunHeadless(options);
     SeedForPlay(options);
     GameRuntime runtime(options);
-    return runtime.RunWindow();
+    return runtime.ExitStatus(runtime.RunWindow());
 }
 
 }  // namespace snack

@@ -273,6 +273,12 @@ void Engine::FlushDestroyed() {
     CompactHookLists();
 }
 
+void Engine::StopOnBrokenFile(const std::string& error) {
+    Log::Error(error);
+    if (brokenFile_.empty()) brokenFile_ = error;
+    quitRequested = true;
+}
+
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

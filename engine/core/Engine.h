@@ -89,6 +89,11 @@ public:
     uint64_t frameCount() const { return frameCount_; }
     int targetFrameRate = -1;
     bool quitRequested = false;
+    // A scene, template or data file that does not read stops the game: the error (it names the file and
+    // the place in it) is logged, the first one is kept, and the engine asks to quit. The program then
+    // ends with status 1 instead of playing on with a screen or a scene missing.
+    void StopOnBrokenFile(const std::string& error);
+    const std::string& brokenFile() const { return brokenFile_; }
 
     // Paused (the window lost its focus, the app went to the background): Frame does nothing, so no time
     // passes for the game; input that arrives meanwhile is dropped, and held fingers and keys are let go.
@@ -152,6 +157,7 @@ private:
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
     bool paused_ = false;
+    std::string brokenFile_;
 };
 
 template <class F>

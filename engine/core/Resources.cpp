@@ -63,6 +63,15 @@ void Report(const std::string& error, bool fromFile) {
     if (fromFile) throw DataError(error);
     Log::Error(error);
 }
+
+// A file that does not read (its error says where) stops the game, unless another file is reading it.
+void ReportBroken(const DataError& error, bool fromFile) {
+    if (fromFile) throw DataError(error.what());
+    if (Engine* engine = Engine::TryGet())
+        engine->StopOnBrokenFile(error.what());
+    else
+        Log::Error(error.what());
+}
 }  // namespace
 
 Prefab Resources::LoadPrefab(std::string_view path, bool fromFile) {
@@ -94,7 +103,7 @@ Prefab Resources::LoadPrefab(std::string_view path, bool fromFile) {
         container = ReadTemplateFile(*file, key + ".json");
     } catch (const DataError& e) {
         loading_.pop_back();
-        Report(e.what(), fromFile);
+        ReportBroken(e, fromFile);
         return {};
     }
     loading_.pop_back();
@@ -147,7 +156,7 @@ std::shared_ptr<Asset> Resources::LoadAssetFile(std::string_view path, const Typ
     try {
         asset = ReadAssetFile(*file, key + ".json", expected);
     } catch (const DataError& e) {
-        Report(e.what(), fromFile);
+        ReportBroken(e, fromFile);
         return nullptr;
     }
     asset->SetResourcePath(key);

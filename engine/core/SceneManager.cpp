@@ -73,7 +73,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     try {
         scene = ReadSceneFile(*file, path + ".json");
     } catch (const DataError& e) {
-        Log::Error(e.what());
+        engine.StopOnBrokenFile(e.what());
         return false;
     }
     active_ = buildIndex;
