@@ -5,7 +5,7 @@
 set(SNACK_LAYER_RULES
   "engine/base=engine/base/"
   "engine/math=engine/base/,engine/math/"
-  "engine/core=engine/base/,engine/math/,engine/routine/,engine/core/"
+  "engine/core=engine/base/,engine/math/,engine/core/"
   "engine/routine=engine/base/,engine/math/,engine/core/,engine/routine/"
   "engine/input=engine/base/,engine/math/,engine/core/,engine/input/"
   "engine/tween=engine/base/,engine/math/,engine/core/,engine/tween/"

@@ -14,13 +14,14 @@
 
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
 class Collider;
+class Routine;
+struct RoutineHandle;
 struct TypeInfo;
 
 class Component : public Object {
@@ -46,6 +47,8 @@ public:
     T* GetComponentInParent() const;
     bool CompareTag(std::string_view tag) const;
 
+    // Routines and delayed calls (engine/routine/Routine.h; made by the routine library, which keeps them
+    // in the running engine's scheduler). They stop when the object leaves the active hierarchy.
     // Starts a routine: its body runs now up to its first wait. Refused (with a warning) on an inactive object.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -71,9 +74,6 @@ public:
     virtual void OnTriggerStay(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
 
-    // Resumes the routine with this id, if this component still runs it. Used by the scheduler.
-    void ResumeRoutine(uint64_t id);
-
 protected:
     Component();
     // For a component that is set up from outside before it ever wakes (a view made under an inactive
@@ -98,15 +98,10 @@ private:
         int hookSlots[3] = {-1, -1, -1};  // index in the FixedUpdate, Update, LateUpdate lists, -1 when not in one
     };
     State& engineState() { return state_; }
-    void RunRoutineStep(size_t index);
-    void CollectFinishedRoutines();
 
     GameObject* gameObject_ = nullptr;  // owner; set before Awake
     bool enabled_ = true;
     State state_;
-    std::vector<std::pair<uint64_t, Routine>> routines_;
-    uint64_t runningRoutine_ = 0;  // id of the routine whose body is executing now
-    bool routinesDirty_ = false;
 };
 
 }  // namespace engine

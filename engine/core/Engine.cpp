@@ -11,7 +11,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 namespace {
@@ -45,7 +44,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     gCurrent = this;
     scene_ = std::make_unique<ObjectContainer>(true, "Scene");
     persistent_ = std::make_unique<ObjectContainer>(true, "DontDestroyOnLoad");
-    routines_ = std::make_unique<RoutineScheduler>();
     scenes_ = std::make_unique<SceneManager>();
     resources_ = std::make_unique<Resources>(config_.assetsRoot);
     for (const StandardSystem& s : StandardSystems()) {
@@ -70,7 +68,6 @@ void Engine::DestroyAllObjects() {
 Engine::~Engine() {
     // Everything live goes the normal way (OnDisable, OnDestroy), then templates and caches.
     DestroyAllObjects();
-    routines_->Clear();
     scene_.reset();
     persistent_.reset();
     resources_.reset();
@@ -233,10 +230,17 @@ void Engine::CallOnDestroy(GameObject* o) {
     for (size_t i = 0; i < o->children().size(); ++i) CallOnDestroy(o->children()[i].get());
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* comp = o->components()[i].get();
-        comp->StopAllRoutines();
-        comp->CancelInvoke();
+        ComponentDestroyed(comp);
         RunOnDestroy(comp);
     }
+}
+
+void Engine::ComponentDeactivated(Component* c) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ComponentDeactivated(c);
+}
+
+void Engine::ComponentDestroyed(Component* c) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ComponentDestroyed(c);
 }
 
 void Engine::FlushDestroyed() {
@@ -248,8 +252,7 @@ void Engine::FlushDestroyed() {
             Component* c = ref.Get();
             if (!c) continue;
             GameObject* o = c->gameObject();
-            c->StopAllRoutines();
-            c->CancelInvoke();
+            ComponentDestroyed(c);
             DisableComponent(c);
             RunOnDestroy(c);
             o->RemoveComponent(c);
@@ -293,7 +296,7 @@ void Engine::Frame(float dt) {
     }
     time_ += dt;
     deltaTime_ = dt;
-    routines_->BeginFrame(time_, frameCount_ + 1);  // 1-based: waits begun before the first frame end in it
+    // 1-based frame numbers: routine waits begun before the first frame end in it.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(time_, frameCount_ + 1);
 
     // 1. A scene load asked for in the previous frame. Input that came meanwhile was meant for the screen
@@ -325,10 +328,7 @@ void Engine::Frame(float dt) {
     RunPendingStarts();
     RunHookList(kUpdateList, "Update", [](Component* c) { c->Update(); });
 
-    // 5. Routines and delayed calls.
-    routines_->Update();
-
-    // 6. Tweens (the standard systems, in rank order).
+    // 5. Routines and delayed calls, 6. tweens (the standard systems, in rank order).
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(dt);
 
     // 7. LateUpdate, then systems that follow (position constraints).

@@ -24,7 +24,6 @@ namespace engine {
 class Component;
 class GameObject;
 class ObjectContainer;
-class RoutineScheduler;
 class SceneManager;
 class Resources;
 
@@ -53,7 +52,6 @@ public:
     ObjectContainer& persistent() { return *persistent_; }
     void ReplaceActiveScene(std::unique_ptr<ObjectContainer> scene);
 
-    RoutineScheduler& routines() { return *routines_; }
     SceneManager& scenes() { return *scenes_; }
     Resources& assets() { return *resources_; }
 
@@ -67,7 +65,7 @@ public:
         ownedSystems_.push_back(std::move(system));
         return made;
     }
-    // The engine's own systems from the layers above the core (input, tweens): each library registers
+    // The engine's own systems from the layers above the core (input, routines, tweens): each library registers
     // its maker once per process (at start-up), and every Engine makes them first, lowest rank first, so
     // they run before the program's systems in every hook. Rank is the frame step the system serves.
     using SystemMaker = std::unique_ptr<EngineSystem> (*)();
@@ -128,11 +126,13 @@ private:
     void ListForUpdate(Component* c);
     void UnlistForUpdate(Component* c);
     void QueueStart(Component* c);
+    // Tells the systems a component stopped: its object left the active hierarchy, or it is destroyed.
+    void ComponentDeactivated(Component* c);
+    void ComponentDestroyed(Component* c);
 
     EngineConfig config_;
     std::unique_ptr<ObjectContainer> scene_;
     std::unique_ptr<ObjectContainer> persistent_;
-    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;
     std::vector<EngineSystem*> systems_;

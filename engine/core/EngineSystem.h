@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Component;
+
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -27,6 +29,10 @@ public:
     virtual void EndOfFrame() {}
     // Before a scene load destroys the old scene's objects.
     virtual void BeforeSceneLoad() {}
+    // A component's object left the active hierarchy (its routines stop).
+    virtual void ComponentDeactivated(Component* /*c*/) {}
+    // A component is being destroyed, before its OnDestroy (its routines and delayed calls go).
+    virtual void ComponentDestroyed(Component* /*c*/) {}
     // The engine paused or resumed, or skipped a frame while paused (held input is let go).
     virtual void Paused() {}
 };

@@ -150,8 +150,10 @@ void GameObject::SetHierarchyActive(bool active) {
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
-            c->StopAllRoutines();
-            if (engine) engine->DisableComponent(c);
+            if (engine) {
+                engine->ComponentDeactivated(c);  // its routines stop
+                engine->DisableComponent(c);
+            }
         }
     }
     // Children follow in order; a hook above may have changed the list, so index again each time.

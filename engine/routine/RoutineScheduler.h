@@ -1,19 +1,37 @@
 #pragma once
-// Resumes suspended routines when their waits are over (frame step 5), and runs delayed calls.
+// Runs the routines and delayed calls of every component (frame step 5): a standard system every Engine
+// makes. Each component's routines live here, found by its instance id; they stop when its object leaves
+// the active hierarchy and go, with its delayed calls, when it is destroyed (the engine's system hooks).
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
 
 class Component;
 
-class RoutineScheduler {
+class RoutineScheduler final : public EngineSystem {
 public:
+    static constexpr int kRank = 5;  // frame step 5, before the tweens
+
     RoutineScheduler();
+    ~RoutineScheduler() override;
+
+    // The running engine's scheduler, or null without one; Running() asserts there is one.
+    static RoutineScheduler* Current();
+    static RoutineScheduler& Running();
+
+    // Component's routine API (see Component.h).
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(const Component* owner, RoutineHandle handle);
+    void StopAll(const Component* owner);
+    bool IsRunning(const Component* owner, RoutineHandle handle) const;
 
     // Called by a routine's wait. `seconds < 0` means "next frame".
     void Suspend(Routine::promise_type* promise, double seconds);
@@ -24,19 +42,25 @@ public:
     void AddDelayedCall(Ref<Component> owner, double at, std::function<void()> call);
     void CancelDelayedCalls(const Component* owner);
 
-    // The routine being stepped, so its wait knows its owner and start time.
-    Component* currentOwner() const { return current_; }
-    void SetCurrentOwner(Component* c) { current_ = c; }
     // Frame time at the start of the frame; waits begun during it count from here.
-    void BeginFrame(double now, uint64_t frame) {
+    double now() const { return now_; }
+
+    // System hooks.
+    void BeginFrame(double now, uint64_t frame) override {
         now_ = now;
         frame_ = frame;
     }
-    double now() const { return now_; }
-    uint64_t NextId() { return ++lastId_; }
-
+    void AfterUpdate(float) override { Update(); }
+    void ComponentDeactivated(Component* c) override { StopAll(c); }
+    void ComponentDestroyed(Component* c) override;
 
 private:
+    // One component's routines: (id, routine), id 0 once stopped while a body of the same component runs.
+    struct Owned {
+        std::vector<std::pair<uint64_t, Routine>> routines;
+        uint64_t running = 0;  // id of the routine whose body is executing now
+        bool dirty = false;    // stopped entries wait for the running body to return
+    };
     struct Wait {
         Ref<Component> owner;
         uint64_t id;                      // promise id: stale once the owner stopped that routine
@@ -50,11 +74,18 @@ private:
         std::function<void()> call;
     };
 
+    Owned* Find(const Component* owner);
+    const Owned* Find(const Component* owner) const;
+    // Resumes the routine with this id, if its component still runs it.
+    void Resume(Component* owner, uint64_t id);
+    static void CollectFinished(Owned& owned);
+
+    std::unordered_map<int, Owned> owned_;  // by the component's instance id
     std::vector<Wait> waits_;
     std::vector<Wait> resuming_;
     std::vector<Delayed> delayed_;
     std::vector<Delayed> dueCalls_;
-    Component* current_ = nullptr;
+    Component* current_ = nullptr;  // the component whose routine body is executing
     double now_ = 0;
     uint64_t frame_ = 0;
     uint64_t lastId_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
+#include "engine/routine/Routine.h"
 
 class ClickAnima : public engine::Component {
     ENGINE_COMPONENT(ClickAnima)

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class Text;

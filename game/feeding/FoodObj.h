@@ -2,6 +2,7 @@
 // FoodObj: a food piece riding on a character. Its first child is the visible model, which starts bobbing
 // up and down after a random pause, so pieces on one chain do not move in step.
 #include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
 
 class FoodObj : public engine::Component {
     ENGINE_COMPONENT(FoodObj)

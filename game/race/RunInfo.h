@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class Text;

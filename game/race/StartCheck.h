@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class Collider;

@@ -3,6 +3,7 @@
 // -25 degrees about z and back, once a second each way; otherwise every child bobs 0.2 units up and back,
 // once a second each way, each starting 0.2 s after the one before.
 #include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
 
 class TitleAnima : public engine::Component {
     ENGINE_COMPONENT(TitleAnima)

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/math/Random.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/state/SoundCue.h"
 

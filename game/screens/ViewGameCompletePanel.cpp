@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
 
 using namespace engine;
 
