@@ -1,21 +1,33 @@
 #include "engine/scene3d/ConstraintSystem.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene3d/PositionConstraint.h"
 
 namespace engine {
 
-ConstraintSystem& ConstraintSystem::Instance() {
-    static auto* instance = new ConstraintSystem();  // never destroyed: constraints may outlive statics
-    return *instance;
+namespace {
+ConstraintSystem* gCurrent = nullptr;
+
+// Whatever links the constraints gives every Engine its constraint system.
+std::unique_ptr<EngineSystem> MakeConstraintSystem() { return std::make_unique<ConstraintSystem>(); }
+[[maybe_unused]] const bool kConstraintsRegistered =
+    Engine::AddStandardSystem(ConstraintSystem::kRank, MakeConstraintSystem);
+}  // namespace
+
+ConstraintSystem::ConstraintSystem() { gCurrent = this; }
+
+ConstraintSystem::~ConstraintSystem() {
+    // Constraints still listed outlive this engine's objects: they are in no list from now on.
+    for (PositionConstraint* c : list_.items()) c->activeListSlot() = -1;
+    if (gCurrent == this) gCurrent = nullptr;
 }
 
-void ConstraintSystem::Add(PositionConstraint* c) {
-    list_.Add(c);
-    // Each new Engine starts without systems; join the one that is running now.
-    if (Engine* e = Engine::TryGet(); e && !e->FindSystem<ConstraintSystem>()) e->AddSystem(this);
-}
+ConstraintSystem* ConstraintSystem::Current() { return gCurrent; }
+
+void ConstraintSystem::Add(PositionConstraint* c) { list_.Add(c); }
 
 void ConstraintSystem::Remove(PositionConstraint* c) { list_.Remove(c); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // ConstraintSystem: solves every live PositionConstraint once a frame, after all LateUpdates
-// (EngineSystem::LateFrame). One process-wide instance; it adds itself to the current Engine when a
-// constraint becomes live, so no program or test has to remember to register it.
+// (EngineSystem::LateFrame). A standard system: every Engine makes one (whatever links the constraints
+// registers it), owns it and tears it down with its other systems after the objects.
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +14,12 @@ class PositionConstraint;
 
 class ConstraintSystem final : public EngineSystem {
 public:
-    static ConstraintSystem& Instance();
+    static constexpr int kRank = 7;  // frame step 7, after every LateUpdate
+
+    ConstraintSystem();
+    ~ConstraintSystem() override;
+    // The running engine's system, or null without one.
+    static ConstraintSystem* Current();
 
     void Add(PositionConstraint* c);
     void Remove(PositionConstraint* c);
@@ -25,8 +30,6 @@ public:
     void SolveInPass(PositionConstraint* c);
 
 private:
-    ConstraintSystem() = default;
-
     detail::ActiveList<PositionConstraint> list_;
     uint64_t pass_ = 1;
 };

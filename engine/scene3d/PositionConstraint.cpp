@@ -45,8 +45,14 @@ void PositionConstraint::Solve() {
     if (next != current) t->SetPosition(next);
 }
 
-void PositionConstraint::OnEnable() { ConstraintSystem::Instance().Add(this); }
-void PositionConstraint::OnDisable() { ConstraintSystem::Instance().Remove(this); }
-PositionConstraint::~PositionConstraint() { ConstraintSystem::Instance().Remove(this); }
+void PositionConstraint::OnEnable() {
+    if (ConstraintSystem* system = ConstraintSystem::Current()) system->Add(this);
+}
+void PositionConstraint::OnDisable() {
+    if (ConstraintSystem* system = ConstraintSystem::Current()) system->Remove(this);
+}
+PositionConstraint::~PositionConstraint() {
+    if (ConstraintSystem* system = ConstraintSystem::Current()) system->Remove(this);
+}
 
 }  // namespace engine

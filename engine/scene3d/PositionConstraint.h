@@ -2,8 +2,8 @@
 // PositionConstraint: keeps its object at the weighted mean of its sources' world positions plus
 // translationOffset (world units), as the camera rig follows the character.
 //
-// It runs after every LateUpdate of the frame (ConstraintSystem, attached to the engine by the first
-// constraint that becomes live), so sources moved in Update or LateUpdate are followed the same frame.
+// It runs after every LateUpdate of the frame (ConstraintSystem, a standard system of every engine), so
+// sources moved in Update or LateUpdate are followed the same frame.
 // A source that is itself constrained is solved first. Sources that are gone or have weight <= 0 are
 // skipped; with none left the object stays put.
 //   position = lerp(translationAtRest, mean + translationOffset, weight), per affected axis;

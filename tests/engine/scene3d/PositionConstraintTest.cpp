@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Describe.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene3d/ConstraintSystem.h"
 #include "engine/scene3d/PositionConstraint.h"
 #include "tests/engine/scene3d/Scene3dFixture.h"
 
@@ -149,4 +152,25 @@ TEST_F(PositionConstraintTest, DisabledConstraintStopsFollowing) {
     Object("Rig")->GetComponent<PositionConstraint>()->SetEnabled(true);
     engine.Frame(kFrame);
     ExpectVec(Object("Rig")->transform()->position(), {0, 0, 5});
+}
+
+TEST(ConstraintSystemTest, EveryEngineOwnsOneFromTheStart) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            Engine engine;
+            ConstraintSystem* system = engine.FindSystem<ConstraintSystem>();
+            ASSERT_NE(system, nullptr) << "nobody has to register it";
+            EXPECT_EQ(ConstraintSystem::Current(), system);
+            GameObject* source = GameObject::Create("Source");
+            source->transform()->SetPosition({1, 2, 3});
+            GameObject* follower = GameObject::Create("Follower");
+            auto* constraint = follower->AddComponent<PositionConstraint>();
+            constraint->sources.push_back({Ref<GameObject>(source), 1.0f});
+            engine.Frame(kFrame);
+            ExpectVec(follower->transform()->position(), {1, 2, 3});
+            EXPECT_EQ(system->constraints().size(), 1u);
+        }
+        EXPECT_EQ(ConstraintSystem::Current(), nullptr) << "it goes with its engine";
+    }
 }
