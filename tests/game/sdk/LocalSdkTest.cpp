@@ -11,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
-#include "game/GameTypes.h"
 #include "game/sdk/LocalAnalyticsSdk.h"
 #include "game/sdk/SdkConfig.h"
 #include "game/sdk/LocalAttributionSdk.h"
@@ -19,6 +18,7 @@
 #include "game/sdk/SDKInit.h"
 #include "game/sdk/Sdk.h"
 #include "game/sdk/SdkSettings.h"
+#include "game/sdk/SdkTypes.h"
 #include "tests/support/TempDir.h"
 
 using engine::LogLevel;
@@ -35,7 +35,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 class LocalSdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameTypes();
+        RegisterSdkTypes();
         Sdk::SetSocial(&social);
         Sdk::SetAttribution(&attribution);
         Sdk::SetAnalytics(&analytics);

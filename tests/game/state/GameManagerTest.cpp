@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
-#include "game/GameTypes.h"
 #include "game/state/GameManager.h"
+#include "game/state/StateTypes.h"
 #include "tests/support/TempDir.h"
 #include "game/ui/UIManager.h"
 #include "view/ViewTypes.h"
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         engine::Preferences::SetCurrent(&prefs);
         RegisterViewTypes();
-        RegisterGameTypes();
+        RegisterStateTypes();
     }
     void TearDown() override {
         UIManager::Shutdown();

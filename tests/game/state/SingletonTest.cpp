@@ -11,8 +11,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
-#include "game/GameTypes.h"
+#include "game/feeding/FeedingTypes.h"
 #include "game/feeding/GameInfo.h"
+#include "game/state/StateTypes.h"
 #include "tests/support/HookRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -44,7 +45,8 @@ class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Preferences::SetCurrent(&prefs);
-        RegisterGameTypes();
+        RegisterStateTypes();
+        RegisterFeedingTypes();  // GameInfo, a singleton of the game
         engine::TypeRegistry::Get<Probe>();
         engine::TypeRegistry::Get<ProbeReader>();
         engine::TypeRegistry::Get<testing_support::HookRecorder>();

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the component and data-asset types of game/feeding, so scene and template files can name them.
+// RegisterGameTypes registers every folder's; a test of this folder alone may call this one.
+void RegisterFeedingTypes();
