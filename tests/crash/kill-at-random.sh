@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Kills the program with SIGKILL at a random moment of play, KILLS times on one data folder, and checks
-# after every kill that the saved progress is sound: the database passes its integrity check and every
+# Kills the program with SIGKILL at a random moment of play, KILLS times on one data folder (a run that
+# ends before its moment counts as a run, not a kill, and another run follows), and checks after every
+# run that the saved progress is sound: the database passes its integrity check and every
 # value is one the game writes (known keys, the right kinds, no negative money, a level and prices that
 # never go back).
 # usage: kill-at-random.sh PROGRAM ASSETS KILLS [SEED]
@@ -17,8 +18,14 @@ start=$(date +%s%N)
 "$program" --scenario "$here/play.scn" --assets "$assets" --data-dir "$data" --seed 1 >/dev/null 2>&1
 span_us=$(( ($(date +%s%N) - start) / 1000 ))
 
-failed=0 killed=0 finished=0
-for n in $(seq 1 "$kills"); do
+failed=0 killed=0 finished=0 n=0
+while [ "$killed" -lt "$kills" ]; do
+  n=$((n + 1))
+  if [ "$n" -gt $((kills * 10)) ]; then
+    echo "only $killed of $n runs were still running at their moment: the timing run was too short" >&2
+    failed=1
+    break
+  fi
   delay_us=$(( (RANDOM * 32768 + RANDOM) % (span_us + 1) ))
   "$program" --scenario "$here/play.scn" --assets "$assets" --data-dir "$data" --seed "$n" >/dev/null 2>&1 &
   pid=$!
@@ -46,6 +53,6 @@ if [ $failed -eq 0 ]; then
     failed=1
   fi
 fi
-echo "$kills runs on one data folder (seed $seed): $killed killed mid-run, $finished finished first; " \
+echo "$n runs on one data folder (seed $seed): $killed killed mid-run, $finished finished first; " \
   "$([ $failed -eq 0 ] && echo "0 damaged stores, 0 values never written" || echo FAILED)"
 exit $failed
