@@ -58,6 +58,7 @@ struct Font::Impl {
     std::vector<uint8_t> atlas;
     int penX = 1, penY = 1, rowHeight = 0;  // shelf packer
     bool full = false;
+    bool badBox = false;  // warned once about a glyph whose box does not fit
     uint32_t version = 1;
 
     // Glyphs and kerning are made on first use: a font loads at once, and a screen pays for the
@@ -88,6 +89,17 @@ FontGlyph Font::Impl::Bake(uint32_t codepoint) {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
     g.advance = static_cast<float>(advance) * unitsToBake;
+    // A damaged font can give a glyph an upside-down box (the distance field's size then wraps round to a
+    // huge allocation) or one many ems across (whose field takes seconds to make, and fills the atlas):
+    // such a glyph shows as a blank. Real glyphs stay well within four ems.
+    constexpr int kMaxSide = static_cast<int>(4.0f * kBakeSize);
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, cp, unitsToBake, unitsToBake, &bx0, &by0, &bx1, &by1);
+    if (bx1 < bx0 || by1 < by0 || bx1 - bx0 > kMaxSide || by1 - by0 > kMaxSide) {
+        if (!badBox) Log::Warning("Font: a glyph's outline does not fit its size (a damaged font?); it shows as a blank");
+        badBox = true;
+        return g;
+    }
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf = stbtt_GetCodepointSDF(&info, unitsToBake, cp, kPadding, 128,
                                                kDistancePerPixel * 255.0f, &w, &h, &xoff, &yoff);

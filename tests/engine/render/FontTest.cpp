@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -100,6 +102,66 @@ TEST(FontLoadTest, ADamagedDefaultFontFallsBackToTheNextPlace) {
     EXPECT_EQ(font->path(), system);
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].message.find((dir / "DejaVuSans-Bold.ttf").string()), std::string::npos);
+}
+
+// The system font with every glyph's outline box rewritten by `box` (xMin, yMin, xMax, yMax in font units).
+std::vector<char> WithGlyphBoxes(std::vector<char> font, void (*box)(int16_t*)) {
+    auto u16 = [&](size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(font[at]) << 8 | static_cast<uint8_t>(font[at + 1])); };
+    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2); };
+    size_t head = 0, loca = 0, glyf = 0, maxp = 0;
+    for (size_t t = 0, n = u16(4); t < n; ++t) {
+        const size_t rec = 12 + 16 * t;
+        const std::string tag(font.data() + rec, 4);
+        const size_t offset = u32(rec + 8);
+        if (tag == "head") head = offset;
+        if (tag == "loca") loca = offset;
+        if (tag == "glyf") glyf = offset;
+        if (tag == "maxp") maxp = offset;
+    }
+    EXPECT_TRUE(head && loca && glyf && maxp);
+    const bool longOffsets = u16(head + 50) != 0;
+    for (size_t g = 0, n = u16(maxp + 4); g < n; ++g) {
+        const size_t at = glyf + (longOffsets ? u32(loca + 4 * g) : 2u * u16(loca + 2 * g));
+        const size_t next = glyf + (longOffsets ? u32(loca + 4 * g + 4) : 2u * u16(loca + 2 * g + 2));
+        if (next == at) continue;  // an empty glyph (space)
+        int16_t b[4];
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<int16_t>(u16(at + 2 + 2 * i));
+        box(b);
+        for (int i = 0; i < 4; ++i) {
+            font[at + 2 + 2 * i] = static_cast<char>(static_cast<uint16_t>(b[i]) >> 8);
+            font[at + 3 + 2 * i] = static_cast<char>(b[i] & 0xFF);
+        }
+    }
+    return font;
+}
+
+// Outline boxes a damaged font may hold: upside down (the distance field's size wrapped round to a huge
+// allocation) or many ems across (seconds per glyph). Such glyphs show as blanks, with one warning.
+TEST(FontLoadTest, GlyphsWithImpossibleBoxesShowAsBlanks) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Regular);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    const std::vector<char> bytes = ReadWhole(original);
+    struct Case {
+        const char* what;
+        void (*box)(int16_t*);
+    };
+    const Case cases[] = {
+        {"upside down", [](int16_t* b) { std::swap(b[0], b[2]); }},
+        {"many ems across", [](int16_t* b) { b[0] = -30000, b[1] = -30000, b[2] = 30000, b[3] = 30000; }},
+    };
+    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_boxes.ttf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<char> damaged = WithGlyphBoxes(bytes, c.box);
+        WriteWhole(path, damaged.data(), damaged.size());
+        CaptureLogSink logs;
+        auto font = Font::LoadFile(path.string());
+        ASSERT_NE(font, nullptr);
+        EXPECT_GT(font->MeasureText("Snack", 32.0f).x, 0.0f) << "the advances still count";
+        EXPECT_FALSE(font->Glyph('S').visible);
+        EXPECT_EQ(logs.Count(LogLevel::Warning, "damaged font"), 1);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(FontTest, MeasuringScalesWithSizeAndFollowsTheGlyphs) {
