@@ -25,7 +25,9 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Scene3dTypes.h"
 #include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
+#include "game/feeding/FeedingTypes.h"
+#include "game/sdk/SdkTypes.h"
+#include "game/state/StateTypes.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/sdk/IAnalyticsSdk.h"
@@ -95,7 +97,9 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterScene3dTypes();
         engine::RegisterUiTypes();
-        RegisterGameTypes();
+        RegisterStateTypes();
+        RegisterSdkTypes();
+        RegisterFeedingTypes();
         engine::Preferences::SetCurrent(&prefs);
         Sdk::SetAnalytics(&analytics);
         engine::Camera::SetScreenSize(kScreenW, kScreenH);

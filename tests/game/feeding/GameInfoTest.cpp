@@ -14,7 +14,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene3d/Scene3dTypes.h"
 #include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
+#include "game/feeding/FeedingTypes.h"
+#include "game/sdk/SdkTypes.h"
+#include "game/state/StateTypes.h"
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
 #include "game/state/GameData.h"
@@ -51,7 +53,9 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterScene3dTypes();
         engine::RegisterUiTypes();
-        RegisterGameTypes();
+        RegisterStateTypes();
+        RegisterSdkTypes();
+        RegisterFeedingTypes();
     }
     void TearDown() override { engine::Preferences::SetCurrent(nullptr); }
 
