@@ -10,7 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
+#include "game/feeding/FeedingTypes.h"
+#include "game/race/RaceTypes.h"
+#include "game/screens/ScreensTypes.h"
+#include "game/sdk/SdkTypes.h"
+#include "game/state/StateTypes.h"
 #include "game/feeding/GameInfo.h"
 #include "game/sdk/Sdk.h"
 #include "game/state/GameEvent.h"
@@ -31,7 +35,12 @@ void RegisterAllTypes() {
     engine::RegisterScene3dTypes();
     engine::RegisterUiTypes();
     RegisterViewTypes();
-    RegisterGameTypes();
+    // The screens sit on every other game folder, and their scenes name types of all of them.
+    RegisterStateTypes();
+    RegisterFeedingTypes();
+    RegisterRaceTypes();
+    RegisterSdkTypes();
+    RegisterScreensTypes();
 }
 
 ScreensTest::ScreensTest() : engine(engine::EngineConfig{.assetsRoot = AssetsRoot()}) {
