@@ -2,7 +2,6 @@
 // the three tiers of a food told apart by outline.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -10,6 +9,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteShape.h"
 #include "game/state/GameIcons.h"
+#include "tests/support/AtlasProbe.h"
 
 using engine::SpriteAtlas;
 using engine::SpriteShape;
@@ -25,26 +25,10 @@ protected:
     const SpriteAtlas& atlas = SpriteAtlas::Get();
     static constexpr int kCell = SpriteAtlas::kCellSize;
 
-    // Pixel at a point of the cell in unit coordinates (-1..1, y up).
-    const uint8_t* At(SpriteShape s, float x, float y) const {
-        const int px = std::clamp(static_cast<int>((x * 0.5f + 0.5f) * kCell), 0, kCell - 1);
-        const int py = std::clamp(static_cast<int>((y * 0.5f + 0.5f) * kCell), 0, kCell - 1);
-        return atlas.CellPixel(s, px, py);
-    }
-    // Mean straight colour of the clearly covered pixels, and how many there are.
-    glm::vec3 MeanColor(SpriteShape s, int* covered = nullptr) const {
-        glm::vec3 sum(0.0f);
-        int n = 0;
-        for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) {
-                const uint8_t* p = atlas.CellPixel(s, x, y);
-                if (p[3] < 200) continue;
-                sum += glm::vec3(p[0], p[1], p[2]) / static_cast<float>(p[3]);
-                ++n;
-            }
-        if (covered) *covered = n;
-        return n ? sum / static_cast<float>(n) : sum;
-    }
+    testing_support::AtlasProbe probe{atlas};
+
+    const uint8_t* At(SpriteShape s, float x, float y) const { return probe.At(s, x, y); }
+    glm::vec3 MeanColor(SpriteShape s, int* covered = nullptr) const { return probe.MeanColor(s, covered); }
 };
 
 TEST_F(GameIconsTest, EveryIconIsPaintedInsideItsCell) {
@@ -56,12 +40,7 @@ TEST_F(GameIconsTest, EveryIconIsPaintedInsideItsCell) {
         int covered = 0;
         MeanColor(s, &covered);
         EXPECT_GT(covered, kCell * kCell / 25);
-        // A transparent margin keeps mip levels from bleeding into the neighbours.
-        int edge = 0;
-        for (int k = 0; k < kCell; ++k)
-            for (int m : {0, 1, kCell - 2, kCell - 1})
-                edge += atlas.CellPixel(s, k, m)[3] + atlas.CellPixel(s, m, k)[3];
-        EXPECT_EQ(edge, 0);
+        EXPECT_EQ(probe.BorderAlpha(s), 0);  // clear, so mip levels do not bleed into the neighbours
     }
 }
 
