@@ -69,7 +69,11 @@ public:
     // `owner`: the listener goes when that object is destroyed; nullptr means whoever added it removes it.
     ListenerId Add(Fn fn, const ListenerKey& key, const Object* owner = nullptr) {
         if (depth_ == 0) DropGone();  // lists that are never raised do not collect dead entries
-        Entry& e = entries_.emplace_back(Entry{++lastId_, std::move(fn), key, {}, owner != nullptr, true});
+        // Slots past used_ are kept from earlier removals, so adding and removing again and again does
+        // not allocate (a deque frees its blocks as it shrinks).
+        Entry fresh{++lastId_, std::move(fn), key, {}, owner != nullptr, true};
+        Entry& e = used_ < entries_.size() ? (entries_[used_] = std::move(fresh)) : entries_.emplace_back(std::move(fresh));
+        ++used_;
         if (owner) e.owner = const_cast<Object*>(owner);
         ++version_;
         return lastId_;
@@ -77,31 +81,31 @@ public:
 
     // Whether a live listener with this key is held.
     bool Contains(const ListenerKey& key) const {
-        for (const Entry& e : entries_)
-            if (Live(e) && e.key == key) return true;
+        for (size_t i = 0; i < used_; ++i)
+            if (Live(entries_[i]) && entries_[i].key == key) return true;
         return false;
     }
 
     // Remove the first (or last) live listener with this key; false when there is none.
     bool RemoveFirst(const ListenerKey& key) {
-        for (Entry& e : entries_)
-            if (Live(e) && e.key == key) return Kill(e);
+        for (size_t i = 0; i < used_; ++i)
+            if (Live(entries_[i]) && entries_[i].key == key) return Kill(entries_[i]);
         return false;
     }
     bool RemoveLast(const ListenerKey& key) {
-        for (size_t i = entries_.size(); i-- > 0;)
+        for (size_t i = used_; i-- > 0;)
             if (Live(entries_[i]) && entries_[i].key == key) return Kill(entries_[i]);
         return false;
     }
     bool Remove(ListenerId id) {
-        for (Entry& e : entries_)
-            if (e.alive && e.id == id) return Kill(e);
+        for (size_t i = 0; i < used_; ++i)
+            if (entries_[i].alive && entries_[i].id == id) return Kill(entries_[i]);
         return false;
     }
     void RemoveAll() {
-        for (Entry& e : entries_)
-            if (e.alive) {
-                e.alive = false;
+        for (size_t i = 0; i < used_; ++i)
+            if (entries_[i].alive) {
+                entries_[i].alive = false;
                 ++dead_;
             }
         ++version_;
@@ -119,7 +123,7 @@ public:
                 if (--list->depth_ == 0 && list->dead_ > 0) list->Compact();
             }
         } depth(this);
-        const size_t n = entries_.size();
+        const size_t n = used_;
         for (size_t i = 0; i < n; ++i) {
             // A deque keeps its elements in place while it grows, and nothing is erased during a raise.
             Entry& e = entries_[i];
@@ -141,11 +145,11 @@ public:
     // Live listeners whose owner is alive.
     int count() const {
         int n = 0;
-        for (const Entry& e : entries_) n += Live(e) ? 1 : 0;
+        for (size_t i = 0; i < used_; ++i) n += Live(entries_[i]) ? 1 : 0;
         return n;
     }
     // Entries held, removed ones not dropped yet included.
-    size_t storedCount() const { return entries_.size(); }
+    size_t storedCount() const { return used_; }
     // Bumped by every add and removal (not by dropping the listener of a destroyed owner).
     uint64_t version() const { return version_; }
 
@@ -173,20 +177,33 @@ private:
     }
     void DropGone() {
         if (dead_ == 0 && !HasOrphans()) return;
-        std::erase_if(entries_, [](const Entry& e) { return !Live(e); });
+        Keep([](const Entry& e) { return Live(e); });
         dead_ = 0;
     }
     bool HasOrphans() const {
-        for (const Entry& e : entries_)
-            if (e.hasOwner && !OwnerAlive(e)) return true;
+        for (size_t i = 0; i < used_; ++i)
+            if (entries_[i].hasOwner && !OwnerAlive(entries_[i])) return true;
         return false;
     }
     void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+        Keep([](const Entry& e) { return e.alive; });
         dead_ = 0;
     }
+    // Moves the entries to keep to the front, in order; the slots after them are emptied for reuse.
+    template <class Pred>
+    void Keep(Pred keep) {
+        size_t k = 0;
+        for (size_t i = 0; i < used_; ++i) {
+            if (!keep(entries_[i])) continue;
+            if (k != i) entries_[k] = std::move(entries_[i]);
+            ++k;
+        }
+        for (size_t i = k; i < used_; ++i) entries_[i] = Entry{};
+        used_ = k;
+    }
 
-    std::deque<Entry> entries_;
+    std::deque<Entry> entries_;  // the first used_ are the list; the rest are spare
+    size_t used_ = 0;
     ListenerId lastId_ = 0;
     uint64_t version_ = 0;
     int depth_ = 0;

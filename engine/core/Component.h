@@ -59,6 +59,8 @@ public:
     template <class T>
     void Invoke(void (T::*method)(), float seconds);
     void Invoke(std::function<void()> call, float seconds);
+    // Invoke of a member (of this component's own class), stored without allocating.
+    void InvokeMember(void (Component::*method)(), float seconds);
     void CancelInvoke();
 
     // Hooks.

@@ -38,6 +38,11 @@ void Component::Invoke(std::function<void()> call, float seconds) {
     s.AddDelayedCall(Ref<Component>(this), s.now() + seconds, std::move(call));
 }
 
+void Component::InvokeMember(void (Component::*method)(), float seconds) {
+    RoutineScheduler& s = RoutineScheduler::Running();
+    s.AddDelayedCall(Ref<Component>(this), s.now() + seconds, method);
+}
+
 void Component::CancelInvoke() {
     if (RoutineScheduler* s = RoutineScheduler::Current()) s->CancelDelayedCalls(this);
 }

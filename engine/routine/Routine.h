@@ -14,6 +14,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/routine/RoutineFrames.h"
+
 namespace engine {
 
 class RoutineScheduler;
@@ -29,6 +31,9 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint64_t id = 0;  // which run of the owner this is, so stale wake-ups are ignored
         bool finished = false;
+
+        static void* operator new(std::size_t size) { return detail::RoutineFrames::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::RoutineFrames::Give(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -181,13 +181,22 @@ void RoutineScheduler::Update() {
     for (auto& d : dueCalls_) {
         Component* c = d.owner.Get();
         if (!c) continue;
-        Engine::Get().Guard(c, "Invoke", [&d] { d.call(); });
+        Engine::Get().Guard(c, "Invoke", [&d, c] {
+            if (d.method)
+                (c->*d.method)();
+            else
+                d.call();
+        });
     }
     dueCalls_.clear();
 }
 
 void RoutineScheduler::AddDelayedCall(Ref<Component> owner, double at, std::function<void()> call) {
     delayed_.push_back({owner, at, frame_ + 1, std::move(call)});
+}
+
+void RoutineScheduler::AddDelayedCall(Ref<Component> owner, double at, void (Component::*method)()) {
+    delayed_.push_back({owner, at, frame_ + 1, {}, method});
 }
 
 void RoutineScheduler::CancelDelayedCalls(const Component* owner) {

@@ -40,6 +40,8 @@ public:
     void Clear();
 
     void AddDelayedCall(Ref<Component> owner, double at, std::function<void()> call);
+    // The same for a member of the owner, without allocating.
+    void AddDelayedCall(Ref<Component> owner, double at, void (Component::*method)());
     void CancelDelayedCalls(const Component* owner);
 
     // Frame time at the start of the frame; waits begun during it count from here.
@@ -72,6 +74,7 @@ private:
         double at;
         uint64_t notBeforeFrame;
         std::function<void()> call;
+        void (Component::*method)() = nullptr;  // instead of call: a member of the owner, stored in place
     };
 
     Owned* Find(const Component* owner);

@@ -64,10 +64,8 @@ T* Component::GetComponentInParent() const {
 
 template <class T>
 void Component::Invoke(void (T::*method)(), float seconds) {
-    Ref<Component> self(this);
-    Invoke([self, method] {
-        if (auto* c = self.Get()) (static_cast<T*>(c)->*method)();
-    }, seconds);
+    static_assert(std::is_base_of_v<Component, T>, "Invoke calls a member of a component");
+    InvokeMember(static_cast<void (Component::*)()>(method), seconds);
 }
 
 }  // namespace engine
