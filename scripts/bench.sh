@@ -30,7 +30,7 @@ for program in build/release/bench/bench_*; do
 done
 if [ -x build/release/bench/bench_app_busiest_race ]; then
     LP_NUM_THREADS="$(nproc)" run "bench_app_busiest_race@all-threads" build/release/bench/bench_app_busiest_race \
-        --benchmark_filter=BM_BusiestRaceDraw "$@"
+        "$@" --benchmark_filter=BM_BusiestRaceDraw
 fi
 python3 - "$out" "$reps" <<'PY'
 import json, pathlib, re, sys
