@@ -92,6 +92,12 @@ FontGlyph Font::Impl::Bake(uint32_t codepoint) {
     // A damaged font can give a glyph an upside-down box (the distance field's size then wraps round to a
     // huge allocation) or one many ems across (whose field takes seconds to make, and fills the atlas):
     // such a glyph shows as a blank. Real glyphs stay well within four ems.
+    if (!detail::CheckGlyphOutline(data.data(), data.size(), static_cast<size_t>(info.fontstart),
+                                   stbtt_FindGlyphIndex(&info, cp))) {
+        if (!badBox) Log::Warning("Font: a glyph's outline does not read whole (a damaged font?); it shows as a blank");
+        badBox = true;
+        return g;
+    }
     constexpr int kMaxSide = static_cast<int>(4.0f * kBakeSize);
     int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
     stbtt_GetCodepointBitmapBox(&info, cp, unitsToBake, unitsToBake, &bx0, &by0, &bx1, &by1);

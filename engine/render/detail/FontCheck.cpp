@@ -1,5 +1,6 @@
 #include "engine/render/detail/FontCheck.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine::detail {
@@ -16,6 +17,7 @@ public:
         return static_cast<uint32_t>(data_[at]) << 24 | static_cast<uint32_t>(data_[at + 1]) << 16 |
                static_cast<uint32_t>(data_[at + 2]) << 8 | data_[at + 3];
     }
+    uint8_t Byte(size_t at) const { return data_[at]; }
     bool TagIs(size_t at, const char* tag) const { return std::memcmp(data_ + at, tag, 4) == 0; }
 
 private:
@@ -63,7 +65,88 @@ bool CheckCmap(const Bytes& b, const Table& cmap, std::string* why) {
     return true;
 }
 
+struct GlyphTables {
+    size_t loca = 0, glyf = 0, glyfLength = 0, glyphs = 0;
+    bool longOffsets = false;
+};
+
+GlyphTables FindGlyphTables(const Bytes& b, size_t offset) {
+    GlyphTables t;
+    size_t head = 0, maxp = 0;
+    for (size_t i = 0, n = b.U16(offset + 4); i < n; ++i) {
+        const size_t record = offset + 12 + i * 16;
+        if (b.TagIs(record, "loca") && !t.loca) t.loca = b.U32(record + 8);
+        if (b.TagIs(record, "glyf") && !t.glyf) t.glyf = b.U32(record + 8), t.glyfLength = b.U32(record + 12);
+        if (b.TagIs(record, "head") && !head) head = b.U32(record + 8);
+        if (b.TagIs(record, "maxp") && !maxp) maxp = b.U32(record + 8);
+    }
+    t.glyphs = b.U16(maxp + 4);
+    t.longOffsets = b.U16(head + 50) != 0;
+    return t;
+}
+
+bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth) {
+    if (glyph >= t.glyphs || depth > kMaxComponentDepth) return false;
+    const size_t entry = t.longOffsets ? 4 : 2;
+    auto offsetOf = [&](size_t g) {
+        const size_t at = t.loca + g * entry;
+        return t.longOffsets ? static_cast<size_t>(b.U32(at)) : static_cast<size_t>(b.U16(at)) * 2;
+    };
+    const size_t first = offsetOf(glyph), last = offsetOf(glyph + 1);
+    if (last <= first) return true;  // no outline (a space); stb reads nothing
+    if (last - first < 10) return false;
+    const size_t at = t.glyf + first, stop = t.glyf + last;
+    const int contours = static_cast<int16_t>(b.U16(at));
+    if (contours > 0) {
+        size_t p = at + 10;
+        if (p + static_cast<size_t>(contours) * 2 + 2 > stop) return false;
+        int end = -1;
+        for (int i = 0; i < contours; ++i) {
+            const int next = b.U16(p + static_cast<size_t>(i) * 2);
+            if (next <= end) return false;  // contour ends must rise, or stb walks past its points
+            end = next;
+        }
+        p += static_cast<size_t>(contours) * 2;
+        p += 2 + b.U16(p);  // instructions
+        const size_t points = static_cast<size_t>(end) + 1;
+        size_t coordinates = 0;
+        for (size_t n = 0; n < points;) {
+            if (p >= stop) return false;
+            const uint8_t flags = b.Byte(p++);
+            size_t repeat = 1;
+            if (flags & 8) {
+                if (p >= stop) return false;
+                repeat += b.Byte(p++);
+            }
+            repeat = std::min(repeat, points - n);
+            const size_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
+            const size_t y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+            coordinates += (x + y) * repeat;
+            n += repeat;
+        }
+        return p <= stop && coordinates <= stop - p;
+    }
+    if (contours < 0) {
+        size_t p = at + 10;
+        for (bool more = true; more;) {
+            if (p + 4 > stop) return false;
+            const uint16_t flags = b.U16(p);
+            if (!OutlineReads(b, t, b.U16(p + 2), depth + 1)) return false;
+            p += 4 + ((flags & 1) ? 4 : 2);
+            p += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+            if (p > stop) return false;
+            more = (flags & 0x20) != 0;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool CheckGlyphOutline(const uint8_t* data, size_t size, size_t offset, int glyph) {
+    const Bytes b(data, size);
+    return glyph >= 0 && OutlineReads(b, FindGlyphTables(b, offset), static_cast<size_t>(glyph), 0);
+}
 
 bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::string* why) {
     const Bytes b(data, size);

@@ -12,4 +12,11 @@ namespace engine::detail {
 // offset is where the font starts in the file (0 for a single font).
 bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::string* why);
 
+// True when glyph `glyph`'s outline reads whole, as stb walks it: a simple outline's contour ends rise and
+// its flags and coordinates lie in the glyph's bytes; a compound one names glyphs that exist and read
+// whole, at most kMaxComponentDepth deep (stb would follow a glyph made of itself for ever).
+// The font's tables must have passed CheckTrueTypeTables.
+inline constexpr int kMaxComponentDepth = 8;
+bool CheckGlyphOutline(const uint8_t* data, size_t size, size_t offset, int glyph);
+
 }  // namespace engine::detail

@@ -104,8 +104,10 @@ TEST(FontLoadTest, ADamagedDefaultFontFallsBackToTheNextPlace) {
     EXPECT_NE(logs.lines[0].message.find((dir / "DejaVuSans-Bold.ttf").string()), std::string::npos);
 }
 
-// The system font with every glyph's outline box rewritten by `box` (xMin, yMin, xMax, yMax in font units).
-std::vector<char> WithGlyphBoxes(std::vector<char> font, void (*box)(int16_t*)) {
+// The system font with every glyph that has an outline rewritten by `change` (its index, its bytes in
+// 'glyf' and their count).
+using GlyphChange = void (*)(size_t glyph, char* bytes, size_t length);
+std::vector<char> WithGlyphs(std::vector<char> font, GlyphChange change) {
     auto u16 = [&](size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(font[at]) << 8 | static_cast<uint8_t>(font[at + 1])); };
     auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2); };
     size_t head = 0, loca = 0, glyf = 0, maxp = 0;
@@ -123,42 +125,53 @@ std::vector<char> WithGlyphBoxes(std::vector<char> font, void (*box)(int16_t*)) 
     for (size_t g = 0, n = u16(maxp + 4); g < n; ++g) {
         const size_t at = glyf + (longOffsets ? u32(loca + 4 * g) : 2u * u16(loca + 2 * g));
         const size_t next = glyf + (longOffsets ? u32(loca + 4 * g + 4) : 2u * u16(loca + 2 * g + 2));
-        if (next == at) continue;  // an empty glyph (space)
-        int16_t b[4];
-        for (int i = 0; i < 4; ++i) b[i] = static_cast<int16_t>(u16(at + 2 + 2 * i));
-        box(b);
-        for (int i = 0; i < 4; ++i) {
-            font[at + 2 + 2 * i] = static_cast<char>(static_cast<uint16_t>(b[i]) >> 8);
-            font[at + 3 + 2 * i] = static_cast<char>(b[i] & 0xFF);
-        }
+        if (next > at) change(g, font.data() + at, next - at);
     }
     return font;
 }
 
-// Outline boxes a damaged font may hold: upside down (the distance field's size wrapped round to a huge
-// allocation) or many ems across (seconds per glyph). Such glyphs show as blanks, with one warning.
-TEST(FontLoadTest, GlyphsWithImpossibleBoxesShowAsBlanks) {
+void Put16(char* at, int value) {
+    at[0] = static_cast<char>(static_cast<uint16_t>(value) >> 8);
+    at[1] = static_cast<char>(value & 0xFF);
+}
+
+// Outlines a damaged font may hold, which stb would read past or follow for ever: a box upside down (the
+// distance field's size wrapped round to a huge allocation) or many ems across (seconds per glyph),
+// contour ends that fall, a compound glyph made of itself. Such glyphs show as blanks, with one warning.
+TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     const std::vector<char> bytes = ReadWhole(original);
     struct Case {
         const char* what;
-        void (*box)(int16_t*);
+        GlyphChange change;
     };
     const Case cases[] = {
-        {"upside down", [](int16_t* b) { std::swap(b[0], b[2]); }},
-        {"many ems across", [](int16_t* b) { b[0] = -30000, b[1] = -30000, b[2] = 30000, b[3] = 30000; }},
+        {"box upside down", [](size_t, char* g, size_t) { for (int i = 0; i < 2; ++i) std::swap(g[2 + i], g[6 + i]); }},
+        {"box many ems across",
+         [](size_t, char* g, size_t) { Put16(g + 2, -30000), Put16(g + 4, -30000), Put16(g + 6, 30000), Put16(g + 8, 30000); }},
+        {"contour ends fall",
+         [](size_t, char* g, size_t) {
+             if (static_cast<uint8_t>(g[0]) == 0 && static_cast<uint8_t>(g[1]) >= 2) Put16(g + 10, 0xFFFF);
+         }},
+        {"made of itself",
+         [](size_t glyph, char* g, size_t length) {
+             if (length < 16) return;
+             Put16(g, -1);                              // compound
+             Put16(g + 10, 0);                          // byte arguments, no more components
+             Put16(g + 12, static_cast<int>(glyph));    // the component is this glyph
+         }},
     };
-    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_boxes.ttf";
+    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_outlines.ttf";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<char> damaged = WithGlyphBoxes(bytes, c.box);
+        const std::vector<char> damaged = WithGlyphs(bytes, c.change);
         WriteWhole(path, damaged.data(), damaged.size());
         CaptureLogSink logs;
         auto font = Font::LoadFile(path.string());
         ASSERT_NE(font, nullptr);
         EXPECT_GT(font->MeasureText("Snack", 32.0f).x, 0.0f) << "the advances still count";
-        EXPECT_FALSE(font->Glyph('S').visible);
+        EXPECT_FALSE(font->Glyph('B').visible) << "B has three contours";
         EXPECT_EQ(logs.Count(LogLevel::Warning, "damaged font"), 1);
     }
     std::filesystem::remove(path);
