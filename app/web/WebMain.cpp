@@ -24,6 +24,7 @@ int main() {
     options.assets = "/assets";  // packed into snacksprint.data at build time
     options.fontDir = "/fonts";
     options.dataDir = "/data";  // the log and analytics; progress lives in the browser's storage
+    snack::SeedForPlay(options);  // a fresh seed per page load, as in a desktop window
     // The canvas's size on the page; the window follows it (and the device's pixel ratio) from here on.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
