@@ -72,42 +72,50 @@ struct Font::Impl {
 
     FontGlyph Bake(uint32_t codepoint);
     const FontGlyph& Get(uint32_t codepoint);
+    // The glyph a character maps to, or 0 (missing) when the map names a glyph the font does not have:
+    // stb would read its metrics past the end of their table.
+    int GlyphIndex(uint32_t codepoint) const {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        return glyph < info.numGlyphs ? glyph : 0;
+    }
+    int PairKern(uint32_t a, uint32_t b) const {
+        if (!info.kern && !info.gpos) return 0;
+        return stbtt_GetGlyphKernAdvance(&info, GlyphIndex(a), GlyphIndex(b));
+    }
     float KernUnits(uint32_t a, uint32_t b) {
         if (a >= kFirstAscii && a <= kLastAscii && b >= kFirstAscii && b <= kLastAscii) {
             int16_t& k = asciiKern[(a - kFirstAscii) * kAsciiCount + (b - kFirstAscii)];
-            if (k == kKernUnknown)
-                k = static_cast<int16_t>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
+            if (k == kKernUnknown) k = static_cast<int16_t>(PairKern(a, b));
             return k;
         }
-        return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
+        return static_cast<float>(PairKern(a, b));
     }
 };
 
 FontGlyph Font::Impl::Bake(uint32_t codepoint) {
     FontGlyph g;
-    const int cp = static_cast<int>(codepoint);
+    const int glyph = GlyphIndex(codepoint);
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
     g.advance = static_cast<float>(advance) * unitsToBake;
     // A damaged font can give a glyph an upside-down box (the distance field's size then wraps round to a
     // huge allocation) or one many ems across (whose field takes seconds to make, and fills the atlas):
     // such a glyph shows as a blank. Real glyphs stay well within four ems.
-    if (!detail::CheckGlyphOutline(data.data(), data.size(), static_cast<size_t>(info.fontstart),
-                                   stbtt_FindGlyphIndex(&info, cp))) {
+    if (!detail::CheckGlyphOutline(data.data(), data.size(), static_cast<size_t>(info.fontstart), glyph)) {
         if (!badBox) Log::Warning("Font: a glyph's outline does not read whole (a damaged font?); it shows as a blank");
         badBox = true;
         return g;
     }
     constexpr int kMaxSide = static_cast<int>(4.0f * kBakeSize);
     int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    stbtt_GetCodepointBitmapBox(&info, cp, unitsToBake, unitsToBake, &bx0, &by0, &bx1, &by1);
+    stbtt_GetGlyphBitmapBox(&info, glyph, unitsToBake, unitsToBake, &bx0, &by0, &bx1, &by1);
     if (bx1 < bx0 || by1 < by0 || bx1 - bx0 > kMaxSide || by1 - by0 > kMaxSide) {
         if (!badBox) Log::Warning("Font: a glyph's outline does not fit its size (a damaged font?); it shows as a blank");
         badBox = true;
         return g;
     }
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, unitsToBake, cp, kPadding, 128,
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, unitsToBake, glyph, kPadding, 128,
                                                kDistancePerPixel * 255.0f, &w, &h, &xoff, &yoff);
     if (!sdf) return g;  // a blank glyph (space)
     if (penX + w + 1 > kAtlasSize) {
@@ -156,7 +164,7 @@ const FontGlyph& Font::Impl::Get(uint32_t codepoint) {
     if (auto it = others.find(codepoint); it != others.end()) return it->second;
     if (codepoint == '\t') return Get(' ');
     if (codepoint < kFirstAscii || (codepoint >= 0x7F && codepoint < 0xA0)) return blank;  // control characters
-    if (stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) == 0) return Get('?');
+    if (GlyphIndex(codepoint) == 0) return Get('?');
     return others.emplace(codepoint, Bake(codepoint)).first->second;
 }
 
@@ -184,6 +192,11 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path) {
     if (!stbtt_InitFont(&m.info, m.data.data(), offset)) {
         Log::Error("Font: '" + path + "' is not a TrueType font");
         return nullptr;
+    }
+    // A damaged 'GPOS' costs the font its GPOS kerning only: stb falls back to the 'kern' table.
+    if (!detail::CheckGposKerning(m.data.data(), m.data.size(), static_cast<size_t>(offset), &why)) {
+        Log::Warning("Font: '" + path + "' has damaged kerning (" + why + "); its 'GPOS' pairs are not used");
+        m.info.gpos = 0;
     }
     font->path_ = path;
     m.unitsToBake = stbtt_ScaleForMappingEmToPixels(&m.info, kBakeSize);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace engine::detail {
 namespace {
@@ -35,6 +36,27 @@ bool Fail(std::string* why, const std::string& reason) {
     return false;
 }
 
+// A segment-mapped (format 4) cmap subtable at `at`, whose arrays are known to lie before `end`: stb's
+// binary search steps by the subtable's own searchRange, entrySelector and rangeShift, and a segment's
+// idRangeOffset sends it to a glyph index anywhere, so both must keep its reads inside.
+bool SegmentSearchStaysInside(const Bytes& b, size_t at, size_t end) {
+    const size_t segments = b.U16(at + 6) >> 1;
+    if (segments == 0) return false;
+    const size_t range = b.U16(at + 8) >> 1, steps = b.U16(at + 10), shift = b.U16(at + 12) >> 1;
+    // The farthest segment the search reads, or ends on: the shift, then each halved range.
+    size_t farthest = shift;
+    for (size_t step = 1, r = range >> 1; step <= steps && r > 0; ++step, r >>= 1) farthest += r;
+    if (farthest >= segments) return false;
+    const size_t ends = at + 14, starts = ends + segments * 2 + 2, rangeOffsets = starts + segments * 4;
+    for (size_t i = 0; i < segments; ++i) {
+        const size_t first = b.U16(starts + i * 2), last = b.U16(ends + i * 2);
+        const size_t offset = b.U16(rangeOffsets + i * 2);
+        if (offset == 0 || last < first) continue;
+        if (rangeOffsets + i * 2 + offset + (last - first) * 2 + 2 > end) return false;
+    }
+    return true;
+}
+
 // The cmap subtables stb may pick (formats 0, 4, 6, 12, 13) must fit in the cmap table.
 bool CheckCmap(const Bytes& b, const Table& cmap, std::string* why) {
     if (cmap.length < 4) return Fail(why, "its cmap table is cut short");
@@ -47,10 +69,14 @@ bool CheckCmap(const Bytes& b, const Table& cmap, std::string* why) {
         const uint16_t format = b.U16(at);
         size_t need = 0;
         if (format == 0) {
-            need = 6 + 256;
+            // stb trusts the subtable's own length for how many codes it maps
+            need = std::max<size_t>(6 + 256, b.U16(at + 2));
         } else if (format == 4) {
             if (sub + 14 > cmap.length) return Fail(why, "a cmap subtable is cut short");
             need = 16 + static_cast<size_t>(b.U16(at + 6)) * 4;
+            if (need > cmap.length - sub) return Fail(why, "a cmap subtable is cut short");
+            if (!SegmentSearchStaysInside(b, at, cmap.offset + cmap.length))
+                return Fail(why, "a cmap subtable's search or glyph indices lie outside it");
         } else if (format == 6) {
             if (sub + 10 > cmap.length) return Fail(why, "a cmap subtable is cut short");
             need = 10 + static_cast<size_t>(b.U16(at + 8)) * 2;
@@ -93,7 +119,8 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth)
         return t.longOffsets ? static_cast<size_t>(b.U32(at)) : static_cast<size_t>(b.U16(at)) * 2;
     };
     const size_t first = offsetOf(glyph), last = offsetOf(glyph + 1);
-    if (last <= first) return true;  // no outline (a space); stb reads nothing
+    if (last == first) return true;  // no outline (a space); stb reads nothing
+    if (last < first) return false;   // stb would read from `first` with no end
     if (last - first < 10) return false;
     const size_t at = t.glyf + first, stop = t.glyf + last;
     const int contours = static_cast<int16_t>(b.U16(at));
@@ -139,6 +166,76 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth)
         }
     }
     return true;
+}
+
+// One table of the font: reads relative to its start, bounds checked against its length.
+class Region {
+public:
+    Region(const Bytes& b, size_t start, size_t length) : b_(b), start_(start), length_(length) {}
+    bool Has(size_t at, size_t count) const { return at <= length_ && count <= length_ - at; }
+    uint16_t U16(size_t at) const { return b_.U16(start_ + at); }
+
+private:
+    const Bytes& b_;
+    size_t start_, length_;
+};
+
+// A coverage table reads whole; `highest` is the largest coverage index it gives any glyph (-1 for none,
+// or for a format stb does not read).
+bool CoverageReads(const Region& g, size_t at, long& highest, long& work) {
+    highest = -1;
+    if (!g.Has(at, 2)) return false;
+    const uint16_t format = g.U16(at);
+    if (format != 1 && format != 2) return true;
+    if (!g.Has(at, 4)) return false;
+    const size_t count = g.U16(at + 2);
+    if (format == 1) {
+        highest = static_cast<long>(count) - 1;
+        return g.Has(at + 4, count * 2);
+    }
+    if (!g.Has(at + 4, count * 6)) return false;
+    if ((work -= static_cast<long>(count)) < 0) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t range = at + 4 + i * 6;
+        const long first = g.U16(range), last = g.U16(range + 2);
+        if (last >= first) highest = std::max(highest, static_cast<long>(g.U16(range + 4)) + last - first);
+    }
+    return true;
+}
+
+bool ClassDefReads(const Region& g, size_t at) {
+    if (!g.Has(at, 2)) return false;
+    const uint16_t format = g.U16(at);
+    if (format == 1) return g.Has(at, 6) && g.Has(at + 6, size_t{g.U16(at + 4)} * 2);
+    if (format == 2) return g.Has(at, 4) && g.Has(at + 4, size_t{g.U16(at + 2)} * 6);
+    return true;  // stb reads no further
+}
+
+// A pair-adjustment subtable as stb reads it: only x-advance pairs (value formats 4 and 0) go past the
+// coverage. stb reads a pair set's offset before it compares the coverage index with the set count, so
+// every glyph the coverage names must have its set. `work` bounds the checking of a hostile table.
+bool PairSubtableReads(const Region& g, size_t at, long& work) {
+    if (!g.Has(at, 4)) return false;
+    const uint16_t format = g.U16(at);
+    long highest = -1;
+    if (!CoverageReads(g, at + g.U16(at + 2), highest, work)) return false;
+    if (highest < 0 || (format != 1 && format != 2)) return true;
+    if (!g.Has(at, 8)) return false;
+    if (g.U16(at + 4) != 4 || g.U16(at + 6) != 0) return true;
+    if (format == 1) {
+        if (!g.Has(at, 10)) return false;
+        const size_t sets = g.U16(at + 8);
+        if (static_cast<size_t>(highest) >= sets || !g.Has(at + 10, sets * 2)) return false;
+        for (size_t i = 0; i < sets; ++i) {
+            if (--work < 0) return false;
+            const size_t set = at + g.U16(at + 10 + i * 2);
+            if (!g.Has(set, 2) || !g.Has(set + 2, size_t{g.U16(set)} * 4)) return false;
+        }
+        return true;
+    }
+    if (!g.Has(at, 16)) return false;
+    if (!ClassDefReads(g, at + g.U16(at + 8)) || !ClassDefReads(g, at + g.U16(at + 10))) return false;
+    return g.Has(at + 16, size_t{g.U16(at + 12)} * g.U16(at + 14) * 2);
 }
 
 }  // namespace
@@ -196,6 +293,43 @@ bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::s
                             (kern.length >= 12 && (b.U16(kern.offset + 8) != 1 ||
                                                    18 + static_cast<size_t>(b.U16(kern.offset + 10)) * 6 <= kern.length)));
         if (!whole) return Fail(why, "its 'kern' table is cut short");
+    }
+    return true;
+}
+
+bool CheckGposKerning(const uint8_t* data, size_t size, size_t offset, std::string* why) {
+    const Bytes b(data, size);
+    size_t at = 0, length = 0;
+    bool found = false;
+    for (size_t i = 0, n = b.U16(offset + 4); i < n && !found; ++i) {
+        const size_t record = offset + 12 + i * 16;
+        if (b.TagIs(record, "GPOS")) at = b.U32(record + 8), length = b.U32(record + 12), found = true;
+    }
+    if (!found) return true;
+    const Region g(b, at, length);
+    if (!g.Has(0, 4)) return Fail(why, "its 'GPOS' table is cut short");
+    if (g.U16(0) != 1 || g.U16(2) != 0) return true;  // a version stb does not read
+    if (!g.Has(0, 10)) return Fail(why, "its 'GPOS' table is cut short");
+    const size_t list = g.U16(8);
+    if (!g.Has(list, 2) || !g.Has(list + 2, size_t{g.U16(list)} * 2))
+        return Fail(why, "its 'GPOS' lookup list lies outside the table");
+    // Lookups and subtables may share their bytes: each is checked once, within a bound of work that
+    // no real font comes near.
+    long work = 1L << 20;
+    std::unordered_set<size_t> checked;
+    for (size_t i = 0, n = g.U16(list); i < n; ++i) {
+        const size_t lookup = list + g.U16(list + 2 + i * 2);
+        if (!g.Has(lookup, 6)) return Fail(why, "a 'GPOS' lookup lies outside the table");
+        if (g.U16(lookup) != 2) continue;  // only pair adjustments are read
+        const size_t subtables = g.U16(lookup + 4);
+        if (!g.Has(lookup + 6, subtables * 2)) return Fail(why, "a 'GPOS' lookup is cut short");
+        for (size_t s = 0; s < subtables; ++s) {
+            if (--work < 0) return Fail(why, "its 'GPOS' table is too intricate to check");
+            const size_t subtable = lookup + g.U16(lookup + 6 + s * 2);
+            if (!checked.insert(subtable).second) continue;
+            if (!PairSubtableReads(g, subtable, work))
+                return Fail(why, "a 'GPOS' pair subtable is cut short or names pairs it does not hold");
+        }
     }
     return true;
 }

@@ -19,4 +19,10 @@ bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::s
 inline constexpr int kMaxComponentDepth = 8;
 bool CheckGlyphOutline(const uint8_t* data, size_t size, size_t offset, int glyph);
 
+// True when the font has no 'GPOS' table, or when every part of it that stb reads for kerning (the lookup
+// list, pair-adjustment subtables, their coverage and class tables, pair sets and class records) lies
+// inside the table and every glyph the coverage names has its pair set. Otherwise false with why set.
+// The font's tables must have passed CheckTrueTypeTables.
+bool CheckGposKerning(const uint8_t* data, size_t size, size_t offset, std::string* why);
+
 }  // namespace engine::detail

@@ -177,6 +177,79 @@ TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
     std::filesystem::remove(path);
 }
 
+// Where the system bold font's 'GPOS' table starts and its first pair-adjustment subtable lies.
+struct GposPlaces {
+    size_t table = 0, lookupList = 0, pairSubtable = 0;
+};
+GposPlaces FindGpos(const std::vector<char>& font) {
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(font[at]) << 8 | static_cast<uint8_t>(font[at + 1])); };
+    GposPlaces p;
+    for (size_t t = 0, n = u16(4); t < n; ++t)
+        if (std::string(font.data() + 12 + 16 * t, 4) == "GPOS") p.table = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+    if (!p.table) return p;
+    p.lookupList = p.table + u16(p.table + 8);
+    for (size_t i = 0, n = u16(p.lookupList); i < n && !p.pairSubtable; ++i) {
+        const size_t lookup = p.lookupList + u16(p.lookupList + 2 + 2 * i);
+        if (u16(lookup) == 2 && u16(lookup + 4) > 0) p.pairSubtable = lookup + u16(lookup + 6);
+    }
+    return p;
+}
+
+// stb follows the kerning offsets of a 'GPOS' table wherever they point (found by fuzzing: a read far
+// past the font's bytes). A damaged one is set aside with one warning; the 'kern' table still kerns.
+TEST(FontLoadTest, ADamagedKerningTableIsSetAside) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Bold);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans Bold is needed (fonts-dejavu-core)";
+    const std::vector<char> bytes = ReadWhole(original);
+    const GposPlaces gpos = FindGpos(bytes);
+    ASSERT_TRUE(gpos.table && gpos.pairSubtable) << "the font has pair kerning in 'GPOS'";
+    struct Case {
+        const char* what;
+        size_t at;  // a 16-bit field set to 0xFFFF
+    };
+    const Case cases[] = {
+        {"lookup list longer than the table", gpos.lookupList},
+        {"coverage outside the table", gpos.pairSubtable + 2},
+        {"class records past the table", gpos.pairSubtable + 12},
+    };
+    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_gpos.ttf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> damaged = bytes;
+        Put16(damaged.data() + c.at, 0xFFFF);
+        WriteWhole(path, damaged.data(), damaged.size());
+        CaptureLogSink logs;
+        auto font = Font::LoadFile(path.string());
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(logs.Count(LogLevel::Warning, "damaged kerning"), 1);
+        EXPECT_LT(font->Kerning('A', 'V', 48.0f), 0.0f);
+        EXPECT_GT(font->MeasureText("AVATAR", 32.0f).x, 0.0f);
+    }
+    std::filesystem::remove(path);
+}
+
+// A character map may name glyphs past the font's glyph count (found by fuzzing: stb read their
+// metrics past the end of the table). Such characters show as the missing glyph.
+TEST(FontLoadTest, CharactersMappedPastTheLastGlyphShowAsMissing) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Regular);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    std::vector<char> bytes = ReadWhole(original);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
+    size_t maxp = 0;
+    for (size_t t = 0, n = u16(4); t < n; ++t)
+        if (std::string(bytes.data() + 12 + 16 * t, 4) == "maxp") maxp = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+    ASSERT_NE(maxp, 0u);
+    Put16(bytes.data() + maxp + 4, 1);  // only the missing glyph is left
+    const auto path = std::filesystem::temp_directory_path() / "render_test_few_glyphs.ttf";
+    WriteWhole(path, bytes.data(), bytes.size());
+    auto font = Font::LoadFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_NE(font, nullptr);
+    const float missing = font->MeasureText("A", 32.0f).x;
+    EXPECT_GT(missing, 0.0f);
+    for (const char* text : {"W", "i", "?"}) EXPECT_EQ(font->MeasureText(text, 32.0f).x, missing) << text;
+}
+
 TEST_F(FontTest, MeasuringScalesWithSizeAndFollowsTheGlyphs) {
     const glm::vec2 small = bold_->MeasureText("Snack Sprint", 36.0f);
     const glm::vec2 big = bold_->MeasureText("Snack Sprint", 72.0f);
