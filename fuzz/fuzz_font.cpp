@@ -9,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& file = snack::fuzz::WriteScratchFile(data, size, ".ttf");
     auto font = engine::Font::LoadFile(file);
     if (!font) return 0;
-    (void)font->MeasureText("Snack \xC3\xA9\xE2\x82\xAC\xF0\x9F\x8D\x94\nSprint", 32.0f);
+    // Few characters, each reaching another part of the font: a kerned ASCII pair, one from the
+    // 16-bit character map and one past it. Every glyph costs a distance field, the bulk of an input's time.
+    (void)font->MeasureText("AV\xC3\xA9\n\xF0\x9F\x8D\x94", 32.0f);
     (void)font->Glyph(0x4E2D);
     (void)font->Kerning('A', 0xE9, 20.0f);
     return 0;

@@ -2,13 +2,16 @@
 # Runs every fuzz target (or the ones named) for a given number of inputs.
 #   scripts/fuzz.sh [RUNS] [TARGET...]      RUNS defaults to 1000000; TARGET is e.g. fuzz_scene or scene
 # Environment: FUZZ_PARALLEL (targets run at once, default 1), FUZZ_SECONDS (a time cap per target,
-# default none), FUZZ_BUILD_JOBS (default 4), FUZZ_MAX_LEN (default 64 KiB, fonts 1 MiB). Builds with `cmake --preset fuzz` first. Each target starts from its committed corpus
+# default none), FUZZ_BUILD_JOBS (default 4), FUZZ_MAX_LEN (default 64 KiB; 1 MiB for fonts when whole
+# system fonts are their seeds). Installs the tools (install-deps.sh --fuzz) and builds with
+# `cmake --preset fuzz` first. Each target starts from its committed corpus
 # (tests/fuzz/corpus/<name>/) and grows a working copy in build/fuzz/corpus/<name>/; a crash leaves its
 # input in build/fuzz/crashes/<name>/. Exits non-zero when any target found a crash or a sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-1000000}"
 shift || true
+./scripts/install-deps.sh --fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-4}"
 
@@ -24,13 +27,28 @@ run_one() {
   local work="build/fuzz/corpus/$name" crashes="build/fuzz/crashes/$name" log="build/fuzz/logs/$name.log"
   mkdir -p "$work" "$crashes" "$(dirname "$log")"
   local seeds=("tests/fuzz/corpus/$name")
-  # Real fonts make far better seeds than a header; the system's are used where present, never copied in.
-  if [ "$name" = font ] && [ -d /usr/share/fonts/truetype/dejavu ]; then seeds+=(/usr/share/fonts/truetype/dejavu); fi
-  # Inputs up to 64 KiB, fonts up to 1 MiB: the DejaVu seeds are about 700 KB and only whole fonts reach
-  # the glyph baking. FUZZ_MAX_LEN sets one limit for every target.
   local max_len=65536
-  [ "$name" = font ] && max_len=1048576
-  max_len="${FUZZ_MAX_LEN:-$max_len}"
+  if [ "$name" = font ]; then
+    # Real fonts make far better seeds than a header, and only whole fonts reach the glyph baking. The
+    # seeds are cut from the system's fonts (never copied in) down to a few glyphs, a few KB each, so
+    # that inputs stay small; without fonttools the whole fonts (about 700 KB) are the seeds.
+    local cut="build/fuzz/seeds/font"
+    if [ ! -d "$cut" ] && command -v pyftsubset >/dev/null 2>&1; then
+      mkdir -p "$cut"
+      for f in /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSerif*.ttf; do
+        [ -f "$f" ] || continue
+        pyftsubset "$f" --text="AVé🍔中Snack Sprint" --layout-features='*' \
+          --output-file="$cut/$(basename "$f")" 2>/dev/null || true
+      done
+    fi
+    if [ -n "$(ls -A "$cut" 2>/dev/null)" ]; then
+      seeds+=("$cut")
+    elif [ -d /usr/share/fonts/truetype/dejavu ]; then
+      seeds+=(/usr/share/fonts/truetype/dejavu)
+      max_len=1048576
+    fi
+  fi
+  max_len="${FUZZ_MAX_LEN:-$max_len}"   # one limit for every target
   local cap=()
   [ -n "${FUZZ_SECONDS:-}" ] && cap=(-max_total_time="$FUZZ_SECONDS")
   local start=$SECONDS status=0

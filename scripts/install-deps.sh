@@ -3,14 +3,18 @@
 # Safe to run again: packages already present are skipped.
 #   --web  also installs the browser build's tools (emscripten, chromium, node) and builds SDL2 and Bullet
 #          for the browser from Debian's source packages into build/web-deps (done once, then kept).
+#   --fuzz also installs the fuzz build's tools (clang 14 with libFuzzer; fonttools, which cuts small
+#          seed fonts from the system's fonts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 WEB=0
+FUZZ=0
 for arg in "$@"; do
   case "$arg" in
     --web) WEB=1 ;;
-    *) echo "usage: $0 [--web]" >&2; exit 2 ;;
+    --fuzz) FUZZ=1 ;;
+    *) echo "usage: $0 [--web] [--fuzz]" >&2; exit 2 ;;
   esac
 done
 
@@ -26,6 +30,9 @@ if [ "$WEB" -eq 1 ]; then
   # dpkg-dev unpacks the source packages; the browser test drives Debian's chromium from node.
   PACKAGES+=(emscripten chromium dpkg-dev xz-utils python3)
   command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
+fi
+if [ "$FUZZ" -eq 1 ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev fonttools)
 fi
 
 SUDO=""
