@@ -270,6 +270,9 @@ bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::s
         if (!table->found && std::strcmp(tag, "kern") != 0)
             return Fail(why, std::string("it has no '") + tag + "' table (only TrueType outlines are supported)");
     if (head.length < 54 || hhea.length < 36 || maxp.length < 6) return Fail(why, "a header table is cut short");
+    // Every size is scaled by the em: zero would make it infinite.
+    const size_t unitsPerEm = b.U16(head.offset + 18);
+    if (unitsPerEm < 16 || unitsPerEm > 16384) return Fail(why, "its em is " + std::to_string(unitsPerEm) + " units (16 to 16384 are allowed)");
 
     const size_t glyphs = b.U16(maxp.offset + 4);
     const bool longOffsets = b.U16(head.offset + 50) != 0;

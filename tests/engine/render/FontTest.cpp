@@ -250,6 +250,61 @@ TEST(FontLoadTest, CharactersMappedPastTheLastGlyphShowAsMissing) {
     for (const char* text : {"W", "i", "?"}) EXPECT_EQ(font->MeasureText(text, 32.0f).x, missing) << text;
 }
 
+// A glyph whose end in 'loca' comes before its start: stb reads it from its start with no end.
+TEST(FontLoadTest, AGlyphEndingBeforeItStartsShowsAsABlank) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Regular);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    std::vector<char> bytes = ReadWhole(original);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
+    size_t head = 0, loca = 0;
+    for (size_t t = 0, n = u16(4); t < n; ++t) {
+        const std::string tag(bytes.data() + 12 + 16 * t, 4);
+        const size_t offset = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+        if (tag == "head") head = offset;
+        if (tag == "loca") loca = offset;
+    }
+    ASSERT_TRUE(head && loca);
+    const size_t entry = u16(head + 50) != 0 ? 4 : 2;
+    constexpr size_t kGlyphB = 37;  // DejaVu keeps the Latin capitals in order from glyph 36 ('A')
+    const size_t at = loca + kGlyphB * entry;
+    std::vector<char> start(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + entry));
+    std::copy(bytes.begin() + static_cast<long>(at + entry), bytes.begin() + static_cast<long>(at + 2 * entry),
+              bytes.begin() + static_cast<long>(at));
+    std::copy(start.begin(), start.end(), bytes.begin() + static_cast<long>(at + entry));  // end and start swapped
+    const auto path = std::filesystem::temp_directory_path() / "render_test_glyph_backwards.ttf";
+    WriteWhole(path, bytes.data(), bytes.size());
+    CaptureLogSink logs;
+    auto damaged = Font::LoadFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_FALSE(damaged->Glyph('B').visible);
+    EXPECT_TRUE(damaged->Glyph('D').visible);
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "damaged font"), 1);
+}
+
+// Sizes are scaled by the font's em; an em of 0 units (found by fuzzing) made every glyph infinite.
+TEST(FontLoadTest, AnEmOutsideTheAllowedRangeIsRefused) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Regular);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    const std::vector<char> bytes = ReadWhole(original);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
+    size_t head = 0;
+    for (size_t t = 0, n = u16(4); t < n; ++t)
+        if (std::string(bytes.data() + 12 + 16 * t, 4) == "head") head = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+    ASSERT_NE(head, 0u);
+    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_em.ttf";
+    for (int em : {0, 15, 16385}) {
+        SCOPED_TRACE(em);
+        std::vector<char> damaged = bytes;
+        Put16(damaged.data() + head + 18, em);
+        WriteWhole(path, damaged.data(), damaged.size());
+        CaptureLogSink logs;
+        EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
+        EXPECT_TRUE(logs.Has(LogLevel::Error, "units (16 to 16384 are allowed)"));
+    }
+    std::filesystem::remove(path);
+}
+
 TEST_F(FontTest, MeasuringScalesWithSizeAndFollowsTheGlyphs) {
     const glm::vec2 small = bold_->MeasureText("Snack Sprint", 36.0f);
     const glm::vec2 big = bold_->MeasureText("Snack Sprint", 72.0f);
