@@ -127,16 +127,18 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth)
     if (contours > 0) {
         size_t p = at + 10;
         if (p + static_cast<size_t>(contours) * 2 + 2 > stop) return false;
-        int end = -1;
+        int end = -1, lastStart = 0;
         for (int i = 0; i < contours; ++i) {
             const int next = b.U16(p + static_cast<size_t>(i) * 2);
             if (next <= end) return false;  // contour ends must rise, or stb walks past its points
+            lastStart = end + 1;
             end = next;
         }
         p += static_cast<size_t>(contours) * 2;
         p += 2 + b.U16(p);  // instructions
         const size_t points = static_cast<size_t>(end) + 1;
         size_t coordinates = 0;
+        uint8_t lastFlags = 0;
         for (size_t n = 0; n < points;) {
             if (p >= stop) return false;
             const uint8_t flags = b.Byte(p++);
@@ -146,11 +148,14 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth)
                 repeat += b.Byte(p++);
             }
             repeat = std::min(repeat, points - n);
+            lastFlags = flags;
             const size_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
             const size_t y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
             coordinates += (x + y) * repeat;
             n += repeat;
         }
+        // A last contour of one point off the curve: stb looks at the point after it, past its list.
+        if (lastStart == end && !(lastFlags & 1)) return false;
         return p <= stop && coordinates <= stop - p;
     }
     if (contours < 0) {

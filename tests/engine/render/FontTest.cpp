@@ -137,7 +137,8 @@ void Put16(char* at, int value) {
 
 // Outlines a damaged font may hold, which stb would read past or follow for ever: a box upside down (the
 // distance field's size wrapped round to a huge allocation) or many ems across (seconds per glyph),
-// contour ends that fall, a compound glyph made of itself. Such glyphs show as blanks, with one warning.
+// contour ends that fall, a last contour of one point off the curve (stb reads the point after it), a
+// compound glyph made of itself. Such glyphs show as blanks, with one warning.
 TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
@@ -153,6 +154,15 @@ TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
         {"contour ends fall",
          [](size_t, char* g, size_t) {
              if (static_cast<uint8_t>(g[0]) == 0 && static_cast<uint8_t>(g[1]) >= 2) Put16(g + 10, 0xFFFF);
+         }},
+        {"one last point off the curve",
+         [](size_t, char* g, size_t length) {
+             if (length < 20 || static_cast<int16_t>(static_cast<uint8_t>(g[0]) << 8 | static_cast<uint8_t>(g[1])) <= 0) return;
+             Put16(g, 1);        // one contour
+             Put16(g + 10, 0);   // of one point
+             Put16(g + 12, 0);   // no instructions
+             g[14] = 0;          // off the curve, both coordinates in two bytes
+             Put16(g + 15, 100), Put16(g + 17, 100);
          }},
         {"made of itself",
          [](size_t glyph, char* g, size_t length) {
