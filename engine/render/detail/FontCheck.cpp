@@ -1,8 +1,10 @@
 #include "engine/render/detail/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 namespace engine::detail {
 namespace {
@@ -111,7 +113,36 @@ GlyphTables FindGlyphTables(const Bytes& b, size_t offset) {
     return t;
 }
 
-bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth) {
+// The box of the points stb makes of a glyph, in its 16-bit units.
+struct PointBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty = true;
+    void Add(float x, float y) {
+        if (empty) x0 = x1 = x, y0 = y1 = y, empty = false;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+};
+
+// Coordinates of a simple outline, read as stb reads them (deltas summed, each kept to 16 bits), from
+// `p`; flags[i] is point i's flag byte. Adds one axis to the box through `add`.
+template <typename Add>
+size_t ReadAxis(const Bytes& b, size_t p, const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit, Add add) {
+    int32_t value = 0;
+    for (const uint8_t f : flags) {
+        if (f & shortBit) {
+            const int32_t d = b.Byte(p++);
+            value += (f & sameBit) ? d : -d;
+        } else if (!(f & sameBit)) {
+            value += static_cast<int16_t>(b.U16(p));
+            p += 2;
+        }
+        add(static_cast<float>(static_cast<int16_t>(value)));
+    }
+    return p;
+}
+
+// True when glyph `glyph` reads whole as stb walks it; `box` gets the box of its points as stb makes them.
+bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth, PointBox& box) {
     if (glyph >= t.glyphs || depth > kMaxComponentDepth) return false;
     const size_t entry = t.longOffsets ? 4 : 2;
     auto offsetOf = [&](size_t g) {
@@ -137,37 +168,74 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth)
         p += static_cast<size_t>(contours) * 2;
         p += 2 + b.U16(p);  // instructions
         const size_t points = static_cast<size_t>(end) + 1;
+        std::vector<uint8_t> flags;
+        flags.reserve(points);
         size_t coordinates = 0;
-        uint8_t lastFlags = 0;
-        for (size_t n = 0; n < points;) {
+        while (flags.size() < points) {
             if (p >= stop) return false;
-            const uint8_t flags = b.Byte(p++);
+            const uint8_t f = b.Byte(p++);
             size_t repeat = 1;
-            if (flags & 8) {
+            if (f & 8) {
                 if (p >= stop) return false;
                 repeat += b.Byte(p++);
             }
-            repeat = std::min(repeat, points - n);
-            lastFlags = flags;
-            const size_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
-            const size_t y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+            repeat = std::min(repeat, points - flags.size());
+            const size_t x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
+            const size_t y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
             coordinates += (x + y) * repeat;
-            n += repeat;
+            flags.insert(flags.end(), repeat, f);
         }
         // A last contour of one point off the curve: stb looks at the point after it, past its list.
-        if (lastStart == end && !(lastFlags & 1)) return false;
-        return p <= stop && coordinates <= stop - p;
+        if (lastStart == end && !(flags.back() & 1)) return false;
+        if (p > stop || coordinates > stop - p) return false;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool firstX = true, firstY = true;
+        p = ReadAxis(b, p, flags, 2, 16, [&](float x) {
+            x0 = firstX ? x : std::min(x0, x), x1 = firstX ? x : std::max(x1, x), firstX = false;
+        });
+        ReadAxis(b, p, flags, 4, 32, [&](float y) {
+            y0 = firstY ? y : std::min(y0, y), y1 = firstY ? y : std::max(y1, y), firstY = false;
+        });
+        box.Add(x0, y0), box.Add(x1, y1);
+        return true;
     }
     if (contours < 0) {
         size_t p = at + 10;
         for (bool more = true; more;) {
             if (p + 4 > stop) return false;
             const uint16_t flags = b.U16(p);
-            if (!OutlineReads(b, t, b.U16(p + 2), depth + 1)) return false;
-            p += 4 + ((flags & 1) ? 4 : 2);
-            p += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
-            if (p > stop) return false;
+            // Without x and y offsets a component is placed by matching points, which stb does not read:
+            // it would take what follows for the component's scale and next flags.
+            if (!(flags & 2)) return false;
+            PointBox part;
+            if (!OutlineReads(b, t, b.U16(p + 2), depth + 1, part)) return false;
+            p += 4;
+            if (p + ((flags & 1) ? 4 : 2) > stop) return false;
+            float m[6] = {1, 0, 0, 1, 0, 0};
+            auto s16 = [&](size_t q) { return static_cast<float>(static_cast<int16_t>(b.U16(q))); };
+            if (flags & 1) {
+                m[4] = s16(p), m[5] = s16(p + 2), p += 4;
+            } else {
+                m[4] = static_cast<int8_t>(b.Byte(p)), m[5] = static_cast<int8_t>(b.Byte(p + 1)), p += 2;
+            }
+            const size_t scales = (flags & 8) ? 1 : (flags & 0x40) ? 2 : (flags & 0x80) ? 4 : 0;
+            if (p + scales * 2 > stop) return false;
+            if (scales == 1) m[0] = m[3] = s16(p) / 16384.0f;
+            if (scales == 2) m[0] = s16(p) / 16384.0f, m[3] = s16(p + 2) / 16384.0f;
+            if (scales == 4)
+                for (int i = 0; i < 4; ++i) m[i] = s16(p + 2 * static_cast<size_t>(i)) / 16384.0f;
+            p += scales * 2;
             more = (flags & 0x20) != 0;
+            if (part.empty) continue;
+            // stb places the component's points by this matrix and keeps them to 16 bits: a point placed
+            // outside that range is undefined behaviour, so the glyph is damaged.
+            const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+            for (const float x : {part.x0, part.x1})
+                for (const float y : {part.y0, part.y1}) {
+                    const float px = sx * (m[0] * x + m[2] * y + m[4]), py = sy * (m[1] * x + m[3] * y + m[5]);
+                    if (!(px > -32769.0f && px < 32768.0f && py > -32769.0f && py < 32768.0f)) return false;
+                    box.Add(std::trunc(px), std::trunc(py));
+                }
         }
     }
     return true;
@@ -247,7 +315,8 @@ bool PairSubtableReads(const Region& g, size_t at, long& work) {
 
 bool CheckGlyphOutline(const uint8_t* data, size_t size, size_t offset, int glyph) {
     const Bytes b(data, size);
-    return glyph >= 0 && OutlineReads(b, FindGlyphTables(b, offset), static_cast<size_t>(glyph), 0);
+    PointBox box;
+    return glyph >= 0 && OutlineReads(b, FindGlyphTables(b, offset), static_cast<size_t>(glyph), 0, box);
 }
 
 bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::string* why) {

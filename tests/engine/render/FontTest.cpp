@@ -138,7 +138,7 @@ void Put16(char* at, int value) {
 // Outlines a damaged font may hold, which stb would read past or follow for ever: a box upside down (the
 // distance field's size wrapped round to a huge allocation) or many ems across (seconds per glyph),
 // contour ends that fall, a last contour of one point off the curve (stb reads the point after it), a
-// compound glyph made of itself. Such glyphs show as blanks, with one warning.
+// compound glyph made of itself or of a part moved beyond 16-bit coordinates. Such glyphs show as blanks, with one warning.
 TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
@@ -163,6 +163,14 @@ TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
              Put16(g + 12, 0);   // no instructions
              g[14] = 0;          // off the curve, both coordinates in two bytes
              Put16(g + 15, 100), Put16(g + 17, 100);
+         }},
+        {"a part placed past 16 bits",
+         [](size_t glyph, char* g, size_t length) {
+             if (length < 18 || glyph == 36) return;  // every glyph but 'A' becomes 'A' moved far right
+             Put16(g, -1);          // compound
+             Put16(g + 10, 0x0003); // word offsets, as x and y
+             Put16(g + 12, 36);
+             Put16(g + 14, 32000), Put16(g + 16, 0);
          }},
         {"made of itself",
          [](size_t glyph, char* g, size_t length) {
