@@ -72,11 +72,11 @@ struct Font::Impl {
 
     FontGlyph Bake(uint32_t codepoint);
     const FontGlyph& Get(uint32_t codepoint);
-    // The glyph a character maps to, or 0 (missing) when the map names a glyph the font does not have:
-    // stb would read its metrics past the end of their table.
+    // The glyph a character maps to, or 0 (missing) when the map names a glyph the font does not have
+    // (a 32-bit map may even give a negative one): stb would read its metrics outside their table.
     int GlyphIndex(uint32_t codepoint) const {
         const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
-        return glyph < info.numGlyphs ? glyph : 0;
+        return glyph >= 0 && glyph < info.numGlyphs ? glyph : 0;
     }
     int PairKern(uint32_t a, uint32_t b) const {
         if (!info.kern && !info.gpos) return 0;
