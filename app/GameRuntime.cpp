@@ -36,6 +36,16 @@
 #include "engine/input/InputSystem.h"
 
 namespace snack {
+namespace {
+
+// The game's sound plays in a window. A run without one (a tool, a test, a picture) is silent and never
+// starts the sound system, unless SDL_AUDIODRIVER names a driver for it to play on.
+bool WantsSound(bool windowed) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return windowed || (driver && *driver);
+}
+
+}  // namespace
 
 // Drawing: the scene walker, the headless context and its device (made on the first screenshot and kept),
 // and the window's device while the window loop runs.
@@ -103,7 +113,7 @@ bool GameRuntime::Boot() {
     }
     GameData::WarnAboutWrongKinds();
     audio_ = std::make_unique<engine::AudioMixer>();
-    audio_->Open();  // without a device: one information line, and the game plays silent
+    if (WantsSound(shown_ != nullptr)) audio_->Open();  // without a device: one information line, and silence
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
     engine_->MakeSystem<engine::PhysicsWorld>(*engine_);
     engine_->MakeSystem<engine::UiSystem>();

@@ -9,6 +9,11 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+# The engine loads SDL2 itself when a window or a sound device is first opened (engine/platform/sdl2/library),
+# so its modules take only SDL's headers: a run that needs neither never loads SDL and what it links against.
+add_library(sdl2_headers INTERFACE)
+target_include_directories(sdl2_headers SYSTEM INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(sdl2_headers INTERFACE ${CMAKE_DL_LIBS})
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 # Debian's Bullet CMake config is broken; pkg-config is reliable.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

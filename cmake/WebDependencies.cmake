@@ -19,6 +19,9 @@ target_include_directories(stb SYSTEM INTERFACE ${web_inc}/system/stb)
 add_library(SDL2::SDL2 STATIC IMPORTED GLOBAL)
 set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION "${SNACK_WEB_SYSROOT}/lib/libSDL2.a")
 target_include_directories(SDL2::SDL2 INTERFACE ${web_inc}/SDL2)
+# The page links SDL as it is: the engine's table of SDL functions points straight at it.
+add_library(sdl2_headers INTERFACE)
+target_link_libraries(sdl2_headers INTERFACE SDL2::SDL2)
 
 add_library(PkgConfig::BULLET INTERFACE IMPORTED GLOBAL)
 target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE ${web_inc}/bullet)

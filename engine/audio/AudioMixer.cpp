@@ -1,17 +1,21 @@
 #include "engine/audio/AudioMixer.h"
 
-#include <SDL.h>
-
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl2/library/SdlLibrary.h"
 
 namespace engine {
 namespace {
+
+// SDL's functions: reached only once Open has loaded the library.
+const sdl::Api& Sdl() { return *sdl::Load(); }
 
 AudioMixer* gCurrent = nullptr;
 // SDL's audio stays initialised after an open that found no device: shutting it down waits for SDL's
@@ -21,9 +25,9 @@ bool gKeptWithoutDevice = false;
 
 // Whether the driver SDL kept is the one SDL_AUDIODRIVER asks for now (any, when it asks for none).
 bool KeptDriverIsAsked() {
-    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
-    const char* kept = SDL_GetCurrentAudioDriver();
-    return !asked || !*asked || (kept && SDL_strcasecmp(asked, kept) == 0);
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    const char* kept = Sdl().GetCurrentAudioDriver();
+    return !asked || !*asked || (kept && strcasecmp(asked, kept) == 0);
 }
 
 // While SDL probes the sound systems, their libraries write their own complaints to stderr (a machine with
@@ -61,14 +65,18 @@ AudioMixer* AudioMixer::Current() { return gCurrent; }
 bool AudioMixer::Open() {
     if (device_) return true;
     std::string failure;
+    if (!sdl::Load(&failure)) {
+        Log::Info("No audio device (" + failure + "): the game plays silent");
+        return false;
+    }
     {
         QuietStderr quiet;
         if (gKeptWithoutDevice && !KeptDriverIsAsked()) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            Sdl().QuitSubSystem(SDL_INIT_AUDIO);
             gKeptWithoutDevice = false;
         }
-        if (!gKeptWithoutDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            failure = SDL_GetError();
+        if (!gKeptWithoutDevice && Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = Sdl().GetError();
         } else {
             gKeptWithoutDevice = false;
             SDL_AudioSpec want{};
@@ -79,9 +87,9 @@ bool AudioMixer::Open() {
             want.callback = &Callback;
             want.userdata = this;
             SDL_AudioSpec have{};
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
+            device_ = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
             if (!device_) {
-                failure = SDL_GetError();
+                failure = Sdl().GetError();
                 gKeptWithoutDevice = true;
             }
         }
@@ -91,15 +99,15 @@ bool AudioMixer::Open() {
         return false;
     }
     gCurrent = this;
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().PauseAudioDevice(device_, 0);
     return true;
 }
 
 void AudioMixer::Close() {
     if (!device_) return;
-    SDL_CloseAudioDevice(device_);  // waits for the callback to return
+    Sdl().CloseAudioDevice(device_);  // waits for the callback to return
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -133,7 +141,7 @@ bool AudioMixer::muted() const {
 }
 
 void AudioMixer::SetPaused(bool paused) {
-    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    if (device_) Sdl().PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void AudioMixer::AddTo(float* out, int frames, Voice& v, bool loop) {

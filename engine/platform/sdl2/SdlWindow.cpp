@@ -1,15 +1,20 @@
 #include "engine/platform/sdl2/SdlWindow.h"
 
-#include <SDL.h>
+#include <strings.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Key.h"
+#include "engine/platform/sdl2/library/SdlLibrary.h"
 
 namespace engine {
 namespace {
+
+// SDL's functions: reached only once Open has loaded the library.
+const sdl::Api& Sdl() { return *sdl::Load(); }
 
 Key TranslateKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
@@ -39,14 +44,14 @@ Key TranslateKey(SDL_Keycode k) {
 
 bool IsInvisibleDriver(const char* driver) {
     for (const char* name : {"offscreen", "dummy", "evdev"})
-        if (SDL_strcasecmp(driver, name) == 0) return true;
+        if (strcasecmp(driver, name) == 0) return true;
     return false;
 }
 
 // GL_VERSION and GL_RENDERER of the current context, through SDL so no GL header is needed here.
 std::string GlDescription() {
     using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    auto getString = reinterpret_cast<GetString>(Sdl().GL_GetProcAddress("glGetString"));
     if (!getString) return "GL version unknown";
     constexpr unsigned kRenderer = 0x1F01, kVersion = 0x1F02;
     const auto* version = reinterpret_cast<const char*>(getString(kVersion));
@@ -86,8 +91,8 @@ struct SdlWindow::Impl {
     // Window coordinates (origin top-left) to drawable pixels (origin bottom-left).
     glm::vec2 ToPixels(float wx, float wy) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        Sdl().GetWindowSize(window, &ww, &wh);
+        Sdl().GL_GetDrawableSize(window, &dw, &dh);
         const float sx = static_cast<float>(dw) / static_cast<float>(ww);
         const float sy = static_cast<float>(dh) / static_cast<float>(wh);
         return {wx * sx, static_cast<float>(dh) - wy * sy};
@@ -97,32 +102,36 @@ struct SdlWindow::Impl {
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
 
 SdlWindow::~SdlWindow() {
-    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
-    if (impl_->window || impl_->context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (impl_->context) Sdl().GL_DeleteContext(impl_->context);
+    if (impl_->window) Sdl().DestroyWindow(impl_->window);
+    if (impl_->window || impl_->context) Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::isOpen() const { return impl_->window != nullptr; }
 
 bool SdlWindow::Open(const WindowConfig& config) {
+    if (std::string why; !sdl::Load(&why)) {
+        Log::Error("Cannot open a window: " + why + "; run with --headless, or install SDL2");
+        return false;
+    }
     // Touches must not also arrive as mouse clicks, or every tap would count twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("No display found: the video system did not start (") + SDL_GetError() +
+    Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("No display found: the video system did not start (") + Sdl().GetError() +
                    "); run with --headless, or from a desktop session");
         return false;
     }
     // With no display SDL falls back to drivers that draw nowhere a player can see; a window there
     // would run unseen until killed. Asking for one by name (SDL_VIDEODRIVER) is the caller's choice.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = Sdl().GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!asked || !*asked) && IsInvisibleDriver(driver)) {
         Log::Error(std::string("No display found: DISPLAY and WAYLAND_DISPLAY are ") +
-                   (SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") ? "set but unusable" : "unset") +
+                   (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "set but unusable" : "unset") +
                    " and no screen answered (SDL fell back to its '" + driver +
                    "' driver); run with --headless, or from a desktop session");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -132,19 +141,19 @@ bool SdlWindow::Open(const WindowConfig& config) {
     } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
     auto tryOpen = [&](int samples) {
         for (const auto& a : attempts) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            Sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            Sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+            Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+            Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+            Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            impl_->window = Sdl().CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              config.width, config.height, flags);
             if (!impl_->window) continue;
-            impl_->context = SDL_GL_CreateContext(impl_->window);
+            impl_->context = Sdl().GL_CreateContext(impl_->window);
             if (impl_->context) return;
-            SDL_DestroyWindow(impl_->window);
+            Sdl().DestroyWindow(impl_->window);
             impl_->window = nullptr;
         }
     };
@@ -152,23 +161,24 @@ bool SdlWindow::Open(const WindowConfig& config) {
     // Without multisampling where it cannot be had: a missing anti-aliasing is no reason to fail.
     if (!impl_->context && config.samples > 0) tryOpen(0);
     if (!impl_->window || !impl_->context) {
-        Log::Error(std::string("Cannot open a window with an OpenGL context: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Log::Error(std::string("Cannot open a window with an OpenGL context: ") + Sdl().GetError());
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    Sdl().GL_MakeCurrent(impl_->window, impl_->context);
     Log::Info(std::string("Window: video driver '") + (driver ? driver : "?") + "', " + GlDescription());
     // Vsync where offered; the frame pacing below holds the rate where it is not.
-    SDL_GL_SetSwapInterval(1);
-    impl_->lastCounter = SDL_GetPerformanceCounter();
+    Sdl().GL_SetSwapInterval(1);
+    impl_->lastCounter = Sdl().GetPerformanceCounter();
     impl_->frameStart = impl_->lastCounter;
     return true;
 }
 
 bool SdlWindow::PumpEvents(InputState& input) {
+    if (!isOpen()) return true;
     SDL_Event e;
     bool open = true;
-    while (SDL_PollEvent(&e)) {
+    while (Sdl().PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
@@ -234,19 +244,24 @@ bool SdlWindow::PumpEvents(InputState& input) {
 
 bool SdlWindow::isActive() const { return impl_->focused && !impl_->minimized && !impl_->background; }
 
-void SdlWindow::WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+void SdlWindow::WaitForEvent(int ms) {
+    if (isOpen()) Sdl().WaitEventTimeout(nullptr, ms);
+}
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void SdlWindow::SwapBuffers() {
+    if (isOpen()) Sdl().GL_SwapWindow(impl_->window);
+}
 
 glm::ivec2 SdlWindow::drawableSize() const {
     int w = 0, h = 0;
-    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    if (impl_->window) Sdl().GL_GetDrawableSize(impl_->window, &w, &h);
     return {w, h};
 }
 
 float SdlWindow::MeasureDelta(int fps) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!isOpen()) return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 60.0f;
+    const Uint64 now = Sdl().GetPerformanceCounter();
+    const double freq = static_cast<double>(Sdl().GetPerformanceFrequency());
     double dt = static_cast<double>(now - impl_->lastCounter) / freq;
     impl_->lastCounter = now;
     impl_->frameStart = now;
@@ -257,15 +272,15 @@ float SdlWindow::MeasureDelta(int fps) {
 }
 
 void SdlWindow::PaceTo(int fps) {
-    if (fps <= 0) return;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (fps <= 0 || !isOpen()) return;
+    const double freq = static_cast<double>(Sdl().GetPerformanceFrequency());
     const double target = 1.0 / fps;
     for (;;) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - impl_->frameStart) / freq;
+        const double spent = static_cast<double>(Sdl().GetPerformanceCounter() - impl_->frameStart) / freq;
         const double left = target - spent;
         if (left <= 0.0) return;
         if (left > 0.002)
-            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+            Sdl().Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
         else
             return;  // close enough: spinning would only burn a core
     }
