@@ -23,6 +23,7 @@
 #else
 #include "engine/prefs/SqlitePreferences.h"
 #endif
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
@@ -236,6 +237,13 @@ bool GameRuntime::DrawHeadless(std::string& error) {
     }
     d.scene.Draw(*d.headless, size_.x, size_.y);
     return true;
+}
+
+void GameRuntime::PrepareDrawing() {
+    if (!engine_) return;
+    if (!drawing_) drawing_ = std::make_unique<Drawing>();
+    engine::NullRenderDevice nowhere;
+    drawing_->scene.Draw(nowhere, size_.x, size_.y);
 }
 
 int GameRuntime::drawingSamples() const { return drawing_ && drawing_->gl.isReady() ? drawing_->gl.samples() : 0; }

@@ -42,6 +42,10 @@ public:
     // Draws the current frame offscreen (EGL, no display needed) at screenSize(); the context and device
     // are made on first use and kept. Screenshot draws this way, then writes the PNG.
     bool DrawHeadless(std::string& error);
+    // Walks the current frame as a draw would, without GL: its text is laid out (glyphs baked) and its
+    // sprite shapes painted. A first picture calls it while the GL driver still loads in the background,
+    // so that CPU work is done by the time there is a context to draw with.
+    void PrepareDrawing();
     // Waits until the GPU has finished the frames drawn so far (benchmarks).
     void FinishDrawing();
     // Anti-aliasing samples of the headless picture (0 before the first draw).

@@ -107,6 +107,7 @@ int RunHeadless(const ProgramOptions& options) {
     for (int i = 1; i < frames && !runtime.quitRequested(); ++i) runtime.StepFrame();
     if (runtime.ExitStatus(0) != 0) return 1;
     if (!options.screenshot.empty()) {
+        runtime.PrepareDrawing();  // while the driver is still loading
         std::string error;
         if (!runtime.Screenshot(options.screenshot, error)) {
             std::cerr << "screenshot failed: " << error << "\n";
