@@ -159,6 +159,17 @@ OpenResult SqlitePreferences::Database::Open(const std::string& path, MemoryPref
         *error = "damaged: " + check;
         return OpenResult::Unusable;
     }
+    // A new, empty file takes WAL before its first write, and without syncing: it holds nothing a power
+    // cut could cost (a torn new file is moved aside and made again), and the syncs of writing its first
+    // page through a rollback journal were most of a first start's time. Making the table is then one
+    // commit to the log.
+    std::string pages;
+    rc = QueryText(db, "PRAGMA page_count", &pages);
+    if (rc != SQLITE_OK) return Fail(rc, error);
+    if (pages == "0") {
+        rc = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, error);
+    }
     // Writes only when the table is missing; a table of another layout then fails to prepare.
     rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, error);
