@@ -30,7 +30,13 @@ void SwapRemove(std::vector<T*>& list, T* item) {
 }  // namespace
 
 WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), owner_(owner) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools of 4,096 contact manifolds and collision algorithms are written through when
+    // made, a tenth of a headless start in page faults; a race uses far fewer (past a pool's end Bullet
+    // takes memory from the heap).
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
