@@ -4,13 +4,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/base/Object.h"
 
 namespace engine {
 namespace {
 
+// Lines may come from helper threads (a picture written while the game shuts down); one lock keeps
+// lines whole and the sink list steady. Recursive: a sink may remove itself while it writes.
 struct LogState {
+    std::recursive_mutex mutex;
     std::vector<ILogSink*> sinks;
     ConsoleLogSink console;
     bool consoleOn = true;
@@ -39,22 +43,28 @@ void Log::Error(std::string_view message, const Object* context) { Write(LogLeve
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogLine line{level, std::string(message), context ? context->name() : std::string()};
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (s.consoleOn) s.console.Write(line);
     // A sink may remove itself while writing; iterate over a snapshot of the count.
     for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i]->Write(line);
 }
 
 void Log::AddSink(ILogSink* sink) {
+    std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
 }
 
 void Log::RemoveSink(ILogSink* sink) {
+    std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::SetConsoleEnabled(bool on) { State().consoleOn = on; }
+void Log::SetConsoleEnabled(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().consoleOn = on;
+}
 
 void ConsoleLogSink::Write(const LogLine& line) {
     if (line.context.empty())

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: information, warning and error lines with an optional context object,
-// fanned out to any number of sinks (console, file, capture list for tests).
+// fanned out to any number of sinks (console, file, capture list for tests). Any thread may log; a
+// context object must then be one that thread may read.
 #include <string>
 #include <string_view>
 #include <vector>
