@@ -239,6 +239,16 @@ bool GameRuntime::DrawHeadless(std::string& error) {
     return true;
 }
 
+bool GameRuntime::ReadHeadless(std::vector<uint8_t>& rgba, std::string& error) {
+    if (!DrawHeadless(error)) return false;
+    rgba.resize(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y) * 4);
+    if (!drawing_->headless->ReadPixels(rgba)) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    return true;
+}
+
 void GameRuntime::PrepareDrawing() {
     if (!engine_) return;
     if (!drawing_) drawing_ = std::make_unique<Drawing>();

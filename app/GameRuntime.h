@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioHost.h"
@@ -42,6 +43,8 @@ public:
     // Draws the current frame offscreen (EGL, no display needed) at screenSize(); the context and device
     // are made on first use and kept. Screenshot draws this way, then writes the PNG.
     bool DrawHeadless(std::string& error);
+    // Draws the current frame headless and reads it back into rgba: screenSize() pixels, bottom row first.
+    bool ReadHeadless(std::vector<uint8_t>& rgba, std::string& error);
     // Walks the current frame as a draw would, without GL: its text is laid out (glyphs baked) and its
     // sprite shapes painted. A first picture calls it while the GL driver still loads in the background,
     // so that CPU work is done by the time there is a context to draw with.

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "app/Gallery.h"
@@ -13,6 +16,7 @@
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/base/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/headless/HeadlessGL.h"
 
 namespace snack {
@@ -101,18 +105,27 @@ int RunMonkey(ProgramOptions options) {
 
 int RunHeadless(const ProgramOptions& options) {
     if (!options.screenshot.empty()) engine::HeadlessGL::StartDisplayInBackground();  // loads while the game boots
-    GameRuntime runtime(options);
-    if (!runtime.Boot()) return runtime.ExitStatus(1);
+    auto runtime = std::make_unique<GameRuntime>(options);
+    if (!runtime->Boot()) return runtime->ExitStatus(1);
     const int frames = options.frames < 0 ? (options.screenshot.empty() ? 600 : 1) : options.frames;
-    for (int i = 1; i < frames && !runtime.quitRequested(); ++i) runtime.StepFrame();
-    if (runtime.ExitStatus(0) != 0) return 1;
-    if (!options.screenshot.empty()) {
-        runtime.PrepareDrawing();  // while the driver is still loading
-        std::string error;
-        if (!runtime.Screenshot(options.screenshot, error)) {
-            std::cerr << "screenshot failed: " << error << "\n";
-            return 1;
-        }
+    for (int i = 1; i < frames && !runtime->quitRequested(); ++i) runtime->StepFrame();
+    if (runtime->ExitStatus(0) != 0) return 1;
+    if (options.screenshot.empty()) return 0;
+    runtime->PrepareDrawing();  // while the driver is still loading
+    std::vector<uint8_t> pixels;
+    std::string error;
+    const glm::ivec2 size = runtime->screenSize();
+    if (!runtime->ReadHeadless(pixels, error)) {
+        std::cerr << "screenshot failed: " << error << "\n";
+        return 1;
+    }
+    // The picture is deflated and written while the game shuts down (its objects, GL context and store).
+    auto written = std::async(std::launch::async,
+                              [&] { return engine::PngWriter::Write(options.screenshot, size.x, size.y, pixels); });
+    runtime.reset();
+    if (!written.get()) {
+        std::cerr << "screenshot failed: cannot write " << options.screenshot << "\n";
+        return 1;
     }
     return 0;
 }
