@@ -114,7 +114,10 @@ bool GameRuntime::Boot() {
     }
     GameData::WarnAboutWrongKinds();
     audio_ = std::make_unique<engine::AudioMixer>();
-    if (WantsSound(shown_ != nullptr)) audio_->Open();  // without a device: one information line, and silence
+    if (WantsSound(shown_ != nullptr))
+        audio_->Open();  // without a device: one information line, and silence
+    else
+        engine::Log::Info("No audio device (no window, and SDL_AUDIODRIVER names no driver): the game plays silent");
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
     engine_->MakeSystem<engine::PhysicsWorld>(*engine_);
     engine_->MakeSystem<engine::UiSystem>();
