@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/PooledNew.h"
+
 namespace engine {
 
 class Object {
@@ -11,6 +13,8 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    // Scene objects and components come and go by the thousand: their memory is pooled.
+    ENGINE_POOLED_NEW
 
     // A scene object's own name; a component answers with its object's name.
     virtual const std::string& name() const = 0;

@@ -188,9 +188,10 @@ struct FieldTraits<glm::quat> : NoRemap<glm::quat> {
     static void Save(const glm::quat& q, json& out, SaveContext& ctx);
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
-    static void Load(std::vector<T>& v, const json& in, LoadContext& ctx) {
+// Any allocator: a pooled list reads and writes as a plain one.
+template <class T, class A>
+struct FieldTraits<std::vector<T, A>> {
+    static void Load(std::vector<T, A>& v, const json& in, LoadContext& ctx) {
         if (!in.is_array()) ctx.Fail("expected a list, found " + DescribeJsonType(in));
         v.clear();
         v.resize(in.size());
@@ -199,7 +200,7 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::Load(v[i], in[i], ctx);
         }
     }
-    static void Save(const std::vector<T>& v, json& out, SaveContext& ctx) {
+    static void Save(const std::vector<T, A>& v, json& out, SaveContext& ctx) {
         out = json::array();
         for (const auto& e : v) {
             json j;
@@ -207,7 +208,7 @@ struct FieldTraits<std::vector<T>> {
             out.push_back(std::move(j));
         }
     }
-    static void Remap(std::vector<T>& v, const RemapContext& ctx) {
+    static void Remap(std::vector<T, A>& v, const RemapContext& ctx) {
         for (auto& e : v) FieldTraits<T>::Remap(e, ctx);
     }
 };

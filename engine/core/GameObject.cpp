@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/base/ScratchVector.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
@@ -319,17 +320,26 @@ void GameObject::MarkActiveForSortedActivation(std::vector<Component*>& out) {
     for (auto& child : children_) child->MarkActiveForSortedActivation(out);
 }
 
-void GameObject::ActivateSorted(const std::vector<GameObject*>& roots) {
-    std::vector<Component*> order;
-    for (GameObject* r : roots) r->MarkActiveForSortedActivation(order);
-    std::stable_sort(order.begin(), order.end(), [](const Component* a, const Component* b) {
-        return a->type().executionOrder < b->type().executionOrder;
+void GameObject::ActivateSorted(std::span<GameObject* const> roots) {
+    // Working lists borrowed per call: a copy made every frame sorts without allocating.
+    ScratchVector<Component*> order;
+    for (GameObject* r : roots) r->MarkActiveForSortedActivation(*order);
+    // Hooks may destroy or deactivate objects of the batch; hold handles and check before each call.
+    struct Pending {
+        int executionOrder;
+        uint32_t position;  // in hierarchy order: ties keep it
+        Ref<Component> ref;
+    };
+    ScratchVector<Pending> pending;
+    pending->reserve(order->size());
+    for (Component* c : *order)
+        pending->push_back({c->type().executionOrder, static_cast<uint32_t>(pending->size()), Ref<Component>(c)});
+    std::sort(pending->begin(), pending->end(), [](const Pending& a, const Pending& b) {
+        return a.executionOrder != b.executionOrder ? a.executionOrder < b.executionOrder : a.position < b.position;
     });
     Engine& engine = Engine::Get();
-    // Hooks may destroy or deactivate objects of the batch; hold handles and check before each call.
-    std::vector<Ref<Component>> refs(order.begin(), order.end());
-    for (auto& ref : refs) {
-        Component* c = ref.Get();
+    for (const Pending& p : *pending) {
+        Component* c = p.ref.Get();
         if (!c) continue;
         if (!c->gameObject()->activeInHierarchy_) continue;
         engine.WakeComponent(c);

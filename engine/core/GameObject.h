@@ -3,10 +3,12 @@
 // (Transform, or RectTransform for UI), ordered components and ordered children it owns.
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -21,6 +23,10 @@ struct TreeBuilding;
 
 class GameObject final : public Object {
 public:
+    // Pooled lists: a copy of a template gets its own lists without asking the heap.
+    using ComponentList = PooledVector<std::unique_ptr<Component>>;
+    using ChildList = PooledVector<std::unique_ptr<GameObject>>;
+
     // Makes an active object under `parent`, or as a root of the active scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr, bool rectTransform = false);
     // Finds an active object by name among the loaded scenes' objects (depth-first, roots in order).
@@ -43,7 +49,7 @@ public:
 
     Transform* transform() const { return transform_.get(); }
     GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
     // A descendant by "/"-separated path of names ("Body/Arm"); nullptr when absent.
@@ -58,7 +64,7 @@ public:
     T* AddComponent();
     Component* AddComponent(const TypeInfo& type);
     Component* AddComponentInstance(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     template <class T>
     T* GetComponent() const;
@@ -104,7 +110,7 @@ private:
     void RefreshActivation();
     // Activates trees that just became live (a scene load, a copy): Awake and OnEnable of all their
     // components run sorted by the types' execution order, then by hierarchy.
-    static void ActivateSorted(const std::vector<GameObject*>& roots);
+    static void ActivateSorted(std::span<GameObject* const> roots);
 
     void SetHierarchyActive(bool active);
     void MarkActiveForSortedActivation(std::vector<Component*>& out);
@@ -115,8 +121,8 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     std::unique_ptr<Transform> transform_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    ComponentList components_;
+    ChildList children_;
     GameObject* parent_ = nullptr;
     ObjectContainer* container_ = nullptr;  // set on roots only
 };

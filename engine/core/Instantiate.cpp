@@ -1,5 +1,8 @@
 #include "engine/core/Instantiate.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,11 +18,12 @@ namespace engine {
 namespace detail {
 namespace {
 
-std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& map,
-                                          std::vector<std::pair<const Component*, Component*>>& pairs) {
+using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
+
+std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& map, ComponentPairs& pairs) {
     const Transform* st = src->transform();
     auto copy = std::make_unique<GameObject>(src->name(), st->isRect());
-    copy->SetTag(src->tag());
+    if (src->tag() != copy->tag()) copy->SetTag(src->tag());
     copy->SetActive(src->activeSelf());
     Transform* ct = copy->transform();
     if (st->isRect()) {
@@ -33,15 +37,16 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& m
     ct->SetLocalPosition(st->localPosition());
     ct->SetLocalRotation(st->localRotation());
     ct->SetLocalScale(st->localScale());
-    map.map[src] = copy.get();
+    map.Add(src, copy.get());
 
+    detail::TreeBuilding::ReserveLists(*copy, src->components().size(), src->children().size());
     for (const auto& c : src->components()) {
         const TypeInfo& type = c->type();
         if (!type.createComponent) continue;
         std::unique_ptr<Component> fresh = type.createComponent();
         fresh->SetEnabled(c->enabled());
         Component* raw = copy->AddComponentInstance(std::move(fresh));
-        map.map[c.get()] = raw;
+        map.Add(c.get(), raw);
         pairs.emplace_back(c.get(), raw);
     }
     for (const auto& child : src->children())
@@ -52,9 +57,10 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& m
 }  // namespace
 
 std::unique_ptr<GameObject> CopyTree(const GameObject* original, RemapContext& map) {
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    auto copy = CopyStructure(original, map, pairs);
-    for (auto& [src, dst] : pairs) {
+    ScratchVector<std::pair<const Component*, Component*>> pairs;
+    auto copy = CopyStructure(original, map, *pairs);
+    map.Seal();
+    for (auto& [src, dst] : *pairs) {
         const TypeInfo& type = src->type();
         for (const FieldInfo& f : type.fields) {
             const void* from = f.In(static_cast<const void*>(static_cast<const Component*>(src)));
@@ -76,6 +82,18 @@ Component* MatchingComponent(const Component* original, GameObject* copyRoot, co
 
 }  // namespace detail
 
+void RemapContext::Seal() {
+    std::sort(entries_->begin(), entries_->end(),
+              [](const Entry& a, const Entry& b) { return std::less<const Object*>()(a.original, b.original); });
+}
+
+Object* RemapContext::Find(const Object* original) const {
+    auto it = std::lower_bound(entries_->begin(), entries_->end(), original, [](const Entry& e, const Object* o) {
+        return std::less<const Object*>()(e.original, o);
+    });
+    return it != entries_->end() && it->original == original ? it->copy : nullptr;
+}
+
 namespace {
 GameObject* Place(std::unique_ptr<GameObject> copy, Transform* parent) {
     GameObject* raw = copy.get();
@@ -83,7 +101,7 @@ GameObject* Place(std::unique_ptr<GameObject> copy, Transform* parent) {
         detail::TreeBuilding::AttachChild(*parent->gameObject(), std::move(copy));
     else
         Engine::Get().activeScene().AddRoot(std::move(copy));
-    if (!raw->isTemplate()) detail::TreeBuilding::ActivateSorted({raw});
+    if (!raw->isTemplate()) detail::TreeBuilding::ActivateSorted(std::span<GameObject* const>(&raw, 1));
     return raw;
 }
 }  // namespace
@@ -119,7 +137,7 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
     else
         Engine::Get().activeScene().AddRoot(std::move(copy));
     raw->transform()->SetPositionAndRotation(position, rotation);
-    if (!raw->isTemplate()) detail::TreeBuilding::ActivateSorted({raw});
+    if (!raw->isTemplate()) detail::TreeBuilding::ActivateSorted(std::span<GameObject* const>(&raw, 1));
     return raw;
 }
 

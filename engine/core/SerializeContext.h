@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/base/ScratchVector.h"
 #include "engine/core/DataError.h"
 
 namespace engine {
@@ -50,14 +50,22 @@ private:
 
 class SaveContext {};
 
-// Redirects references that point into a copied tree to the copies.
+// Redirects references that point into a copied tree to the copies. A flat list sorted by original
+// (Seal) rather than a hash map, borrowed from the thread's scratch lists: a copy made every frame reuses
+// their room instead of making nodes. Lives on the stack of the call that copies.
 class RemapContext {
 public:
-    std::unordered_map<const Object*, Object*> map;
-    Object* Find(const Object* original) const {
-        auto it = map.find(original);
-        return it == map.end() ? nullptr : it->second;
-    }
+    void Add(const Object* original, Object* copy) { entries_->push_back({original, copy}); }
+    // Sorts what was added; Find answers only after this.
+    void Seal();
+    Object* Find(const Object* original) const;
+
+private:
+    struct Entry {
+        const Object* original;
+        Object* copy;
+    };
+    mutable ScratchVector<Entry> entries_;
 };
 
 // Finds the first component of a type on an object, for typed references.

@@ -10,6 +10,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
+#include "engine/base/PooledNew.h"
+
 namespace engine {
 
 class GameObject;
@@ -36,6 +38,7 @@ public:
     virtual ~Transform() = default;
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ENGINE_POOLED_NEW  // one per scene object
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* parent() const;

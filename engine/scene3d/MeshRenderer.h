@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer)
 public:
     std::string mesh = "cube";
-    std::vector<std::shared_ptr<Material>> materials;
+    PooledVector<std::shared_ptr<Material>> materials;  // pooled: a copied renderer gets its list for free
     glm::vec4 color{1.0f};
     bool lit = true;
     bool castShadow = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/ScratchVector.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene3d/MeshRenderer.h"
@@ -12,9 +13,10 @@ void GroundItem::Describe(engine::Fields&) {}
 
 void GroundItem::SetColor(const std::shared_ptr<engine::Material>& material) {
     if (!material) return;
-    std::vector<engine::MeshRenderer*> renderers;
-    gameObject()->GetComponentsInChildren(renderers, true);
-    for (engine::MeshRenderer* r : renderers) {
+    // Called on every tile the track lays: the list is borrowed, not made.
+    engine::ScratchVector<engine::MeshRenderer*> renderers;
+    gameObject()->GetComponentsInChildren(*renderers, true);
+    for (engine::MeshRenderer* r : *renderers) {
         if (r->materials.empty())
             r->materials.push_back(material);
         else

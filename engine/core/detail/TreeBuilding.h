@@ -1,8 +1,9 @@
 #pragma once
 // TreeBuilding: the tree operations that scene files and copies need while they build objects, kept out
 // of GameObject's public face.
+#include <cstddef>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "engine/core/GameObject.h"
 
@@ -12,7 +13,12 @@ struct TreeBuilding {
     static void AttachChild(GameObject& parent, std::unique_ptr<GameObject> child) {
         parent.AttachChild(std::move(child));
     }
-    static void ActivateSorted(const std::vector<GameObject*>& roots) { GameObject::ActivateSorted(roots); }
+    // Room for a copy's lists, sized as its original's.
+    static void ReserveLists(GameObject& object, size_t components, size_t children) {
+        object.components_.reserve(components);
+        object.children_.reserve(children);
+    }
+    static void ActivateSorted(std::span<GameObject* const> roots) { GameObject::ActivateSorted(roots); }
 };
 
 }  // namespace engine::detail

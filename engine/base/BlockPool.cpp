@@ -1,0 +1,122 @@
+#include "engine/base/BlockPool.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_POOL_POISON 1
+#endif
+#endif
+#ifdef ENGINE_POOL_POISON
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine::BlockPool {
+namespace {
+
+constexpr std::size_t kClasses = kLargest / kGranule;
+// A chunk holds as many blocks as its class already has (doubling), at least kFirstBlocks and at most
+// kMaxChunkBytes, so a class that serves thousands of objects asks the heap a handful of times.
+constexpr std::size_t kFirstBlocks = 16;
+constexpr std::size_t kMaxChunkBytes = 256 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    std::size_t inUse = 0;
+    std::size_t reserved = 0;
+};
+
+struct Pools {
+    std::mutex mutex;
+    SizeClass classes[kClasses];
+};
+
+// Never destroyed: objects freed by exit handlers or statics torn down late still find their class.
+Pools& All() {
+    static auto* pools = new Pools();
+    return *pools;
+}
+
+std::size_t ClassOf(std::size_t size) { return (std::max<std::size_t>(size, 1) - 1) / kGranule; }
+std::size_t BlockBytes(std::size_t cls) { return (cls + 1) * kGranule; }
+
+void Push(SizeClass& c, void* block, std::size_t bytes) {
+    auto* f = static_cast<FreeBlock*>(block);
+    f->next = c.free;
+    c.free = f;
+    POOL_POISON(block, bytes);
+}
+
+// Carves a fresh chunk into free blocks (the chunk stays for the life of the process).
+void Grow(SizeClass& c, std::size_t cls, std::size_t atLeast) {
+    const std::size_t bytes = BlockBytes(cls);
+    std::size_t count = std::max({kFirstBlocks, c.reserved, atLeast});
+    count = std::max<std::size_t>(std::min(count, kMaxChunkBytes / bytes), std::max<std::size_t>(atLeast, 1));
+    auto* chunk = static_cast<unsigned char*>(::operator new(count * bytes, std::align_val_t{kGranule}));
+    // Last block first, so the chunk hands out its blocks in address order.
+    for (std::size_t i = count; i-- > 0;) Push(c, chunk + i * bytes, bytes);
+    c.reserved += count;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+    if (size > kLargest) return ::operator new(size, std::align_val_t{kGranule});
+    const std::size_t cls = ClassOf(size);
+    Pools& pools = All();
+    std::lock_guard lock(pools.mutex);
+    SizeClass& c = pools.classes[cls];
+    if (!c.free) Grow(c, cls, 1);
+    FreeBlock* block = c.free;
+    POOL_UNPOISON(block, BlockBytes(cls));
+    c.free = block->next;
+    ++c.inUse;
+    return block;
+}
+
+void Free(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (size > kLargest) {
+        ::operator delete(block, std::align_val_t{kGranule});
+        return;
+    }
+    const std::size_t cls = ClassOf(size);
+    Pools& pools = All();
+    std::lock_guard lock(pools.mutex);
+    SizeClass& c = pools.classes[cls];
+    Push(c, block, BlockBytes(cls));
+    --c.inUse;
+}
+
+Usage UsageFor(std::size_t size) {
+    if (size > kLargest) return {};
+    Pools& pools = All();
+    std::lock_guard lock(pools.mutex);
+    const SizeClass& c = pools.classes[ClassOf(size)];
+    return {c.inUse, c.reserved};
+}
+
+void Reserve(std::size_t size, std::size_t count) {
+    if (size > kLargest || count == 0) return;
+    const std::size_t cls = ClassOf(size);
+    Pools& pools = All();
+    std::lock_guard lock(pools.mutex);
+    SizeClass& c = pools.classes[cls];
+    const std::size_t spare = c.reserved - c.inUse;
+    if (spare < count) Grow(c, cls, count - spare);
+}
+
+}  // namespace engine::BlockPool

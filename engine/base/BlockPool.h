@@ -1,0 +1,28 @@
+#pragma once
+// Memory for the small objects a game makes and unmakes all the time: scene objects, their transforms
+// and components, their child and component lists. Each size class (a multiple of 16 bytes) keeps a free
+// list, refilled from chunks that grow geometrically, so once a game has warmed up, making an object
+// takes a block freed earlier or one already reserved instead of asking the heap. Freed blocks go back to
+// their class, never to the heap. Requests above kLargest bytes go to the heap. Thread-safe.
+// Under AddressSanitizer free blocks are poisoned: touching a destroyed object is still reported.
+#include <cstddef>
+
+namespace engine::BlockPool {
+
+inline constexpr std::size_t kGranule = 16;  // block sizes and alignment
+inline constexpr std::size_t kLargest = 1024;
+
+void* Allocate(std::size_t size);
+// `size` is the one given to Allocate.
+void Free(void* block, std::size_t size) noexcept;
+
+// The blocks of the size class that serves `size`: handed out and reserved (handed out or free).
+struct Usage {
+    std::size_t inUse = 0;
+    std::size_t reserved = 0;
+};
+Usage UsageFor(std::size_t size);
+// Reserves room for `count` more blocks of `size` at once (a level about to build many objects).
+void Reserve(std::size_t size, std::size_t count);
+
+}  // namespace engine::BlockPool

@@ -1,0 +1,32 @@
+#pragma once
+// A standard allocator over BlockPool, for the small lists every scene object carries (its components,
+// its children): a list that grows or a copy that gets its own list reuses blocks instead of the heap.
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/BlockPool.h"
+
+namespace engine {
+
+template <class T>
+struct PoolAllocator {
+    static_assert(alignof(T) <= BlockPool::kGranule, "BlockPool blocks are 16-byte aligned");
+    using value_type = T;
+
+    PoolAllocator() noexcept = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}  // NOLINT: rebinding, as allocators do
+
+    T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <class T>
+using PooledVector = std::vector<T, PoolAllocator<T>>;
+
+}  // namespace engine
