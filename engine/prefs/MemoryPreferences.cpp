@@ -7,9 +7,12 @@
 namespace engine {
 
 void MemoryPreferences::Remember(std::string_view key) {
-    if (undo_.empty()) return;
+    if (depth_ == 0) return;
     auto it = values_.find(key);
-    undo_.back().push_back({std::string(key), it == values_.end() ? std::nullopt : std::optional(it->second)});
+    std::vector<Undo>& list = undo_[depth_ - 1];
+    list.emplace_back();
+    list.back().key.assign(key);
+    if (it != values_.end()) list.back().before = it->second;
 }
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
@@ -56,33 +59,35 @@ void MemoryPreferences::DeleteKey(std::string_view key) {
 }
 
 void MemoryPreferences::DeleteAll() {
-    if (!undo_.empty())
-        for (auto& [key, value] : values_) undo_.back().push_back({key, std::move(value)});
+    if (depth_ > 0)
+        for (auto& [key, value] : values_) undo_[depth_ - 1].push_back({key, std::move(value)});
     values_.clear();
 }
 
-void MemoryPreferences::BeginBatch() { undo_.emplace_back(); }
+void MemoryPreferences::BeginBatch() {
+    if (depth_ == undo_.size()) undo_.emplace_back();
+    undo_[depth_++].clear();
+}
 
 void MemoryPreferences::CommitBatch() {
-    if (undo_.empty()) {
+    if (depth_ == 0) {
         Log::Error("Preferences: CommitBatch without an open batch; nothing to commit");
         return;
     }
-    std::vector<Undo> inner = std::move(undo_.back());
-    undo_.pop_back();
+    std::vector<Undo>& inner = undo_[--depth_];
     // The outer batch can still undo what the inner one did.
-    if (!undo_.empty())
-        undo_.back().insert(undo_.back().end(), std::make_move_iterator(inner.begin()),
-                            std::make_move_iterator(inner.end()));
+    if (depth_ > 0)
+        undo_[depth_ - 1].insert(undo_[depth_ - 1].end(), std::make_move_iterator(inner.begin()),
+                                 std::make_move_iterator(inner.end()));
+    inner.clear();
 }
 
 void MemoryPreferences::RollbackBatch() {
-    if (undo_.empty()) {
+    if (depth_ == 0) {
         Log::Error("Preferences: RollbackBatch without an open batch; nothing to roll back");
         return;
     }
-    std::vector<Undo> inner = std::move(undo_.back());
-    undo_.pop_back();
+    std::vector<Undo>& inner = undo_[--depth_];
     // Newest first, so a key changed twice ends at its value from before the first change.
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
         if (it->before)
@@ -90,6 +95,7 @@ void MemoryPreferences::RollbackBatch() {
         else
             values_.erase(it->key);
     }
+    inner.clear();
 }
 
 std::vector<IPreferences::Entry> MemoryPreferences::entries() const {

@@ -25,7 +25,7 @@ public:
     void BeginBatch() override;
     void CommitBatch() override;
     void RollbackBatch() override;
-    int batchDepth() const override { return static_cast<int>(undo_.size()); }
+    int batchDepth() const override { return static_cast<int>(depth_); }
 
     std::size_t count() const { return values_.size(); }
 
@@ -41,7 +41,10 @@ private:
     void Remember(std::string_view key);
 
     std::map<std::string, Value, std::less<>> values_;
-    std::vector<std::vector<Undo>> undo_;  // one list per open batch, innermost last
+    // One list per open batch, innermost at depth_ - 1. Lists past depth_ are kept empty with their room,
+    // so a batch opened every payout records its changes without allocating.
+    std::vector<std::vector<Undo>> undo_;
+    std::size_t depth_ = 0;
 };
 
 }  // namespace engine
