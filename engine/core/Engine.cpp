@@ -211,6 +211,8 @@ void Engine::RunPendingStarts() {
             Guard(c, "Start", [c] { c->Start(); });
         }
         startBatch_.clear();
+        // The list that just held a batch queues the next one: its room is kept, not grown again.
+        if (pendingStarts_.empty()) pendingStarts_.swap(startBatch_);
     }
 }
 
