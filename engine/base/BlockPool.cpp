@@ -39,9 +39,17 @@ struct SizeClass {
     std::size_t reserved = 0;
 };
 
+// Each chunk starts with a link to the one made before it, so every chunk stays reachable from the
+// pools (a leak checker does not follow the links inside poisoned free blocks).
+struct ChunkHeader {
+    ChunkHeader* previous;
+};
+static_assert(sizeof(ChunkHeader) <= kGranule);
+
 struct Pools {
     std::mutex mutex;
     SizeClass classes[kClasses];
+    ChunkHeader* chunks = nullptr;
 };
 
 // Never destroyed: objects freed by exit handlers or statics torn down late still find their class.
@@ -61,11 +69,13 @@ void Push(SizeClass& c, void* block, std::size_t bytes) {
 }
 
 // Carves a fresh chunk into free blocks (the chunk stays for the life of the process).
-void Grow(SizeClass& c, std::size_t cls, std::size_t atLeast) {
+void Grow(Pools& pools, SizeClass& c, std::size_t cls, std::size_t atLeast) {
     const std::size_t bytes = BlockBytes(cls);
     std::size_t count = std::max({kFirstBlocks, c.reserved, atLeast});
     count = std::max<std::size_t>(std::min(count, kMaxChunkBytes / bytes), std::max<std::size_t>(atLeast, 1));
-    auto* chunk = static_cast<unsigned char*>(::operator new(count * bytes, std::align_val_t{kGranule}));
+    auto* memory = static_cast<unsigned char*>(::operator new(kGranule + count * bytes, std::align_val_t{kGranule}));
+    pools.chunks = new (memory) ChunkHeader{pools.chunks};
+    unsigned char* chunk = memory + kGranule;
     // Last block first, so the chunk hands out its blocks in address order.
     for (std::size_t i = count; i-- > 0;) Push(c, chunk + i * bytes, bytes);
     c.reserved += count;
@@ -79,7 +89,7 @@ void* Allocate(std::size_t size) {
     Pools& pools = All();
     std::lock_guard lock(pools.mutex);
     SizeClass& c = pools.classes[cls];
-    if (!c.free) Grow(c, cls, 1);
+    if (!c.free) Grow(pools, c, cls, 1);
     FreeBlock* block = c.free;
     POOL_UNPOISON(block, BlockBytes(cls));
     c.free = block->next;
@@ -116,7 +126,7 @@ void Reserve(std::size_t size, std::size_t count) {
     std::lock_guard lock(pools.mutex);
     SizeClass& c = pools.classes[cls];
     const std::size_t spare = c.reserved - c.inUse;
-    if (spare < count) Grow(c, cls, count - spare);
+    if (spare < count) Grow(pools, c, cls, count - spare);
 }
 
 }  // namespace engine::BlockPool

@@ -13,11 +13,22 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, bool rectTransform) : name_(std::move(name)) {
+GameObject::GameObject(std::string name, bool rectTransform) {
+    SetName(std::move(name));
     if (rectTransform)
         transform_ = std::make_unique<RectTransform>(this);
     else
         transform_ = std::make_unique<Transform>(this);
+}
+
+void GameObject::SetName(std::string name) {
+    if (name.size() <= std::string().capacity()) {
+        name_ = std::move(name);
+        longName_.reset();
+    } else {
+        longName_ = std::make_shared<const std::string>(std::move(name));
+        name_.clear();
+    }
 }
 
 GameObject::~GameObject() {
@@ -88,7 +99,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         if (part.empty()) continue;
         const GameObject* next = nullptr;
         for (const auto& c : cur->children_)
-            if (c->name_ == part) {
+            if (c->name() == part) {
                 next = c.get();
                 break;
             }

@@ -37,8 +37,8 @@ public:
 
     ~GameObject() override;
 
-    const std::string& name() const override { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const override { return longName_ ? *longName_ : name_; }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -115,7 +115,10 @@ private:
     void SetHierarchyActive(bool active);
     void MarkActiveForSortedActivation(std::vector<Component*>& out);
 
+    // A name that fits in the string itself lives in name_; a longer one is held shared and immutable,
+    // so copies of a template share it instead of each allocating its own.
     std::string name_;
+    std::shared_ptr<const std::string> longName_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -22,7 +22,8 @@ using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
 
 std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& map, ComponentPairs& pairs) {
     const Transform* st = src->transform();
-    auto copy = std::make_unique<GameObject>(src->name(), st->isRect());
+    auto copy = std::make_unique<GameObject>(std::string(), st->isRect());
+    detail::TreeBuilding::ShareName(*copy, *src);
     if (src->tag() != copy->tag()) copy->SetTag(src->tag());
     copy->SetActive(src->activeSelf());
     Transform* ct = copy->transform();

@@ -43,7 +43,8 @@ public:
 };
 ENGINE_DEFINE_TYPE(PoolProbe)
 
-constexpr const char* kTemplate = R"({"name": "Crate", "components": [{"type": "PoolProbe",
+// The root's name is longer than a string holds in itself.
+constexpr const char* kTemplate = R"({"name": "CrateOfTheLongestName", "components": [{"type": "PoolProbe",
     "partner": {"ref": "Lid"}, "values": [1, 2, 3], "weight": 2}],
   "children": [{"name": "Lid", "components": [{"type": "PoolProbe", "partner": {"ref": ""}}]},
                {"name": "Base", "transform": {"position": [0, -1, 0]}}]})";
@@ -75,7 +76,7 @@ TEST(ObjectPool, CopiesOfATemplateAfterWarmUpAllocateNothingAndAreWhole) {
 
     ASSERT_EQ(parent->childCount(), kCopies);
     for (GameObject* copy : copies) {
-        ASSERT_EQ(copy->name(), "Crate");
+        ASSERT_EQ(copy->name(), "CrateOfTheLongestName");
         ASSERT_EQ(copy->childCount(), 2);
         GameObject* lid = copy->GetChild(0);
         auto* probe = copy->GetComponent<PoolProbe>();
