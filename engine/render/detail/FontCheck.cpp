@@ -332,6 +332,12 @@ bool CheckTrueTypeTables(const uint8_t* data, size_t size, size_t offset, std::s
     for (size_t i = 0; i < numTables; ++i) {
         const size_t record = offset + 12 + i * 16;
         const size_t at = b.U32(record + 8), length = b.U32(record + 12);
+        // stb takes a table at offset 0 for one that is missing (and a missing 'maxp' for 65,535 glyphs);
+        // no table can be there, where the file's own header is.
+        if (at == 0) {
+            const std::string tag(reinterpret_cast<const char*>(data + record), 4);
+            return Fail(why, "its '" + tag + "' table lies over the file's header");
+        }
         // Every table, not only the ones read here: stb looks some up by itself (GPOS, CFF).
         if (!b.Has(at, length)) {
             const std::string tag(reinterpret_cast<const char*>(data + record), 4);

@@ -300,6 +300,23 @@ TEST(FontLoadTest, AGlyphEndingBeforeItStartsShowsAsABlank) {
     EXPECT_EQ(logs.Count(LogLevel::Warning, "damaged font"), 1);
 }
 
+// stb takes a table at offset 0 for a missing one (found by fuzzing: a 'maxp' there gave 65,535 glyphs,
+// whose metrics it read far past their table). Such a font is refused.
+TEST(FontLoadTest, ATableOverTheFileHeaderIsRefused) {
+    const std::string original = Font::FindDefaultFile(FontWeight::Regular);
+    ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    std::vector<char> bytes = ReadWhole(original);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
+    for (size_t t = 0, n = u16(4); t < n; ++t)
+        if (std::string(bytes.data() + 12 + 16 * t, 4) == "maxp") Put16(bytes.data() + 12 + 16 * t + 8, 0), Put16(bytes.data() + 12 + 16 * t + 10, 0);
+    const auto path = std::filesystem::temp_directory_path() / "render_test_table_at_zero.ttf";
+    WriteWhole(path, bytes.data(), bytes.size());
+    CaptureLogSink logs;
+    EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "'maxp' table lies over the file's header"));
+}
+
 // Sizes are scaled by the font's em; an em of 0 units (found by fuzzing) made every glyph infinite.
 TEST(FontLoadTest, AnEmOutsideTheAllowedRangeIsRefused) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
