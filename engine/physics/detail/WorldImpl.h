@@ -3,9 +3,10 @@
 //
 // Every collider has its own convex shape, sized with its object's scale, and a placement (pose) at
 // its centre. A solid collider attached to a rigid body is a child of that body's compound shape; any
-// other collider (a trigger, or a static solid) is a collision object of its own. Triggers never pair
-// with anything inside Bullet (an empty filter mask): their overlaps are found by WorldStep.cpp
-// with exact shape tests against the broadphase's candidates, swept along the step's motion.
+// other collider (a trigger, or a static solid) is a collision object of its own, outside Bullet's
+// object list: a static solid in the broadphase's fixed tree (StaticSet), a trigger in a tree of its own
+// (TriggerSet), since triggers meet nothing inside Bullet. Trigger overlaps are found by WorldStep.cpp
+// with exact shape tests against both trees' candidates, swept along the step's motion.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/StaticSet.h"
+#include "engine/physics/detail/TriggerSet.h"
 #include "engine/physics/detail/SteadyDynamicsWorld.h"
 
 namespace engine {
@@ -41,7 +43,6 @@ enum : int {
     kGroupDynamic = 1,
     kGroupStatic = 2,
     kGroupMovedByCode = 4,
-    kGroupTrigger = 16,
 };
 
 struct ColliderRecord {
@@ -53,8 +54,9 @@ struct ColliderRecord {
     std::unique_ptr<btConvexShape> shape;
     glm::vec3 shapeScale{1.0f};    // the object's scale the shape was built for
     bool trigger = false;          // as placed
-    bool standalone = false;       // `object` is in the world (a trigger, or a static solid)
+    bool standalone = false;       // `object` stands for it (a trigger, or a static solid)
     bool fixed = false;            // a static solid: in the broadphase's fixed tree only (StaticSet)
+    TriggerSet::Entry triggerEntry;  // a standalone trigger: its place in WorldImpl::triggers_
     uint32_t watch = UINT32_MAX;   // its transform's entry in WorldImpl::watched_
     btCollisionObject object;
     int childIndex = -1;           // in the body's compound, for solids of a body
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<SteadyDynamicsWorld> world_;
     std::unique_ptr<StaticSet> statics_;
+    TriggerSet triggers_;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

@@ -66,10 +66,7 @@ WorldImpl::~WorldImpl() {
     for (auto& r : colliders_) {
         r->collider->world_ = nullptr;
         r->collider->record_ = nullptr;
-        if (r->fixed)
-            statics_->Remove(&r->object);
-        else if (r->standalone)
-            world_->removeCollisionObject(&r->object);
+        if (r->fixed) statics_->Remove(&r->object);
     }
     for (Watched& w : watched_)
         if (w.transform) w.transform->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
@@ -166,8 +163,7 @@ void WorldImpl::Place(ColliderRecord& r, bool rebuildBody, bool findBody) {
         o.setCollisionFlags(flags);
         o.forceActivationState(ISLAND_SLEEPING);
         if (r.trigger) {
-            world_->addCollisionObject(&o, kGroupTrigger, 0);
-            o.forceActivationState(ISLAND_SLEEPING);
+            triggers_.Add(r.triggerEntry, &o);
         } else {
             statics_->Add(&o, kGroupStatic, kGroupDynamic);
             r.fixed = true;
@@ -191,7 +187,7 @@ void WorldImpl::Unplace(ColliderRecord& r, bool rebuildBody) {
         if (r.fixed)
             statics_->Remove(&r.object);
         else
-            world_->removeCollisionObject(&r.object);
+            triggers_.Remove(r.triggerEntry);
         r.standalone = false;
         r.fixed = false;
     }
@@ -519,6 +515,7 @@ void WorldImpl::CollectCandidates(const btVector3& min, const btVector3& max) {
     candidates_.clear();
     const btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
     for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, queryStack_, collector);
+    triggers_.Collect(min, max, candidates_);
 }
 
 }  // namespace engine::detail

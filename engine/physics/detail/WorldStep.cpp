@@ -29,6 +29,7 @@ void WorldImpl::Step(float dt) {
     ++stepCount_;
     statics_->Flush();
     SyncMovedByCode();
+    triggers_.Flush();  // after the moves: new triggers are usually placed just after being made
     for (auto& b : bodies_)
         if (b->solids.size() > 1 && !b->movedByCode) b->stepStart = b->body->getWorldTransform();
     world_->stepSimulation(dt, 0, dt);  // no substeps: exactly one step of dt
@@ -87,7 +88,10 @@ void WorldImpl::SyncCollider(ColliderRecord& r) {
         const btTransform pose = ColliderPose(r.transform, r.collider->center());
         if (r.standalone) {
             r.object.setWorldTransform(pose);
-            if (!r.fixed || !statics_->Waiting(&r.object)) world_->updateSingleAabb(&r.object);
+            if (r.trigger)
+                triggers_.Move(r.triggerEntry);
+            else if (!statics_->Waiting(&r.object))
+                world_->updateSingleAabb(&r.object);
             if (!r.trigger) {
                 btVector3 mn, mx, pmn, pmx;
                 r.shape->getAabb(pose, mn, mx);
@@ -169,9 +173,9 @@ void WorldImpl::WriteBackDynamic() {
         auto follow = [&](ColliderRecord* r) {
             const btTransform pose = w * r->localToBody;
             r->syncedVersion = r->transform->version();
-            if (r->standalone) {
+            if (r->standalone) {  // a trigger of the body
                 r->object.setWorldTransform(pose);
-                world_->updateSingleAabb(&r->object);
+                triggers_.Move(r->triggerEntry);
             }
             if (!SameTransform(pose, r->pose)) {
                 r->pose = pose;
