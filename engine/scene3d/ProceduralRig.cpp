@@ -165,9 +165,18 @@ void ProceduralRig::Update() {
         GameObject* o = limbs_[i].object.Get();
         if (!o) continue;
         Transform* t = o->transform();
-        const LimbState& limb = limbs_[i];
-        t->SetLocalPosition(limb.restPosition + glm::vec3(0.0f, limb.topLevel ? lift : 0.0f, 0.0f));
-        t->SetLocalRotation(limb.restRotation * QuatFromEuler(euler[i]));
+        LimbState& limb = limbs_[i];
+        // Only what changed is set: a limb's move re-dates its whole subtree (meshes, outfits), and most
+        // limbs keep their place (all but the top-level ones) or their turn (idling) frame after frame.
+        const glm::vec3 position = limb.restPosition + glm::vec3(0.0f, limb.topLevel ? lift : 0.0f, 0.0f);
+        if (position != t->localPosition()) t->SetLocalPosition(position);
+        // The transform keeps a renormalised copy of a turn: compare with the last one given and kept.
+        const glm::quat rotation = limb.restRotation * QuatFromEuler(euler[i]);
+        if (rotation != limb.givenRotation || t->localRotation() != limb.keptRotation) {
+            t->SetLocalRotation(rotation);
+            limb.givenRotation = rotation;
+            limb.keptRotation = t->localRotation();
+        }
     }
 }
 

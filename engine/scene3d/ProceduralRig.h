@@ -74,6 +74,9 @@ private:
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
         bool topLevel = false;
+        // The last turn Update gave the limb, and what its transform kept of it (renormalised).
+        glm::quat givenRotation{0.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat keptRotation{0.0f, 0.0f, 0.0f, 0.0f};
     };
     void Bind();
     void ApplyRest();

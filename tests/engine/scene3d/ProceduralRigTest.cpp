@@ -190,3 +190,26 @@ TEST_F(ProceduralRigTest, UndeclaredParametersReadAsOffWithoutWarnings) {
     EXPECT_GT(std::abs(SwingX(Object("Hero/LegL"))), 1.0f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
+
+TEST_F(ProceduralRigTest, AHeldPoseIsTakenBackFromOtherCodeNextFrame) {
+    animator->SetBool("Run", true);
+    Frames(25);
+    animator->speed = 0.0f;  // the same pose every frame from here
+    Frames(2);
+    struct Case {
+        const char* limb;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    for (const Case& c : {Case{"LegL", {0, 0, 0}, {1, 0, 0, 0}}, Case{"Body/Head", {5, 5, 5}, {0, 0, 1, 0}},
+                          Case{"Body", {0, 2, 0}, {0, 1, 0, 0}}}) {
+        Transform* t = Limb(c.limb)->transform();
+        const glm::vec3 position = t->localPosition();
+        const glm::quat rotation = t->localRotation();
+        t->SetLocalPosition(c.position);
+        t->SetLocalRotation(c.rotation);
+        engine.Frame(kFrame);
+        EXPECT_EQ(t->localPosition(), position) << c.limb;
+        EXPECT_EQ(t->localRotation(), rotation) << c.limb;
+    }
+}
