@@ -15,6 +15,7 @@ struct PairWithNew : btDbvt::ICollide {
     btDbvtProxy* proxy = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other == proxy) return;
         btDbvtProxy* a = proxy;
         btDbvtProxy* b = other;
         if (a > b) std::swap(a, b);  // the order Bullet's own tree collider uses
@@ -92,6 +93,16 @@ void StaticSet::Flush() {
         pairs.proxy = proxy;
         moving.collideTVNoStackAlloc(moving.m_root, proxy->leaf->volume, stack_, pairs);
     }
+    broadphase_.m_needcleanup = true;
+}
+
+void StaticSet::PairAgain(btBroadphaseProxy* proxy) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    broadphase_.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(p, &dispatcher_);
+    PairWithNew pairs;
+    pairs.broadphase = &broadphase_;
+    pairs.proxy = p;
+    for (btDbvt& set : broadphase_.m_sets) set.collideTVNoStackAlloc(set.m_root, p->leaf->volume, stack_, pairs);
     broadphase_.m_needcleanup = true;
 }
 

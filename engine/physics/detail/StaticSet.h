@@ -26,6 +26,9 @@ public:
     void Remove(btCollisionObject* object);
     // Waiting objects join the fixed tree and pair with the moving proxies they overlap.
     void Flush();
+    // A proxy whose shape or filter changed in place: its pairs are dropped and found again among the
+    // proxies of both trees it overlaps, under the filters as they are now.
+    void PairAgain(btBroadphaseProxy* proxy);
     bool Waiting(const btCollisionObject* object) const { return object->getBroadphaseHandle() == nullptr; }
 
 private:

@@ -2,6 +2,7 @@
 // Bullet's dynamics world, minus one steady-state allocation: each step it empties its list of
 // predictive (continuous detection) contacts with clear(), which frees the storage, and grows it again
 // when a fast body nears something. Emptying it with resize(0) keeps the storage.
+// It also lets a body stay in the world while it turns kinematic or dynamic (see FollowMass).
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 namespace engine::detail {
@@ -9,6 +10,17 @@ namespace engine::detail {
 class SteadyDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bullet reads a body of mass 0 (kinematic) as static and leaves it out of the bodies it integrates
+    // when it is added; a body kept in the world across that change joins or leaves them here, as it
+    // would by being removed and added again.
+    void FollowMass(btRigidBody* body) {
+        const bool listed = m_nonStaticRigidBodies.findLinearSearch(body) < m_nonStaticRigidBodies.size();
+        if (body->isStaticObject() && listed)
+            m_nonStaticRigidBodies.remove(body);
+        else if (!body->isStaticObject() && !listed)
+            m_nonStaticRigidBodies.push_back(body);
+    }
 
 protected:
     void createPredictiveContacts(btScalar timeStep) override {

@@ -53,6 +53,7 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;    // attached rigid body, nullptr when static
     std::unique_ptr<btConvexShape> shape;
     glm::vec3 shapeScale{1.0f};    // the object's scale the shape was built for
+    ColliderShape shapeFrom;       // and the collider's description
     bool trigger = false;          // as placed
     bool standalone = false;       // `object` stands for it (a trigger, or a static solid)
     bool fixed = false;            // a static solid: in the broadphase's fixed tree only (StaticSet)
@@ -219,6 +220,7 @@ private:
     std::vector<TriggerPair> exits_;
     std::vector<TriggerPair> enters_;
     std::vector<TriggerPair> stays_;
+    std::vector<TriggerPair> ended_;  // pairs of colliders that left the world, being told (EndPairsOf)
     // Pairs found only by sweeping this step's motion (apart at its end), and the previous step's.
     std::vector<TriggerPair> passedThrough_;
     std::vector<TriggerPair> lastPassedThrough_;

@@ -58,6 +58,7 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     exits_.reserve(32);
     enters_.reserve(32);
     stays_.reserve(64);
+    ended_.reserve(32);
     candidates_.reserve(64);
 }
 
@@ -95,7 +96,12 @@ BodyRecord* WorldImpl::FindBody(const ColliderRecord& r) const {
 void WorldImpl::BuildShape(ColliderRecord& r) {
     const ColliderShape s = r.collider->shape();
     const glm::vec3 scale = AbsScale(r.transform);
+    // Unchanged (a brick turning solid, a body let go): the shape stands, and nothing is allocated.
+    if (r.shape && scale == r.shapeScale && s.kind == r.shapeFrom.kind && s.size == r.shapeFrom.size &&
+        s.radius == r.shapeFrom.radius && s.height == r.shapeFrom.height && s.direction == r.shapeFrom.direction)
+        return;
     r.shapeScale = scale;
+    r.shapeFrom = s;
     auto nonNegative = [&](float v, const char* what) {
         if (v < 0.0f || !std::isfinite(v)) {
             Log::Warning(std::string("Collider ") + what + " must be a finite value >= 0; using its magnitude", r.collider);
@@ -328,6 +334,8 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyTag);
+    b.solids.reserve(2);  // a brick turning solid later adds its collider without allocating
+    b.triggers.reserve(2);
     b.body->setLinearVelocity(ToBt(rb->velocity_));
     b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
     b.index = bodies_.size();
@@ -395,10 +403,6 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     btRigidBody& body = *b.body;
     const bool wasBuilt = b.built;
     const bool wasMovedByCode = b.movedByCode;
-    if (b.inWorld) {
-        world_->removeRigidBody(&body);
-        b.inWorld = false;
-    }
     while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
     for (size_t i = 0; i < b.solids.size(); ++i) {
         ColliderRecord& r = *b.solids[i];
@@ -424,14 +428,27 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     ForgetAwake(b);
     // Moved by code and without a solid, it meets nothing in Bullet: only its triggers (objects of their
     // own) take part, so Bullet's per-step passes need not visit it at all.
-    if (b.movedByCode && b.solids.empty()) return;
+    if (b.movedByCode && b.solids.empty()) {
+        if (b.inWorld) world_->removeRigidBody(&body);
+        b.inWorld = false;
+        return;
+    }
 
-    ENGINE_ASSERT(!b.inWorld, "a body must never be added to the world twice");
-    if (b.movedByCode)
-        world_->addRigidBody(&body, kGroupMovedByCode, kGroupDynamic);
-    else
-        world_->addRigidBody(&body, kGroupDynamic, kGroupDynamic | kGroupStatic | kGroupMovedByCode);
-    b.inWorld = true;
+    const int group = b.movedByCode ? kGroupMovedByCode : kGroupDynamic;
+    const int mask = b.movedByCode ? kGroupDynamic : kGroupDynamic | kGroupStatic | kGroupMovedByCode;
+    if (b.inWorld) {
+        // It stays in Bullet's world, broadphase proxy and all (a brick let go allocates nothing): its
+        // bounds and filter change in place, and its pairs are found again for the new shape and filter.
+        btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        world_->FollowMass(&body);
+        world_->updateSingleAabb(&body);
+        statics_->PairAgain(proxy);
+    } else {
+        world_->addRigidBody(&body, group, mask);
+        b.inWorld = true;
+    }
     // Bullet sets its own gravity on add; ours goes after.
     if (b.movedByCode) {
         // Asleep until code moves it (awakeMovedByCode_); it stands where it was built, at rest.

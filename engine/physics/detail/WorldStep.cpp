@@ -321,13 +321,20 @@ void WorldImpl::DispatchTriggerEvents() {
 bool WorldImpl::Current(const TriggerPair& p) const { return std::binary_search(pairs_.begin(), pairs_.end(), p); }
 
 void WorldImpl::EndPairsOf(const Ref<Collider>& ref) {
-    std::vector<TriggerPair> ended;
+    // The ended pairs go to the end of a shared list: an Exit callback may end other colliders' pairs,
+    // which then take the places after these, and hand them back before this call goes on.
+    const size_t first = ended_.size();
     for (const TriggerPair& p : pairs_)
-        if (p.Involves(ref)) ended.push_back(p);
-    if (ended.empty()) return;
+        if (p.Involves(ref)) ended_.push_back(p);
+    if (ended_.size() == first) return;
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const TriggerPair& p) { return p.Involves(ref); }),
                  pairs_.end());
-    for (const TriggerPair& p : ended) Send(Event::Exit, p);
+    const size_t last = ended_.size();
+    for (size_t i = first; i < last; ++i) {
+        const TriggerPair p = ended_[i];  // by value: a nested call may grow the list
+        Send(Event::Exit, p);
+    }
+    ended_.resize(first);
 }
 
 void WorldImpl::Send(Event e, const TriggerPair& p) {
