@@ -30,8 +30,13 @@ void WorldImpl::Step(float dt) {
     statics_->Flush();
     SyncMovedByCode();
     triggers_.Flush();  // after the moves: new triggers are usually placed just after being made
-    for (auto& b : bodies_)
-        if (b->solids.size() > 1 && !b->movedByCode) b->stepStart = b->body->getWorldTransform();
+    // Bullet's list of the bodies it integrates holds just the dynamic ones in its world: the standing
+    // bricks' bodies (a thousand on a long track) are never visited here.
+    const btAlignedObjectArray<btRigidBody*>& dynamic = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < dynamic.size(); ++i) {
+        BodyRecord& b = *static_cast<BodyRecord*>(dynamic[i]->getUserPointer());
+        if (b.solids.size() > 1) b.stepStart = b.body->getWorldTransform();
+    }
     world_->stepSimulation(dt, 0, dt);  // no substeps: exactly one step of dt
     SleepStillMovedByCode();
     WriteBackDynamic();
@@ -162,9 +167,10 @@ void WorldImpl::SleepStillMovedByCode() {
 
 // 3. Dynamic bodies hand their placement back to their objects.
 void WorldImpl::WriteBackDynamic() {
-    for (auto& rec : bodies_) {
-        BodyRecord& b = *rec;
-        if (b.movedByCode || !b.inWorld || !b.body->isActive()) continue;
+    const btAlignedObjectArray<btRigidBody*>& dynamic = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < dynamic.size(); ++i) {
+        BodyRecord& b = *static_cast<BodyRecord*>(dynamic[i]->getUserPointer());
+        if (b.movedByCode || !b.body->isActive()) continue;
         if (b.solids.size() > 1) ClampCompoundMotion(b);
         const btTransform w = b.body->getWorldTransform() * b.offset.inverse();  // the object's placement
         b.transform->SetPositionAndRotation(ToGlm(w.getOrigin()), ToGlm(w.getRotation()));
