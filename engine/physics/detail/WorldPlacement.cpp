@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/Poses.h"
 #include "engine/physics/detail/ShapeQueries.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -30,6 +31,7 @@ void SwapRemove(std::vector<T*>& list, T* item) {
 }  // namespace
 
 WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), owner_(owner) {
+    UseBulletMemoryPools();  // before anything of Bullet's is made
     // Bullet's default pools of 4,096 contact manifolds and collision algorithms are written through when
     // made, a tenth of a headless start in page faults; a race uses far fewer (past a pool's end Bullet
     // takes memory from the heap).

@@ -1,0 +1,84 @@
+#include "engine/physics/detail/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_BULLET_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_BULLET_POOLS 0
+#endif
+#endif
+#ifndef ENGINE_BULLET_POOLS
+#define ENGINE_BULLET_POOLS 1
+#endif
+
+namespace engine::detail {
+namespace {
+
+// Classes of 64 bytes up to 256 hold Bullet's small blocks (tree nodes 56, proxies 88, shapes, manifolds'
+// pool pages are larger and go to the heap as before).
+constexpr size_t kClassBytes = 64;
+constexpr uint32_t kClasses = 4;
+constexpr uint32_t kUnpooled = UINT32_MAX;
+
+// Sits just before every block handed out; 16 bytes, so 16-byte alignment carries over from malloc.
+struct alignas(16) Header {
+    void* base;      // what malloc returned
+    uint32_t klass;  // size class, or kUnpooled
+};
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local FreeBlock* tFree[kClasses] = {};
+
+void* Allocate(size_t size, int alignment) {
+    const size_t align = alignment > 16 ? static_cast<size_t>(alignment) : 16;
+    if (ENGINE_BULLET_POOLS && align == 16 && size <= kClassBytes * kClasses) {
+        const uint32_t k = size == 0 ? 0 : static_cast<uint32_t>((size - 1) / kClassBytes);
+        if (FreeBlock* block = tFree[k]) {
+            tFree[k] = block->next;
+            return block;
+        }
+        auto* base = static_cast<char*>(std::malloc(sizeof(Header) + (k + 1) * kClassBytes));
+        if (!base) return nullptr;
+        *reinterpret_cast<Header*>(base) = {base, k};
+        return base + sizeof(Header);
+    }
+    auto* base = static_cast<char*>(std::malloc(size + align + sizeof(Header)));
+    if (!base) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(base + sizeof(Header));
+    auto* block = reinterpret_cast<char*>((start + align - 1) & ~(static_cast<uintptr_t>(align) - 1));
+    *reinterpret_cast<Header*>(block - sizeof(Header)) = {base, kUnpooled};
+    return block;
+}
+
+void Free(void* block) {
+    if (!block) return;
+    const Header& h = *reinterpret_cast<Header*>(static_cast<char*>(block) - sizeof(Header));
+    if (h.klass < kClasses) {
+        auto* f = static_cast<FreeBlock*>(block);
+        f->next = tFree[h.klass];
+        tFree[h.klass] = f;
+        return;
+    }
+    std::free(h.base);
+}
+
+}  // namespace
+
+void UseBulletMemoryPools() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustomAligned(Allocate, Free);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace engine::detail
