@@ -267,3 +267,51 @@ TEST_F(Bodies, SleepingBodyWakesWhenItsSupportGoesAndStillReportsWhileAsleep) {
     EXPECT_FALSE(rb->isSleeping());
     EXPECT_LT(crate->transform()->position().y, 0.3f) << "nothing holds it up any more";
 }
+
+// A body that stays in the simulation while its flags change keeps meeting what it touched: resting on the
+// ground through kinematic and back, a solid turned trigger and back, a resized box.
+TEST_F(Bodies, ABodyChangedInPlaceKeepsMeetingWhatItTouches) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject*);
+        float restY;  // where it rests afterwards
+    };
+    const Case cases[] = {
+        {"kinematic and back",
+         [](GameObject* o) {
+             o->GetComponent<Rigidbody>()->SetIsKinematic(true);
+             o->GetComponent<Rigidbody>()->SetIsKinematic(false);
+         },
+         0.5f},
+        {"trigger and back",
+         [](GameObject* o) {
+             o->GetComponent<BoxCollider>()->SetIsTrigger(true);
+             o->GetComponent<BoxCollider>()->SetIsTrigger(false);
+         },
+         0.5f},
+        {"every axis frozen and back",
+         [](GameObject* o) {
+             o->GetComponent<Rigidbody>()->SetFreezePosition(FreezeAxes::All());
+             o->GetComponent<Rigidbody>()->SetFreezeRotation(FreezeAxes::All());
+             o->GetComponent<Rigidbody>()->SetFreezePosition({});
+             o->GetComponent<Rigidbody>()->SetFreezeRotation({});
+         },
+         0.5f},
+        {"grown", [](GameObject* o) { o->GetComponent<BoxCollider>()->SetSize(glm::vec3(2.0f)); }, 1.0f},
+    };
+    Ground();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* crate = Box("Crate", {0, 0.5f, 0}, glm::vec3(1.0f));
+        crate->AddComponent<Rigidbody>();
+        Step(150);  // settled, and asleep by now
+        ASSERT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+        for (int i = 0; i < 3; ++i) {  // changed again and again, with steps in between
+            c.change(crate);
+            Step(i == 2 ? 120 : 1);
+        }
+        EXPECT_NEAR(crate->transform()->position().y, c.restY, 0.03f) << "rests on the ground, not in or under it";
+        Destroy(crate);
+        Step();
+    }
+}
