@@ -1,15 +1,14 @@
 // BM_PhysicsStep: one physics step of a busy field: 200 static boxes, 50 dynamic bodies raining through 20 triggers, and
 // a kinematic sweeper; heap allocations per step in steady state (ours through operator new, Bullet's
-// through its own allocator hook), which should both be zero.
+// as the blocks its free lists take from the heap), which should both be zero.
 // Drops are thrown up again before they could fall asleep: Bullet's broadphase moves a proxy between
-// its two trees when a body sleeps or wakes, which allocates a node; that is an event, not step work.
+// its two trees when a body sleeps or wakes, which needs a node (from the free lists once warm).
 //
 // BM_PhysicsStatic/N: a step with N static box colliders and 10 moving bodies; ratioTo100 (over the
 // Arg(100) run before it) should stay near 1, since static colliders cost a step nothing.
 // BM_PlaceStaticColliders/N: making N static colliders and the first step with them (O(N log N)).
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,20 +26,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/BulletMemory.h"
 
 namespace {
 
-std::atomic<long long> gBulletAllocations{0};
-void* CountedBulletAlloc(size_t size) {
-    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-// Before any Bullet object exists, so every Bullet allocation goes through the counter.
-const bool kBulletHooked = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
-    return true;
-}();
+// Bullet's blocks come from the physics world's free lists; what they take from the heap is counted there.
+long long BulletAllocations() { return engine::detail::BulletHeapBlocks(); }
 
 class TriggerCounter : public engine::Component {
     ENGINE_COMPONENT(TriggerCounter)
@@ -117,15 +108,14 @@ struct Field {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    (void)kBulletHooked;
     Field field;
     for (int i = 0; i < 3000; ++i) field.Step();  // settle: pair caches, pools and lists reach their size
     const long long ours = bench_support::Allocations();
-    const long long bullet = gBulletAllocations.load();
+    const long long bullet = BulletAllocations();
     for (auto _ : state) field.Step();
     const double steps = static_cast<double>(state.iterations());
     state.counters["allocs_per_step"] = static_cast<double>(bench_support::Allocations() - ours) / steps;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(gBulletAllocations.load() - bullet) / steps;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(BulletAllocations() - bullet) / steps;
     long long events = 0;
     for (const TriggerCounter* c : field.counters) events += c->enters + c->exits;
     state.counters["trigger_pairs"] = field.physics.triggerPairCount();
@@ -175,13 +165,13 @@ void BM_PhysicsStatic(benchmark::State& state) {
     StaticTrack track(tiles);
     for (int i = 0; i < 500; ++i) track.Step();
     const long long ours = bench_support::Allocations();
-    const long long bullet = gBulletAllocations.load();
+    const long long bullet = BulletAllocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) track.Step();
     const double steps = static_cast<double>(state.iterations());
     const double perStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
     state.counters["allocs_per_step"] = static_cast<double>(bench_support::Allocations() - ours) / steps;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(gBulletAllocations.load() - bullet) / steps;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(BulletAllocations() - bullet) / steps;
     if (tiles == 100)
         gStepSecondsAt100 = perStep;
     else if (gStepSecondsAt100 > 0.0)

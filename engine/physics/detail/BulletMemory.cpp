@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,7 @@ struct FreeBlock {
     FreeBlock* next;
 };
 thread_local FreeBlock* tFree[kClasses] = {};
+std::atomic<long long> gHeapBlocks{0};
 
 void* Allocate(size_t size, int alignment) {
     const size_t align = alignment > 16 ? static_cast<size_t>(alignment) : 16;
@@ -46,11 +48,13 @@ void* Allocate(size_t size, int alignment) {
             tFree[k] = block->next;
             return block;
         }
+        gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
         auto* base = static_cast<char*>(std::malloc(sizeof(Header) + (k + 1) * kClassBytes));
         if (!base) return nullptr;
         *reinterpret_cast<Header*>(base) = {base, k};
         return base + sizeof(Header);
     }
+    gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
     auto* base = static_cast<char*>(std::malloc(size + align + sizeof(Header)));
     if (!base) return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(base + sizeof(Header));
@@ -72,6 +76,8 @@ void Free(void* block) {
 }
 
 }  // namespace
+
+long long BulletHeapBlocks() { return gHeapBlocks.load(std::memory_order_relaxed); }
 
 void UseBulletMemoryPools() {
     static const bool installed = [] {

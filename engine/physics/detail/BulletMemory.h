@@ -10,4 +10,7 @@ namespace engine::detail {
 
 void UseBulletMemoryPools();
 
+// Blocks the lists have taken from the heap so far (every Bullet block under the address sanitizer).
+long long BulletHeapBlocks();
+
 }  // namespace engine::detail
