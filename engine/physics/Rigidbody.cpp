@@ -157,6 +157,7 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
     }
     record_->hasMovePosition = true;
     record_->movePosition = position;
+    world_->impl().QueueMove(*record_);
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
@@ -166,6 +167,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     }
     record_->hasMoveRotation = true;
     record_->moveRotation = rotation;
+    world_->impl().QueueMove(*record_);
 }
 
 bool Rigidbody::isSleeping() const { return record_ && !record_->movedByCode && !record_->body->isActive(); }

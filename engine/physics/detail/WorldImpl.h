@@ -88,6 +88,7 @@ struct BodyRecord {
     uint32_t syncedVersion = 0;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
+    bool moveQueued = false;  // listed in WorldImpl::moves_
     glm::vec3 movePosition{0.0f};
     glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     size_t index = 0;  // in WorldImpl::bodies_
@@ -130,6 +131,8 @@ public:
     // without looking at the hierarchy, which may be half torn down.
     void RemoveBody(Rigidbody* rb, bool quiet = false);
     void BodyChanged(Rigidbody* rb);
+    // MovePosition or MoveRotation was called: the next step applies it.
+    void QueueMove(BodyRecord& b);
 
     // The step (WorldStep.cpp).
     void Step(float dt);
@@ -200,6 +203,7 @@ private:
     // Bodies moved by code that code has moved lately. The others sleep, so Bullet's passes over
     // kinematic bodies (kinematic state, bounds) skip them: a standing kinematic body costs no step time.
     std::vector<BodyRecord*> awakeMovedByCode_;
+    std::vector<BodyRecord*> moves_;  // bodies with a MovePosition or MoveRotation for the next step
 
     // Transforms with colliders, watched through their physics slot; the ones that moved since the last
     // step are listed in queued_ (each once).

@@ -50,6 +50,7 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     colliders_.reserve(256);
     bodies_.reserve(64);
     moved_.reserve(128);
+    moves_.reserve(32);
     watched_.reserve(256);
     queued_.reserve(128);
     syncing_.reserve(128);
@@ -374,6 +375,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb, bool quiet) {
     rb->record_ = nullptr;
     rb->world_ = nullptr;
     ForgetAwake(*b);
+    if (b->moveQueued) moves_.erase(std::find(moves_.begin(), moves_.end(), b));
 
     // Its colliders go to an outer body, or become static.
     std::vector<ColliderRecord*> attached(b->solids);
@@ -395,6 +397,12 @@ void WorldImpl::RemoveBody(Rigidbody* rb, bool quiet) {
     std::sort(outer.begin(), outer.end());
     outer.erase(std::unique(outer.begin(), outer.end()), outer.end());
     for (BodyRecord* o : outer) RebuildBody(*o);
+}
+
+void WorldImpl::QueueMove(BodyRecord& b) {
+    if (b.moveQueued) return;
+    b.moveQueued = true;
+    moves_.push_back(&b);
 }
 
 void WorldImpl::BodyChanged(Rigidbody* rb) {

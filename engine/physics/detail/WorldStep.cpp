@@ -46,11 +46,17 @@ void WorldImpl::Step(float dt) {
 
 // 1. Placements changed by code go to Bullet.
 void WorldImpl::SyncMovedByCode() {
-    for (auto& rec : bodies_) {
-        BodyRecord& b = *rec;
-        if (b.hasMovePosition) b.transform->SetPosition(b.movePosition);
-        if (b.hasMoveRotation) b.transform->SetRotation(b.moveRotation);
-        b.hasMovePosition = b.hasMoveRotation = false;
+    for (BodyRecord* b : moves_) {
+        if (b->hasMovePosition) b->transform->SetPosition(b->movePosition);
+        if (b->hasMoveRotation) b->transform->SetRotation(b->moveRotation);
+        b->hasMovePosition = b->hasMoveRotation = b->moveQueued = false;
+    }
+    moves_.clear();
+    // Only bodies in Bullet's world have a placement there to keep up (its object list holds nothing but
+    // them); the others, moved by code with triggers only, leave those to follow on their own.
+    const btCollisionObjectArray& inWorld = world_->getCollisionObjectArray();
+    for (int i = 0; i < inWorld.size(); ++i) {
+        BodyRecord& b = *static_cast<BodyRecord*>(inWorld[i]->getUserPointer());
         const uint32_t version = b.transform->version();
         if (version == b.syncedVersion) continue;
         b.syncedVersion = version;
@@ -59,7 +65,6 @@ void WorldImpl::SyncMovedByCode() {
         // A body moved by code keeps its previous placement as the interpolation start: Bullet derives its
         // velocity from the difference, which is what pushes dynamic bodies away.
         body.setWorldTransform(pose);
-        if (!b.inWorld) continue;  // moved by code without a solid: its triggers follow on their own
         if (b.movedByCode) {
             WakeMovedByCode(b);
         } else {

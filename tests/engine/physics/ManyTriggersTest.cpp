@@ -2,6 +2,7 @@
 // track before it takes part in a step, some bricks leaving again before their first step or later.
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
+#include <cmath>
 #include <set>
 
 using namespace engine;
@@ -31,17 +32,25 @@ protected:
     }
     static std::string Name(int wall, int brick) { return "B" + std::to_string(wall) + "_" + std::to_string(brick); }
 
-    // A kinematic runner carried along z by code one unit per step, through brick 15 of every wall.
-    GameObject* Runner() {
-        GameObject* runner = Box("Runner", {0.25f, 0.25f, 1}, {0.2f, 0.4f, 0.2f});
+    // A kinematic runner carried along z by code one unit per step, through brick 15 of every wall: a
+    // solid placed by its transform, or a trigger of its own moved with MovePosition.
+    GameObject* Runner(bool trigger = false) {
+        GameObject* runner = Box("Runner", {0.25f, 0.25f, 1}, {0.2f, 0.4f, 0.2f}, trigger);
         Kinematic(runner);
         return runner;
     }
     void Run(GameObject* runner, float toZ) {
-        while (runner->transform()->position().z < toZ) {
-            runner->transform()->SetPosition(runner->transform()->position() + glm::vec3(0, 0, 1));
+        Rigidbody* body = runner->GetComponent<Rigidbody>();
+        const bool byMove = runner->GetComponent<BoxCollider>()->isTrigger();
+        for (float z = runner->transform()->position().z; z < toZ;) {
+            z += 1.0f;
+            if (byMove)
+                body->MovePosition({0.25f, 0.25f, z});
+            else
+                runner->transform()->SetPosition({0.25f, 0.25f, z});
             Step();
         }
+        EXPECT_FLOAT_EQ(runner->transform()->position().z, std::ceil(toZ));
     }
     // The bricks that heard the runner enter.
     static std::set<std::string> Entered() {
@@ -84,5 +93,15 @@ TEST_F(ManyTriggers, BricksPutBackOrMovedAwayAreMetWhereTheyStandNow) {
     std::set<std::string> expected;
     for (int k = 0; k < 6; ++k)
         if (k != 2) expected.insert(Name(k, k == 5 ? 16 : 15));
+    EXPECT_EQ(Entered(), expected);
+}
+
+TEST_F(ManyTriggers, ATriggerRunnerMovedByMovePositionMeetsThemToo) {
+    Walls();
+    GameObject* runner = Runner(true);
+    Step();
+    Run(runner, 10.0f * kWalls + 5);
+    std::set<std::string> expected;
+    for (int k = 0; k < kWalls; ++k) expected.insert(Name(k, 15));
     EXPECT_EQ(Entered(), expected);
 }
