@@ -179,7 +179,9 @@ private:
     bool Current(const TriggerPair& p) const;
     void EndPairsOf(const Ref<Collider>& ref);
 
-    void CollectCandidates(const btVector3& min, const btVector3& max);
+    // Every collider whose bounds touch the box, from Bullet's trees (solids), the trigger tree, or both.
+    enum class Among { Solids, Triggers, All };
+    void CollectCandidates(const btVector3& min, const btVector3& max, Among among);
     void Watch(ColliderRecord& r);
     void Unwatch(ColliderRecord& r);
     void SyncCollider(ColliderRecord& r);

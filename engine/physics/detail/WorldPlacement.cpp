@@ -523,13 +523,13 @@ void WorldImpl::ConfigureBody(BodyRecord& b, bool wasMovedByCode, bool wasBuilt)
 }
 
 void WorldImpl::WakeBodiesNear(const btVector3& min, const btVector3& max) {
-    CollectCandidates(min, max);
+    CollectCandidates(min, max, Among::Solids);  // bodies are in Bullet's trees
     for (const btCollisionObject* o : candidates_)
         if (o->getUserIndex() == kBodyTag) const_cast<btCollisionObject*>(o)->activate(true);
     candidates_.clear();
 }
 
-void WorldImpl::CollectCandidates(const btVector3& min, const btVector3& max) {
+void WorldImpl::CollectCandidates(const btVector3& min, const btVector3& max, Among among) {
     struct Collector : btDbvt::ICollide {
         std::vector<const btCollisionObject*>* out = nullptr;
         void Process(const btDbvtNode* leaf) override {
@@ -541,8 +541,9 @@ void WorldImpl::CollectCandidates(const btVector3& min, const btVector3& max) {
     collector.out = &candidates_;
     candidates_.clear();
     const btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
-    for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, queryStack_, collector);
-    triggers_.Collect(min, max, candidates_);
+    if (among != Among::Triggers)
+        for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, queryStack_, collector);
+    if (among != Among::Solids) triggers_.Collect(min, max, candidates_);
 }
 
 }  // namespace engine::detail

@@ -277,7 +277,8 @@ void WorldImpl::Query(ColliderRecord& q) {
         mn.setMin(pmn);
         mx.setMax(pmx);
     }
-    CollectCandidates(mn, mx);
+    // A solid pairs only with triggers, which all live in the trigger tree.
+    CollectCandidates(mn, mx, q.trigger ? Among::All : Among::Triggers);
     for (const btCollisionObject* o : candidates_) {
         if (o->getUserIndex() == kColliderTag) {
             TestPair(q, *static_cast<ColliderRecord*>(o->getUserPointer()));
