@@ -17,6 +17,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/PoolAllocator.h"
+#include "engine/base/PooledNew.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -45,7 +47,10 @@ enum : int {
     kGroupMovedByCode = 4,
 };
 
+// Records come from the engine's pooled memory, like the objects they stand for: a wall of bricks laid
+// during a race registers its colliders and bodies without asking the heap.
 struct ColliderRecord {
+    ENGINE_POOLED_NEW
     Collider* collider = nullptr;
     Ref<Collider> ref;
     Transform* transform = nullptr;
@@ -71,6 +76,7 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
+    ENGINE_POOLED_NEW
     Rigidbody* rigidbody = nullptr;
     Transform* transform = nullptr;
     // With one solid collider the Bullet body is that collider's shape, placed at the collider (so
@@ -80,8 +86,8 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     btTransform offset = btTransform::getIdentity();
     btTransform stepStart = btTransform::getIdentity();  // Bullet placement before the step
-    std::vector<ColliderRecord*> solids;    // the shape's parts, in order
-    std::vector<ColliderRecord*> triggers;  // trigger colliders that follow this body
+    PooledVector<ColliderRecord*> solids;    // the shape's parts, in order
+    PooledVector<ColliderRecord*> triggers;  // trigger colliders that follow this body
     bool inWorld = false;  // in Bullet's world: not when moved by code without a solid (see RebuildBody)
     bool built = false;    // RebuildBody has run
     bool movedByCode = false;  // as placed: kinematic or every axis frozen
@@ -211,7 +217,7 @@ private:
     // step are listed in queued_ (each once).
     struct Watched {
         Transform* transform = nullptr;
-        std::vector<ColliderRecord*> colliders;
+        PooledVector<ColliderRecord*> colliders;
         bool queued = false;
     };
     std::vector<Watched> watched_;

@@ -15,13 +15,15 @@
 #include "engine/physics/detail/ShapeQueries.h"
 #include "engine/physics/detail/WorldImpl.h"
 
+#include "engine/base/ScratchVector.h"
+
 namespace engine::detail {
 namespace {
 
 glm::vec3 AbsScale(const Transform* t) { return glm::abs(t->lossyScale()); }
 
-template <class T>
-void SwapRemove(std::vector<T*>& list, T* item) {
+template <class List, class T>
+void SwapRemove(List& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
     *it = list.back();
@@ -347,19 +349,19 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     rb->world_ = &owner_;
 
     // Colliders below that were static, or attached to an outer body, now belong to this one.
-    std::vector<Collider*> below;
-    rb->gameObject()->GetComponentsInChildren(below);
-    std::vector<BodyRecord*> outer;
-    for (Collider* c : below) {
+    ScratchVector<Collider*> below;
+    rb->gameObject()->GetComponentsInChildren(*below);
+    ScratchVector<BodyRecord*> outer;
+    for (Collider* c : *below) {
         ColliderRecord* r = c->record_;
         if (!r || c->world_ != &owner_ || r->body == &b || FindBody(*r) != &b) continue;
-        if (r->body && !r->trigger) outer.push_back(r->body);
+        if (r->body && !r->trigger) outer->push_back(r->body);
         Unplace(*r, false);
         Place(*r, false);
     }
-    std::sort(outer.begin(), outer.end());
-    outer.erase(std::unique(outer.begin(), outer.end()), outer.end());
-    for (BodyRecord* o : outer) RebuildBody(*o);
+    std::sort(outer->begin(), outer->end());
+    outer->erase(std::unique(outer->begin(), outer->end()), outer->end());
+    for (BodyRecord* o : *outer) RebuildBody(*o);
     RebuildBody(b);
 }
 
@@ -378,13 +380,14 @@ void WorldImpl::RemoveBody(Rigidbody* rb, bool quiet) {
     if (b->moveQueued) moves_.erase(std::find(moves_.begin(), moves_.end(), b));
 
     // Its colliders go to an outer body, or become static.
-    std::vector<ColliderRecord*> attached(b->solids);
-    attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
-    for (ColliderRecord* r : attached) Unplace(*r, false);
-    std::vector<BodyRecord*> outer;
-    for (ColliderRecord* r : attached) {
+    ScratchVector<ColliderRecord*> attached;
+    attached->assign(b->solids.begin(), b->solids.end());
+    attached->insert(attached->end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderRecord* r : *attached) Unplace(*r, false);
+    ScratchVector<BodyRecord*> outer;
+    for (ColliderRecord* r : *attached) {
         Place(*r, false, !quiet);
-        if (r->body && !r->trigger) outer.push_back(r->body);
+        if (r->body && !r->trigger) outer->push_back(r->body);
     }
 
     const size_t i = b->index;
@@ -394,9 +397,9 @@ void WorldImpl::RemoveBody(Rigidbody* rb, bool quiet) {
     }
     bodies_.pop_back();  // frees the record
 
-    std::sort(outer.begin(), outer.end());
-    outer.erase(std::unique(outer.begin(), outer.end()), outer.end());
-    for (BodyRecord* o : outer) RebuildBody(*o);
+    std::sort(outer->begin(), outer->end());
+    outer->erase(std::unique(outer->begin(), outer->end()), outer->end());
+    for (BodyRecord* o : *outer) RebuildBody(*o);
 }
 
 void WorldImpl::QueueMove(BodyRecord& b) {
