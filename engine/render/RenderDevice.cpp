@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -83,9 +84,20 @@ void RenderDevice::DestroyMesh(MeshId id) {
         Log::Warning("RenderDevice: DestroyMesh of a mesh that does not exist (" + std::to_string(id) + ")");
         return;
     }
+    if (meshes_[id].ownsLods) {
+        const MeshInfo info = meshes_[id];
+        for (uint8_t i = 0; i < info.lodCount; ++i)
+            if (meshes_[info.lods[i].mesh].alive) DestroyMesh(info.lods[i].mesh);
+    }
     ReleaseMesh(id);
     meshes_[id] = MeshInfo{};
     freeIds_.push_back(id);
+    // The id will be reused: no mesh may keep it as a level.
+    for (MeshInfo& m : meshes_) {
+        auto end = std::remove_if(m.lods.begin(), m.lods.begin() + m.lodCount,
+                                  [&](const MeshLod& lod) { return lod.mesh == id; });
+        m.lodCount = static_cast<uint8_t>(end - m.lods.begin());
+    }
     for (MeshId& b : builtin_)
         if (b == id) b = kNoMesh;
 }
@@ -94,11 +106,43 @@ MeshId RenderDevice::GetMesh(std::string_view builtinName) {
     const auto names = MeshLibrary::names();
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] != builtinName) continue;
-        if (builtin_[i] == kNoMesh) builtin_[i] = CreateMesh(*MeshLibrary::Find(builtinName));
+        if (builtin_[i] == kNoMesh) {
+            const MeshId id = CreateMesh(*MeshLibrary::Find(builtinName));
+            builtin_[i] = id;
+            std::array<MeshLod, kMaxLods> lods{};
+            size_t count = 0;
+            for (const MeshLibrary::Lod& lod : MeshLibrary::Lods(builtinName))
+                if (count < kMaxLods) lods[count++] = {CreateMesh(lod.mesh), lod.belowPixels};
+            if (id != kNoMesh && count > 0) {
+                SetMeshLods(id, {lods.data(), count});
+                meshes_[id].ownsLods = true;
+            }
+        }
         return builtin_[i];
     }
     MeshLibrary::Get(builtinName);  // logs the unknown name
     return kNoMesh;
+}
+
+void RenderDevice::SetMeshLods(MeshId mesh, std::span<const MeshLod> lods) {
+    if (mesh == kNoMesh || mesh >= meshes_.size() || !meshes_[mesh].alive) {
+        Log::Error("RenderDevice: SetMeshLods of a mesh that does not exist (" + std::to_string(mesh) + ")");
+        return;
+    }
+    MeshInfo& info = meshes_[mesh];
+    info.lodCount = 0;
+    float last = std::numeric_limits<float>::infinity();
+    for (const MeshLod& lod : lods) {
+        const bool alive = lod.mesh != kNoMesh && lod.mesh < meshes_.size() && meshes_[lod.mesh].alive;
+        if (!alive || lod.mesh == mesh || !(lod.belowPixels > 0.0f) || lod.belowPixels >= last ||
+            info.lodCount == kMaxLods) {
+            Log::Error("RenderDevice: SetMeshLods needs at most " + std::to_string(kMaxLods) +
+                       " other live meshes with falling thresholds; levels from the bad one on are ignored");
+            break;
+        }
+        info.lods[info.lodCount++] = lod;
+        last = lod.belowPixels;
+    }
 }
 
 // --- Frame state ---
@@ -129,6 +173,8 @@ void RenderDevice::BeginFrame(int width, int height, const glm::vec4& clearColor
     settings_.height = height;
     settings_.clearColor = clearColor;
     frustum_ = kIdentityFrustum;
+    clipW_ = {0.0f, 0.0f, 0.0f, 1.0f};
+    pixelsPerUnit_ = 0.5f * static_cast<float>(height);
     inFrame_ = true;
     in2D_ = false;
     culledPending_ = 0;
@@ -159,6 +205,9 @@ void RenderDevice::SetCamera(const glm::mat4& view, const glm::mat4& proj, const
                               {m[0][2], m[1][2], m[2][2], m[3][2]},
                               {m[0][3], m[1][3], m[2][3], m[3][3]}};
     frustum_ = {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    clipW_ = row[3];
+    // Clip y over w spans -1..1 over the frame's height; proj[1][1] is clip y per view unit.
+    pixelsPerUnit_ = 0.5f * static_cast<float>(settings_.height) * std::abs(proj[1][1]);
     for (glm::vec4& p : frustum_) {
         const float len = glm::length(glm::vec3(p));
         if (len > 0.0f) p /= len;
@@ -192,14 +241,19 @@ void RenderDevice::ClearSky() { settings_.sky = false; }
 
 // --- Meshes in the frame ---
 
-bool RenderDevice::IsCulled(const MeshInfo& info, const glm::mat4& m) const {
-    const glm::vec3 c(m * glm::vec4(info.center, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                  glm::length(glm::vec3(m[2]))});
-    const float r = info.radius * scale;
+bool RenderDevice::IsCulled(const glm::vec3& c, float r) const {
     for (const glm::vec4& p : frustum_)
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
     return false;
+}
+
+MeshId RenderDevice::PickLod(MeshId mesh, const MeshInfo& info, const glm::vec3& c, float r) const {
+    const float w = glm::dot(glm::vec3(clipW_), c) + clipW_.w;
+    if (!(w > 1e-4f)) return mesh;  // at or behind the eye: the full mesh
+    const float pixels = 2.0f * r * pixelsPerUnit_ / w;
+    MeshId picked = mesh;
+    for (uint8_t i = 0; i < info.lodCount && pixels < info.lods[i].belowPixels; ++i) picked = info.lods[i].mesh;
+    return picked;
 }
 
 void RenderDevice::AddMeshCall(MeshId mesh, const glm::vec4& color, bool lit, std::span<const glm::mat4> transforms,
@@ -219,17 +273,33 @@ void RenderDevice::AddMeshCall(MeshId mesh, const glm::vec4& color, bool lit, st
     }
     if (color.a <= 0.0f || transforms.empty()) return;
     const MeshInfo& info = meshes_[mesh];
-    const auto first = static_cast<uint32_t>(staging_.size());
+    // Runs of instances drawn with the same level become one call each; the batching merges them again.
+    MeshId runMesh = kNoMesh;
+    auto first = static_cast<uint32_t>(staging_.size());
+    auto closeRun = [&] {
+        const auto count = static_cast<uint32_t>(staging_.size()) - first;
+        if (count > 0)
+            calls_.push_back({runMesh, color, lit, color.a < 1.0f, first, count, static_cast<uint32_t>(calls_.size())});
+        first = static_cast<uint32_t>(staging_.size());
+    };
     for (size_t i = 0; i < transforms.size(); ++i) {
-        if (IsCulled(info, transforms[i])) {
+        const glm::mat4& m = transforms[i];
+        const glm::vec3 c(m * glm::vec4(info.center, 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                      glm::length(glm::vec3(m[2]))});
+        const float r = info.radius * scale;
+        if (IsCulled(c, r)) {
             ++culledPending_;
             continue;
         }
-        staging_.push_back({transforms[i], instanceColors.empty() ? glm::vec4(1.0f) : instanceColors[i]});
+        const MeshId drawn = info.lodCount ? PickLod(mesh, info, c, r) : mesh;
+        if (drawn != runMesh) {
+            closeRun();
+            runMesh = drawn;
+        }
+        staging_.push_back({m, instanceColors.empty() ? glm::vec4(1.0f) : instanceColors[i]});
     }
-    const auto count = static_cast<uint32_t>(staging_.size()) - first;
-    if (count == 0) return;
-    calls_.push_back({mesh, color, lit, color.a < 1.0f, first, count, static_cast<uint32_t>(calls_.size())});
+    closeRun();
 }
 
 void RenderDevice::DrawMeshInstances(MeshId mesh, const glm::vec4& color, bool lit,
@@ -311,15 +381,58 @@ void RenderDevice::DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape
     const Rect uv = SpriteAtlas::Get().CellUV(shape);
     const float mode = static_cast<float>(QuadMode::Atlas);
     auto v = [&](float t) { return uv.y + uv.height * std::clamp(t, 0.0f, 1.0f); };
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
+    SimplifyStrip(points);
+    for (size_t i = 0, next = 1; next < points.size(); i = next++) {
+        while (!stripKeep_[next]) ++next;
         const StripPoint3D& a = points[i];
-        const StripPoint3D& b = points[i + 1];
+        const StripPoint3D& b = points[next];
         const uint32_t ca = PackColor(a.color), cb = PackColor(b.color);
         const QuadVertex3D q[4] = {{a.left, {uv.x, v(a.v)}, ca, mode, 0.0f},
                                    {a.right, {uv.x + uv.width, v(a.v)}, ca, mode, 0.0f},
                                    {b.right, {uv.x + uv.width, v(b.v)}, cb, mode, 0.0f},
                                    {b.left, {uv.x, v(b.v)}, cb, mode, 0.0f}};
         AddQuad3D(effectVerts_, effectBatches_, q, blend, nullptr);
+    }
+}
+
+// Splits the strip at the point furthest from the straight, evenly spaced run between the ends of each
+// span until every left-out point lies within tolerance of that run: its edges' positions, colour and v are
+// what the merged quad interpolates there, so the picture stays the same.
+void RenderDevice::SimplifyStrip(std::span<const StripPoint3D> points) {
+    constexpr float kPositionTolerance = 0.004f;   // world units: under a pixel at the nearest trails
+    constexpr float kColorTolerance = 1.0f / 255;  // one step of an 8-bit channel
+    constexpr float kVTolerance = 1.0f / 512;
+    const auto n = static_cast<uint32_t>(points.size());
+    stripKeep_.assign(n, 0);
+    stripKeep_[0] = stripKeep_[n - 1] = 1;
+    stripSpans_.clear();
+    stripSpans_.push_back({0, n - 1});
+    while (!stripSpans_.empty()) {
+        const auto [a, b] = stripSpans_.back();
+        stripSpans_.pop_back();
+        const StripPoint3D& pa = points[a];
+        const StripPoint3D& pb = points[b];
+        float worst = 1.0f;
+        uint32_t split = 0;
+        for (uint32_t i = a + 1; i < b; ++i) {
+            const float t = static_cast<float>(i - a) / static_cast<float>(b - a);
+            const StripPoint3D& p = points[i];
+            const float left = glm::length(glm::mix(pa.left, pb.left, t) - p.left);
+            const float right = glm::length(glm::mix(pa.right, pb.right, t) - p.right);
+            const glm::vec4 dc = glm::abs(glm::mix(pa.color, pb.color, t) - p.color);
+            const float color = std::max({dc.r, dc.g, dc.b, dc.a});
+            const float dv = std::abs(pa.v + (pb.v - pa.v) * t - p.v);
+            const float error = std::max({std::max(left, right) / kPositionTolerance, color / kColorTolerance,
+                                          dv / kVTolerance});
+            if (error > worst) {
+                worst = error;
+                split = i;
+            }
+        }
+        if (split == 0) continue;
+        stripKeep_[split] = 1;
+        stripSpans_.push_back({a, split});
+        stripSpans_.push_back({split, b});
     }
 }
 

@@ -10,8 +10,9 @@
 //   ReadPixels(rgba)                        the last frame, bottom row first
 //
 // Mesh draws with the same mesh, colour and lit flag are merged into one instanced draw however many
-// calls they came from, so a scene walker may call DrawMeshInstances once per object. The recording
-// buffers are reused: once warmed up a frame allocates nothing.
+// calls they came from, so a scene walker may call DrawMeshInstances once per object. A mesh with
+// coarser levels (SetMeshLods; the round built-ins have them) is drawn with the coarsest one its size on
+// screen allows. The recording buffers are reused: once warmed up a frame allocates nothing.
 #include <array>
 #include <span>
 #include <string_view>
@@ -72,8 +73,18 @@ public:
     // Copies the geometry to the device. kNoMesh, with an error log, when it does not validate.
     MeshId CreateMesh(const MeshData& mesh);
     void DestroyMesh(MeshId id);
-    // A MeshLibrary primitive by name, created on first use. kNoMesh (logged) for an unknown name.
+    // A MeshLibrary primitive by name, created on first use with its coarser levels. kNoMesh (logged)
+    // for an unknown name.
     MeshId GetMesh(std::string_view builtinName);
+    // Instances of `mesh` whose bounding sphere spans fewer than belowPixels pixels of the frame's height
+    // are drawn with that level's mesh instead (levels finest first, falling thresholds; at most
+    // kMaxLods). The levels stay the caller's to destroy; an empty list turns levels off.
+    struct MeshLod {
+        MeshId mesh = kNoMesh;
+        float belowPixels = 0.0f;
+    };
+    static constexpr size_t kMaxLods = 3;
+    void SetMeshLods(MeshId mesh, std::span<const MeshLod> lods);
 
     // --- Frame ---
     void BeginFrame(int width, int height, const glm::vec4& clearColor);
@@ -95,6 +106,8 @@ public:
     void DrawShadowBlob(const glm::vec3& groundPos, float radius, float opacity = 0.35f);
     // Camera-facing effects: depth-tested, not depth-written, both sides visible, in submission order.
     void DrawQuads3D(std::span<const Quad3D> quads, SpriteShape shape, BlendMode blend = BlendMode::Alpha);
+    // Points that lie on the straight, even run between their neighbours (within a fraction of a pixel
+    // near the camera and a step of colour) are left out: a straight trail is drawn as one quad.
     void DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape shape, BlendMode blend = BlendMode::Alpha);
     // Text on the XY plane of world (x right, y up), laid out around the origin by the style's alignment;
     // style.size is in world units.
@@ -137,6 +150,9 @@ private:
         glm::vec3 center{0.0f};
         float radius = 0.0f;
         uint32_t triangles = 0;
+        std::array<MeshLod, kMaxLods> lods{};
+        uint8_t lodCount = 0;
+        bool ownsLods = false;  // built-ins: destroyed with the mesh
     };
     struct MeshCall {
         MeshId mesh;
@@ -158,7 +174,9 @@ private:
     void AddGlyphs2D(const Font& font, glm::vec2 offset, const glm::vec4* tint, float dilate, bool withSprites);
     void AddGlyphs3D(const Font& font, const glm::mat4& world, glm::vec2 offset, const glm::vec4* tint, float dilate,
                      bool withSprites);
-    bool IsCulled(const MeshInfo& info, const glm::mat4& m) const;
+    bool IsCulled(const glm::vec3& center, float radius) const;
+    void SimplifyStrip(std::span<const StripPoint3D> points);
+    MeshId PickLod(MeshId mesh, const MeshInfo& info, const glm::vec3& center, float radius) const;
     void UpdateScissor();
 
     FrameSettings settings_;
@@ -166,6 +184,8 @@ private:
     bool inFrame_ = false;
     bool in2D_ = false;
     std::array<glm::vec4, 6> frustum_{};
+    glm::vec4 clipW_{0.0f, 0.0f, 0.0f, 1.0f};  // the view-projection's last row: clip w of a world point
+    float pixelsPerUnit_ = 1.0f;                // frame pixels of a unit at clip w = 1, vertically
 
     std::vector<MeshInfo> meshes_;   // indexed by MeshId
     std::vector<MeshId> freeIds_;
@@ -179,6 +199,8 @@ private:
 
     std::vector<QuadVertex3D> shadowVerts_, effectVerts_, verts3D_;
     std::vector<QuadBatch3D> shadowBatches_, effectBatches_;
+    std::vector<uint8_t> stripKeep_;
+    std::vector<std::pair<uint32_t, uint32_t>> stripSpans_;
 
     std::vector<QuadVertex2D> verts2D_;
     std::vector<QuadBatch2D> batches2D_;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +21,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
@@ -301,6 +305,79 @@ TEST_F(HeadlessRenderTest, OutlinedTextHasADarkRimAroundLightGlyphs) {
         }
     EXPECT_GT(yellow, 300);
     EXPECT_GT(dark, 300);
+}
+
+// Pixels whose colour differs by more than `tolerance` in some channel.
+int DifferingPixels(const Image& a, const Image& b, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const glm::ivec4 d = glm::abs(a.At(x, y) - b.At(x, y));
+            n += std::max({d.r, d.g, d.b, d.a}) > tolerance;
+        }
+    return n;
+}
+
+TEST_F(HeadlessRenderTest, CoarserLevelsLookLikeTheFullMeshAtTheirSize) {
+    const MeshId full = device_->CreateMesh(*MeshLibrary::Get("sphere"));  // the same mesh without levels
+    const MeshId withLevels = device_->GetMesh("sphere");
+    auto draw = [&](MeshId mesh, float scale) {
+        device_->BeginFrame(kW, kH, {0.2f, 0.2f, 0.2f, 1});
+        glm::mat4 proj;
+        const glm::vec3 eye(0, 2, -20);
+        device_->SetCamera(LeftHandedCamera(eye, glm::vec3(0), static_cast<float>(kW) / kH, &proj), proj, eye);
+        const glm::mat4 m = glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+        device_->DrawMeshInstances(mesh, {0.95f, 0.55f, 0.1f, 1}, true, {&m, 1});
+        device_->EndFrame();
+        return std::pair(Read(*device_, kW, kH), device_->stats().triangles);
+    };
+    // Bounding spheres of about 88 and 26 pixels: the middle and the coarsest level.
+    for (float scale : {5.0f, 1.5f}) {
+        const auto [reference, fullTriangles] = draw(full, scale);
+        const auto [coarse, triangles] = draw(withLevels, scale);
+        EXPECT_LT(triangles, fullTriangles / 3) << scale;
+        const int covered = reference.Count(0, 0, kW, kH, [](glm::ivec4 p) { return p.r > 60; });
+        EXPECT_GT(covered, 400) << scale;
+        // Only a few pixels of the rim turn over; the shading inside is the same.
+        EXPECT_LT(DifferingPixels(reference, coarse, 24), covered / 16) << "scale " << scale;
+    }
+    device_->DestroyMesh(full);
+}
+
+TEST_F(HeadlessRenderTest, AMergedStripDrawsLikeItsSegments) {
+    // A fading ribbon along the ground, drawn whole (merged into one quad) and as one strip per segment.
+    std::vector<StripPoint3D> points;
+    for (int i = 0; i <= 60; ++i) {
+        const float t = static_cast<float>(i) / 60.0f;
+        const glm::vec3 p(0.5f, 0.0f, -3.0f + 9.0f * t);
+        points.push_back({p - glm::vec3(0.2f, 0, 0), p + glm::vec3(0.2f, 0, 0), {1.0f, 0.4f, 0.7f, 0.9f * (1 - t)}, t});
+    }
+    auto draw = [&](bool whole) {
+        device_->BeginFrame(kW, kH, {0.1f, 0.3f, 0.9f, 1});
+        glm::mat4 proj;
+        const glm::vec3 eye(0, 3, -6);
+        device_->SetCamera(LeftHandedCamera(eye, glm::vec3(0, 0, 2), static_cast<float>(kW) / kH, &proj), proj, eye);
+        device_->SetFog({0.75f, 0.88f, 1.0f}, 4.0f, 14.0f);
+        if (whole) {
+            device_->DrawStrip3D(points, SpriteShape::SoftCircle);
+        } else {
+            for (size_t i = 0; i + 1 < points.size(); ++i)
+                device_->DrawStrip3D(std::span(points).subspan(i, 2), SpriteShape::SoftCircle);
+        }
+        device_->EndFrame();
+        return std::pair(Read(*device_, kW, kH), device_->stats().quads3D);
+    };
+    const auto [merged, mergedQuads] = draw(true);
+    const auto [separate, separateQuads] = draw(false);
+    EXPECT_EQ(mergedQuads, 1);
+    EXPECT_EQ(separateQuads, 60);
+    const int ribbon = DifferingPixels(separate, [&] {
+        device_->BeginFrame(kW, kH, {0.1f, 0.3f, 0.9f, 1});
+        device_->EndFrame();
+        return Read(*device_, kW, kH);
+    }(), 8);
+    EXPECT_GT(ribbon, 500) << "the ribbon covers part of the frame";
+    EXPECT_LT(DifferingPixels(merged, separate, 3), ribbon / 100);
 }
 
 TEST_F(HeadlessRenderTest, ReadPixelsRefusesASmallBuffer) {

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/NullRenderDevice.h"
 
 namespace engine {
@@ -37,10 +38,11 @@ protected:
 
 TEST_F(NullDeviceTest, CallsWithTheSameMeshAndMaterialBecomeOneInstancedDraw) {
     const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    const MeshId plainSphere = device.CreateMesh(MeshBuilder::Sphere());  // no coarser levels: one mesh at any depth
     Begin();
     for (int i = 0; i < 40; ++i) {
         const glm::mat4 m = At(static_cast<float>(i % 10) * 0.1f, 0, static_cast<float>(i));
-        device.DrawMeshInstances(i % 2 ? cube : sphere, i % 4 < 2 ? red : blue, true, {&m, 1});
+        device.DrawMeshInstances(i % 2 ? cube : plainSphere, i % 4 < 2 ? red : blue, true, {&m, 1});
     }
     device.EndFrame();
     const RenderStats& s = device.stats();
@@ -139,7 +141,8 @@ TEST_F(NullDeviceTest, MisuseIsLoggedAndDrawsNothing) {
 
 TEST_F(NullDeviceTest, MeshesAreSharedByNameAndCanBeDestroyedMidFrame) {
     EXPECT_EQ(device.GetMesh("cube"), cube);
-    EXPECT_EQ(device.meshesAlive(), 2);
+    const int sphereMeshes = 1 + static_cast<int>(MeshLibrary::Lods("sphere").size());
+    EXPECT_EQ(device.meshesAlive(), 1 + sphereMeshes);
     const MeshId torus = device.CreateMesh(MeshBuilder::Torus());
     const glm::mat4 m = At(0, 0, 0);
     Begin();
@@ -155,7 +158,9 @@ TEST_F(NullDeviceTest, MeshesAreSharedByNameAndCanBeDestroyedMidFrame) {
     device.DestroyMesh(cube);
     const MeshId again = device.GetMesh("cube");
     EXPECT_NE(again, kNoMesh);
-    EXPECT_EQ(device.meshesAlive(), 2);
+    EXPECT_EQ(device.meshesAlive(), 1 + sphereMeshes);
+    device.DestroyMesh(sphere);
+    EXPECT_EQ(device.meshesAlive(), 1) << "a built-in's levels go with it";
 }
 
 TEST_F(NullDeviceTest, SpritesAndTextShareBatchesUntilClipOrFontChanges) {
@@ -282,6 +287,108 @@ TEST_F(NullDeviceTest, TextDrawsShadowThenOutlineThenFill) {
     EXPECT_EQ(device.stats().quads3D, 5);
     EXPECT_EQ(device.vertices3D()[8].dilate, device.vertices3D()[0].dilate);
     EXPECT_GT(device.vertices3D()[8].dilate, 0.0f);
+}
+
+TEST_F(NullDeviceTest, BuiltInsSmallOnScreenDrawACoarserLevel) {
+    // The camera is 10 units before z = 0; a unit sphere spans about 1029 / distance pixels of 960.
+    const auto lods = MeshLibrary::Lods("sphere");
+    ASSERT_EQ(lods.size(), 2u);
+    const auto full = static_cast<int>(MeshLibrary::Get("sphere")->triangleCount());
+    struct Case {
+        float z, scale;
+        int triangles;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, full},                                                 // 103 px
+        {5.0f, 1.0f, static_cast<int>(lods[0].mesh.triangleCount())},      // 69 px
+        {30.0f, 1.0f, static_cast<int>(lods[1].mesh.triangleCount())},     // 26 px
+        {30.0f, 3.0f, static_cast<int>(lods[0].mesh.triangleCount())},     // scaled up: 77 px
+        {-9.9f, 1.0f, full},                                                // around the eye
+    };
+    for (const Case& c : cases) {
+        Begin();
+        const glm::mat4 m = glm::scale(At(0, 0, c.z), glm::vec3(c.scale));
+        device.DrawMeshInstances(sphere, glm::vec4(1), true, {&m, 1});
+        device.EndFrame();
+        EXPECT_EQ(device.stats().triangles, c.triangles) << "z " << c.z << " scale " << c.scale;
+        EXPECT_EQ(device.stats().meshInstances, 1);
+    }
+    // One call spanning the levels still ends as one batch per level, in the order drawn.
+    std::vector<glm::mat4> row;
+    for (float z : {0.0f, 30.0f, -1.0f, 31.0f, 5.0f}) row.push_back(At(0, 0, z));
+    Begin();
+    device.DrawMeshInstances(sphere, glm::vec4(1), true, row);
+    device.EndFrame();
+    ASSERT_EQ(device.opaqueBatches().size(), 3u);
+    for (const MeshBatch& b : device.opaqueBatches()) {
+        const float z = device.instances()[b.firstInstance].model[3].z;
+        EXPECT_EQ(b.instanceCount, z == 5.0f ? 1u : 2u) << z;
+    }
+}
+
+TEST_F(NullDeviceTest, MeshLevelsAreCheckedAndForgottenWithTheirMesh) {
+    const MeshId base = device.CreateMesh(MeshBuilder::Sphere());
+    const MeshId coarse = device.CreateMesh(MeshBuilder::Sphere(6, 4));
+    const RenderDevice::MeshLod level{coarse, 500.0f};
+    device.SetMeshLods(base, {&level, 1});
+    const glm::mat4 m = At(0, 0, 0);  // about 100 px
+    auto drawn = [&] {
+        Begin();
+        device.DrawMeshInstances(base, glm::vec4(1), true, {&m, 1});
+        device.EndFrame();
+        return device.opaqueBatches().empty() ? kNoMesh : device.opaqueBatches()[0].mesh;
+    };
+    EXPECT_EQ(drawn(), coarse);
+
+    CaptureLogSink logs;
+    const RenderDevice::MeshLod rising[2] = {{coarse, 50.0f}, {cube, 80.0f}};
+    device.SetMeshLods(base, rising);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, "falling thresholds"));
+    EXPECT_EQ(drawn(), base) << "no level below 50 px covers a 100 px sphere";
+
+    device.SetMeshLods(base, {&level, 1});
+    device.DestroyMesh(coarse);
+    const MeshId reused = device.CreateMesh(MeshBuilder::Torus());
+    EXPECT_EQ(reused, coarse) << "the id comes back";
+    EXPECT_EQ(drawn(), base) << "a destroyed level is forgotten, not drawn as the mesh that took its id";
+}
+
+TEST_F(NullDeviceTest, StraightEvenRunsOfAStripBecomeOneQuad) {
+    // A 41-point strip along z; each case bends or unevens it somewhere.
+    struct Case {
+        const char* what;
+        int bendAt = -1;     // from here on the strip turns towards +x
+        int bumpAt = -1;     // this point's alpha leaves the even fade
+        int shiftAt = -1;    // this point moves along the strip (uneven spacing)
+        uint32_t quads;
+    };
+    const Case cases[] = {
+        {"straight, evenly spaced, linear fade", -1, -1, -1, 1},
+        {"a corner", 20, -1, -1, 2},
+        {"a step in colour: the point and its neighbours stay", -1, 10, -1, 4},
+        {"uneven spacing: the same", -1, -1, 30, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<StripPoint3D> points;
+        for (int i = 0; i <= 40; ++i) {
+            const float t = static_cast<float>(i) / 40.0f;
+            glm::vec3 p(0.0f, 0.0f, static_cast<float>(i) * 0.1f);
+            if (c.bendAt >= 0 && i > c.bendAt) p = {static_cast<float>(i - c.bendAt) * 0.1f, 0.0f, c.bendAt * 0.1f};
+            if (i == c.shiftAt) p.z += 0.05f;
+            glm::vec4 color(1.0f, 0.5f, 0.2f, 1.0f - t);
+            if (i == c.bumpAt) color.a += 0.2f;
+            points.push_back({p - glm::vec3(0.05f, 0, 0), p + glm::vec3(0.05f, 0, 0), color, t});
+        }
+        Begin();
+        device.DrawStrip3D(points, SpriteShape::Rect);
+        device.EndFrame();
+        ASSERT_EQ(device.effectBatches().size(), 1u) << c.what;
+        EXPECT_EQ(device.effectBatches()[0].quadCount, c.quads) << c.what;
+        // The quads still run end to end: first point to last.
+        const auto& v = device.vertices3D();
+        EXPECT_EQ(v.front().pos, points.front().left) << c.what;
+        EXPECT_EQ(v[v.size() - 2].pos, points.back().right) << c.what;
+    }
 }
 
 TEST_F(NullDeviceTest, ASteadyFrameAllocatesNothing) {
