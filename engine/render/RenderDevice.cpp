@@ -339,11 +339,14 @@ void RenderDevice::AddQuad3D(std::vector<QuadVertex3D>& verts, std::vector<QuadB
                              const QuadVertex3D* quad, BlendMode blend, const Font* font) {
     const auto index = static_cast<uint32_t>(verts.size() / 4);
     QuadBatch3D* last = batches.empty() ? nullptr : &batches.back();
-    if (last && last->blend == blend && (!font || !last->font || last->font == font)) {
+    // Glyphs open a batch of their own rather than join sprites (trails, particles), which then keep the
+    // cheaper shading; sprites after glyphs (labels' icons) join them.
+    const uint8_t feature = font ? kQuadText : kQuadAtlas;
+    if (last && last->blend == blend && (!font || last->font == font)) {
         ++last->quadCount;
-        if (font) last->font = font;
+        last->features |= feature;
     } else {
-        batches.push_back({index, 1, blend, font});
+        batches.push_back({index, 1, blend, font, feature});
     }
     verts.insert(verts.end(), quad, quad + 4);
 }
@@ -538,9 +541,12 @@ void RenderDevice::AddQuad2D(const QuadVertex2D* quad, const Font* font) {
     QuadBatch2D* last = batches2D_.empty() ? nullptr : &batches2D_.back();
     const bool sameClip = last && last->clip == clipOn_ &&
                           (!clipOn_ || std::equal(scissor_, scissor_ + 4, last->scissor));
+    uint8_t feature = QuadFeatureOf(static_cast<QuadMode>(static_cast<int>(quad[0].shape.x)));
+    if (quad[0].fill.x > 0.5f) feature |= kQuadRadialFill;
     if (last && sameClip && last->canvasSize == canvas_ && (!font || !last->font || last->font == font)) {
         ++last->quadCount;
         if (font) last->font = font;
+        last->features |= feature;
     } else {
         QuadBatch2D b;
         b.firstQuad = static_cast<uint32_t>(verts2D_.size() / 4);
@@ -549,6 +555,7 @@ void RenderDevice::AddQuad2D(const QuadVertex2D* quad, const Font* font) {
         b.canvasSize = canvas_;
         b.clip = clipOn_;
         std::copy(scissor_, scissor_ + 4, b.scissor);
+        b.features = feature;
         batches2D_.push_back(b);
     }
     verts2D_.insert(verts2D_.end(), quad, quad + 4);

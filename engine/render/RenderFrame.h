@@ -50,6 +50,26 @@ struct MeshBatch {
 // Fragment modes of quad vertices.
 enum class QuadMode : uint8_t { Atlas = 0, RoundBox = 1, Ellipse = 2, Text = 3 };
 
+// What the pixels of a quad batch need (QuadBatch3D/2D::features), so that a backend can shade them with
+// only those parts: on a software rasteriser every branch of a shader costs, taken or not.
+enum QuadFeature : uint8_t {
+    kQuadAtlas = 1,       // sprite atlas cells
+    kQuadText = 2,        // distance-field glyphs
+    kQuadShapes = 4,      // exact rounded boxes and ellipses (2D)
+    kQuadRadialFill = 8,  // radial fills (2D)
+};
+inline constexpr int kQuadFeatureSets = 16;
+
+inline uint8_t QuadFeatureOf(QuadMode mode) {
+    switch (mode) {
+        case QuadMode::Atlas: return kQuadAtlas;
+        case QuadMode::Text: return kQuadText;
+        case QuadMode::RoundBox:
+        case QuadMode::Ellipse: return kQuadShapes;
+    }
+    return kQuadAtlas;
+}
+
 // 3D quads come as four vertices each (bottom-left, bottom-right, top-right, top-left).
 struct QuadVertex3D {
     glm::vec3 pos;
@@ -63,6 +83,7 @@ struct QuadBatch3D {
     uint32_t firstQuad = 0, quadCount = 0;
     BlendMode blend = BlendMode::Alpha;
     const Font* font = nullptr;  // atlas of Text quads; null when none
+    uint8_t features = 0;        // QuadFeature bits
 };
 
 // 2D quads: positions in canvas units; local is the offset from the sprite's centre (xy) and its half
@@ -82,6 +103,7 @@ struct QuadBatch2D {
     glm::vec2 canvasSize{0.0f};  // canvas units spanning the frame
     bool clip = false;
     int scissor[4] = {0, 0, 0, 0};  // framebuffer pixels: x, y (bottom), width, height
+    uint8_t features = 0;           // QuadFeature bits
 };
 
 struct RenderFrame {

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <string>
@@ -151,12 +152,15 @@ private:
         GLuint id = 0;
         GLint invViewProj, cameraPos, top, horizon;
     };
+    // Quad programs are built per QuadFeature set on first use, so a frame compiles only what it shows.
     struct Quad3DProgram {
         GLuint id = 0;
+        bool failed = false;
         GLint viewProj, cameraPos, fog, fogColor, additive;
     };
     struct Quad2DProgram {
         GLuint id = 0;
+        bool failed = false;
         GLint canvas, pxScale;
     };
 
@@ -164,13 +168,17 @@ private:
     void BindFont(const Font* font);
     void UploadNewSpriteCells();
     void DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s);
-    void DrawQuadBatches(std::span<const QuadBatch3D> batches);
+    void DrawQuadBatches(std::span<const QuadBatch3D> batches, const FrameSettings& s);
+    const Quad3DProgram* UseQuad3D(uint8_t features);
+    const Quad2DProgram* UseQuad2D(uint8_t features);
 
     bool es_ = true;
+    std::string header_;
     MeshProgram mesh_;
     SkyProgram sky_;
-    Quad3DProgram quad3D_;
-    Quad2DProgram quad2D_;
+    std::array<Quad3DProgram, kQuadFeatureSets> quad3D_{};
+    std::array<Quad2DProgram, kQuadFeatureSets> quad2D_{};
+    GLuint currentProgram_ = 0;
 
     std::vector<GpuMesh> gpuMeshes_;
     StreamBuffer instances_, verts3D_, verts2D_;
@@ -202,8 +210,12 @@ Gles3Device::~Gles3Device() {
     glDeleteTextures(2, textures);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-    for (GLuint p : {mesh_.id, sky_.id, quad3D_.id, quad2D_.id})
+    for (GLuint p : {mesh_.id, sky_.id})
         if (p) glDeleteProgram(p);
+    for (const Quad3DProgram& p : quad3D_)
+        if (p.id) glDeleteProgram(p.id);
+    for (const Quad2DProgram& p : quad2D_)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 bool Gles3Device::Init() {
@@ -221,14 +233,12 @@ bool Gles3Device::Init() {
         Log::Error(std::string("Gles3Device: needs GL ES 3.0 or GL 3.3 core, the context is ") + version);
         return false;
     }
-    const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                   : "#version 330 core\n";
+    header_ = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const std::string& header = header_;
 
     mesh_.id = Link(header, gles3::kMeshVertex, gles3::kMeshFragment, "mesh");
     sky_.id = Link(header, gles3::kSkyVertex, gles3::kSkyFragment, "sky");
-    quad3D_.id = Link(header, gles3::kQuad3DVertex, gles3::kQuad3DFragment, "quad3d");
-    quad2D_.id = Link(header, gles3::kQuad2DVertex, gles3::kQuad2DFragment, "quad2d");
-    if (!mesh_.id || !sky_.id || !quad3D_.id || !quad2D_.id) return false;
+    if (!mesh_.id || !sky_.id) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     mesh_.viewProj = loc(mesh_.id, "u_viewProj");
@@ -244,19 +254,6 @@ bool Gles3Device::Init() {
     sky_.cameraPos = loc(sky_.id, "u_cameraPos");
     sky_.top = loc(sky_.id, "u_top");
     sky_.horizon = loc(sky_.id, "u_horizon");
-    quad3D_.viewProj = loc(quad3D_.id, "u_viewProj");
-    quad3D_.cameraPos = loc(quad3D_.id, "u_cameraPos");
-    quad3D_.fog = loc(quad3D_.id, "u_fog");
-    quad3D_.fogColor = loc(quad3D_.id, "u_fogColor");
-    quad3D_.additive = loc(quad3D_.id, "u_additive");
-    quad2D_.canvas = loc(quad2D_.id, "u_canvas");
-    quad2D_.pxScale = loc(quad2D_.id, "u_pxScale");
-    for (GLuint p : {quad3D_.id, quad2D_.id}) {
-        glUseProgram(p);
-        glUniform1i(loc(p, "u_sprites"), 0);
-        glUniform1i(loc(p, "u_font"), 1);
-    }
-    glUseProgram(0);
 
     GLuint buffers[4];
     glGenBuffers(4, buffers);
@@ -333,6 +330,64 @@ bool Gles3Device::Init() {
         return false;
     }
     return true;
+}
+
+namespace {
+
+std::string FeatureDefines(uint8_t features) {
+    std::string d;
+    if (features & kQuadAtlas) d += "#define WITH_ATLAS\n";
+    if (features & kQuadText) d += "#define WITH_TEXT\n";
+    if (features & kQuadShapes) d += "#define WITH_SHAPES\n";
+    if (features & kQuadRadialFill) d += "#define WITH_RADIAL\n";
+    return d;
+}
+
+void BindSamplers(GLuint program) {
+    glUniform1i(glGetUniformLocation(program, "u_sprites"), 0);
+    glUniform1i(glGetUniformLocation(program, "u_font"), 1);
+}
+
+}  // namespace
+
+// Null when the program does not build (logged once); the batch is then skipped.
+const Gles3Device::Quad3DProgram* Gles3Device::UseQuad3D(uint8_t features) {
+    Quad3DProgram& p = quad3D_[features % kQuadFeatureSets];
+    if (!p.id && !p.failed) {
+        p.id = Link(header_ + FeatureDefines(features), gles3::kQuad3DVertex, gles3::kQuad3DFragment, "quad3d");
+        p.failed = p.id == 0;
+        if (p.failed) return nullptr;
+        p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
+        p.cameraPos = glGetUniformLocation(p.id, "u_cameraPos");
+        p.fog = glGetUniformLocation(p.id, "u_fog");
+        p.fogColor = glGetUniformLocation(p.id, "u_fogColor");
+        p.additive = glGetUniformLocation(p.id, "u_additive");
+        glUseProgram(p.id);
+        BindSamplers(p.id);
+        currentProgram_ = p.id;
+    }
+    if (p.failed) return nullptr;
+    if (currentProgram_ != p.id) glUseProgram(p.id);
+    currentProgram_ = p.id;
+    return &p;
+}
+
+const Gles3Device::Quad2DProgram* Gles3Device::UseQuad2D(uint8_t features) {
+    Quad2DProgram& p = quad2D_[features % kQuadFeatureSets];
+    if (!p.id && !p.failed) {
+        p.id = Link(header_ + FeatureDefines(features), gles3::kQuad2DVertex, gles3::kQuad2DFragment, "quad2d");
+        p.failed = p.id == 0;
+        if (p.failed) return nullptr;
+        p.canvas = glGetUniformLocation(p.id, "u_canvas");
+        p.pxScale = glGetUniformLocation(p.id, "u_pxScale");
+        glUseProgram(p.id);
+        BindSamplers(p.id);
+        currentProgram_ = p.id;
+    }
+    if (p.failed) return nullptr;
+    if (currentProgram_ != p.id) glUseProgram(p.id);
+    currentProgram_ = p.id;
+    return &p;
 }
 
 void Gles3Device::EnsureQuadIndices(size_t quads) {
@@ -462,6 +517,7 @@ void Gles3Device::BindFont(const Font* font) {
 
 void Gles3Device::DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s) {
     glUseProgram(mesh_.id);
+    currentProgram_ = mesh_.id;
     glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
     glUniform3fv(mesh_.lightDir, 1, &s.lightDir[0]);
     glUniform3fv(mesh_.lightColor, 1, &s.lightColor[0]);
@@ -486,11 +542,22 @@ void Gles3Device::DrawMeshBatches(std::span<const MeshBatch> batches, const Fram
     }
 }
 
-void Gles3Device::DrawQuadBatches(std::span<const QuadBatch3D> batches) {
+// Camera and fog are set on a program when it is first used in the frame.
+void Gles3Device::DrawQuadBatches(std::span<const QuadBatch3D> batches, const FrameSettings& s) {
+    const float fogRange = s.fogEnd - s.fogStart;
     for (const QuadBatch3D& b : batches) {
+        const GLuint before = currentProgram_;
+        const Quad3DProgram* p = UseQuad3D(b.features);
+        if (!p) continue;
+        if (p->id != before) {
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
+            glUniform3fv(p->cameraPos, 1, &s.cameraPos[0]);
+            glUniform3f(p->fog, s.fogStart, fogRange > 0.0f ? 1.0f / fogRange : 0.0f, s.fog ? 1.0f : 0.0f);
+            glUniform3fv(p->fogColor, 1, &s.fogColor[0]);
+        }
         const bool additive = b.blend == BlendMode::Additive;
         glBlendFunc(GL_ONE, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(quad3D_.additive, additive ? 1.0f : 0.0f);
+        glUniform1f(p->additive, additive ? 1.0f : 0.0f);
         BindFont(b.font);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
@@ -545,21 +612,16 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    const float fogRange = s.fogEnd - s.fogStart;
     auto useQuadProgram = [&] {
         glDisable(GL_CULL_FACE);
-        glUseProgram(quad3D_.id);
-        glUniformMatrix4fv(quad3D_.viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
-        glUniform3fv(quad3D_.cameraPos, 1, &s.cameraPos[0]);
-        glUniform3f(quad3D_.fog, s.fogStart, fogRange > 0.0f ? 1.0f / fogRange : 0.0f, s.fog ? 1.0f : 0.0f);
-        glUniform3fv(quad3D_.fogColor, 1, &s.fogColor[0]);
+        currentProgram_ = 0;  // the next batch sets its program's camera and fog
         glBindVertexArray(vao3D_);
     };
     if (!frame.shadowBatches.empty()) {
         useQuadProgram();
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
-        DrawQuadBatches(frame.shadowBatches);
+        DrawQuadBatches(frame.shadowBatches, s);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (!frame.transparentBatches.empty()) {
@@ -569,7 +631,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     }
     if (!frame.effectBatches.empty()) {
         useQuadProgram();
-        DrawQuadBatches(frame.effectBatches);
+        DrawQuadBatches(frame.effectBatches, s);
     }
 
     // 2D layers over everything, in submission order.
@@ -577,17 +639,18 @@ void Gles3Device::Execute(const RenderFrame& frame) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(quad2D_.id);
         glBindVertexArray(vao2D_);
         for (const QuadBatch2D& b : frame.batches2D) {
+            const Quad2DProgram* p = UseQuad2D(b.features);
+            if (!p) continue;
             if (b.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glUniform2f(quad2D_.canvas, b.canvasSize.x, b.canvasSize.y);
-            glUniform1f(quad2D_.pxScale, static_cast<float>(s.width) / b.canvasSize.x);
+            glUniform2f(p->canvas, b.canvasSize.x, b.canvasSize.y);
+            glUniform1f(p->pxScale, static_cast<float>(s.width) / b.canvasSize.x);
             BindFont(b.font);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                            Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
@@ -597,6 +660,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
 
     glBindVertexArray(0);
     glUseProgram(0);
+    currentProgram_ = 0;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

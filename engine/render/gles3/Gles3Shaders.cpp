@@ -2,7 +2,9 @@
 
 namespace engine::gles3 {
 
-// Instanced meshes: per-instance model matrix and colour; soft sun plus sky-tinted ambient; distance fog.
+// Instanced meshes: per-instance model matrix and colour; soft sun plus sky-tinted ambient, lit per vertex
+// (the shapes are flat-faced or finely rounded, so per pixel looked the same at several times the cost on
+// a software rasteriser); distance fog per pixel, as it is not linear across a long floor.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -13,48 +15,47 @@ layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform vec4 u_color;
-out vec3 v_normal;
-out vec3 v_world;
-out vec4 v_color;
-void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 world = model * vec4(a_position, 1.0);
-    vec3 c0 = model[0].xyz;
-    vec3 c1 = model[1].xyz;
-    vec3 c2 = model[2].xyz;
-    // The cofactor matrix is the normal matrix up to scale, so non-uniform scaling keeps normals right.
-    mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
-    float det = dot(c0, cross(c1, c2));
-    v_normal = cofactor * a_normal * (det < 0.0 ? -1.0 : 1.0);
-    v_world = world.xyz;
-    v_color = u_color * a_color;
-    gl_Position = u_viewProj * world;
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 v_normal;
-in vec3 v_world;
-in vec4 v_color;
 uniform float u_lit;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
+out vec3 v_toEye;
+out vec4 v_color;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    vec4 color = u_color * a_color;
+    if (u_lit > 0.5) {
+        vec3 c0 = model[0].xyz;
+        vec3 c1 = model[1].xyz;
+        vec3 c2 = model[2].xyz;
+        // The cofactor matrix is the normal matrix up to scale, so non-uniform scaling keeps normals right.
+        mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+        float det = dot(c0, cross(c1, c2));
+        vec3 n = cofactor * a_normal * (det < 0.0 ? -1.0 : 1.0);
+        float len = length(n);
+        n = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
+        float diffuse = max(dot(n, -u_lightDir), 0.0);
+        float sky = 0.8 + 0.2 * n.y;  // the sky lights tops a little more than bottoms
+        color.rgb *= u_ambient * sky + u_lightColor * diffuse;
+    }
+    v_toEye = world.xyz - u_cameraPos;
+    v_color = color;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 v_toEye;
+in vec4 v_color;
 uniform vec3 u_fog;  // start, 1 / (end - start), on
 uniform vec3 u_fogColor;
 out vec4 o_color;
 void main() {
     vec3 color = v_color.rgb;
-    if (u_lit > 0.5) {
-        float len = length(v_normal);
-        vec3 n = len > 1e-8 ? v_normal / len : vec3(0.0, 1.0, 0.0);
-        float diffuse = max(dot(n, -u_lightDir), 0.0);
-        float sky = 0.8 + 0.2 * n.y;  // the sky lights tops a little more than bottoms
-        color *= u_ambient * sky + u_lightColor * diffuse;
-    }
     if (u_fog.z > 0.5) {
-        float f = clamp((distance(v_world, u_cameraPos) - u_fog.x) * u_fog.y, 0.0, 1.0);
+        float f = clamp((length(v_toEye) - u_fog.x) * u_fog.y, 0.0, 1.0);
         color = mix(color, u_fogColor, f);
     }
     o_color = vec4(color * v_color.a, v_color.a);
@@ -111,6 +112,7 @@ void main() {
 }
 )";
 
+// Built with WITH_ATLAS and / or WITH_TEXT defined, as the batch needs (QuadFeature).
 const char* const kQuad3DFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -123,15 +125,21 @@ uniform vec3 u_fogColor;
 out vec4 o_color;
 void main() {
     vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
-    vec4 c;
-    if (v_params.x > 2.5) {
+    vec4 c = vec4(0.0);
+#if defined(WITH_ATLAS)
+    c = texture(u_sprites, v_uv) * tint;
+#endif
+#if defined(WITH_TEXT)
+#if defined(WITH_ATLAS)
+    if (v_params.x > 2.5)
+#endif
+    {
         float d = texture(u_font, v_uv).r;
         float w = clamp(fwidth(d) * 0.6, 1e-4, 0.25);
         float edge = 0.502 - v_params.y;
         c = tint * smoothstep(edge - w, edge + w, d);
-    } else {
-        c = texture(u_sprites, v_uv) * tint;
     }
+#endif
     if (u_additive > 0.5) c.rgb *= 1.0 - v_fog;
     else c.rgb = mix(c.rgb, u_fogColor * c.a, v_fog);
     o_color = c;
@@ -185,18 +193,24 @@ float RadialFill(vec2 p, vec4 f) {
     return a <= f.y * 6.28318530718 ? 1.0 : 0.0;
 }
 
+// Built with WITH_ATLAS, WITH_TEXT, WITH_SHAPES and WITH_RADIAL defined as the batch needs (QuadFeature).
 void main() {
     int mode = int(v_shape.x + 0.5);
     vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
-    vec4 c;
-    if (mode == 0) {
-        c = texture(u_sprites, v_uv) * tint;
-    } else if (mode == 3) {
+    vec4 c = vec4(0.0);
+#if defined(WITH_ATLAS)
+    c = texture(u_sprites, v_uv) * tint;
+#endif
+#if defined(WITH_TEXT)
+    if (mode == 3) {
         float d = texture(u_font, v_uv).r;
         float w = clamp(fwidth(d) * 0.6, 1e-4, 0.25);
         float edge = 0.502 - v_shape.w;
         c = tint * smoothstep(edge - w, edge + w, d);
-    } else {
+    }
+#endif
+#if defined(WITH_SHAPES)
+    if (mode == 1 || mode == 2) {
         vec2 p = v_local.xy;
         vec2 halfSize = v_local.zw;
         float d;
@@ -210,7 +224,10 @@ void main() {
         if (v_shape.z > 0.0) d = abs(d + v_shape.z * 0.5) - v_shape.z * 0.5;
         c = tint * clamp(0.5 - d * u_pxScale, 0.0, 1.0);
     }
+#endif
+#if defined(WITH_RADIAL)
     if (v_fill.x > 0.5) c *= RadialFill(v_local.xy / v_local.zw, v_fill);
+#endif
     o_color = c;
 }
 )";

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -378,6 +380,60 @@ TEST_F(HeadlessRenderTest, AMergedStripDrawsLikeItsSegments) {
     }(), 8);
     EXPECT_GT(ribbon, 500) << "the ribbon covers part of the frame";
     EXPECT_LT(DifferingPixels(merged, separate, 3), ribbon / 100);
+}
+
+TEST_F(HeadlessRenderTest, QuadsShadeTheSameInAnyBatch) {
+    // Each quad alone in a batch gets a shader with only its own parts; together, one with all of them.
+    auto draw = [&](bool apart, bool textFirst) {
+        device_->BeginFrame(kW, kH, {0.1f, 0.3f, 0.9f, 1});
+        glm::mat4 proj;
+        const glm::vec3 eye(0, 1, -6);
+        device_->SetCamera(LeftHandedCamera(eye, glm::vec3(0, 1, 0), static_cast<float>(kW) / kH, &proj), proj, eye);
+        const Quad3D glow = Quad3D::Billboard({-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1}, 0, {1, 0.6f, 0.2f, 1});
+        TextStyle label;
+        label.size = 0.6f;
+        label.outlineWidth = 0.05f;
+        auto text3D = [&] { device_->DrawText3D(*font_, glm::translate(glm::mat4(1), {0.5f, 2, 0}), std::array{TextRun{"42"}}, label); };
+        if (textFirst) text3D();
+        device_->DrawQuads3D({&glow, 1}, SpriteShape::SoftCircle);
+        if (!textFirst) text3D();
+        device_->Begin2D(kW, kH);
+        SpriteDraw radial;
+        radial.rect = {100, 20, 60, 60};
+        radial.shape = SpriteShape::Circle;
+        radial.color = {1, 1, 0, 1};
+        radial.fill = {FillMethod::Radial360, 0.6f};
+        TextStyle style;
+        style.size = 24;
+        style.outlineWidth = 2;
+        const std::array<std::function<void()>, 4> draws = {
+            [&] { device_->DrawSprite({10, 250, 50, 50}, SpriteShape::Star, {1, 0.8f, 0.1f, 1}); },
+            [&] { device_->DrawSprite({70, 250, 90, 50}, SpriteShape::RoundedRect, {0.9f, 0.2f, 0.3f, 1}); },
+            [&] { device_->DrawSprite(radial); },
+            [&] { device_->DrawText(*font_, {10, 20, 80, 40}, "Go", glm::vec4(1), style); },
+        };
+        for (size_t i = 0; i < draws.size(); ++i) {
+            // A different clip (each still holding the whole drawing) starts a batch of its own.
+            if (apart) device_->PushClip({0, 0, kW, kH - 1.0f - static_cast<float>(i)});
+            draws[i]();
+            if (apart) device_->PopClip();
+        }
+        device_->EndFrame();
+        return Read(*device_, kW, kH);
+    };
+    const Image together = draw(false, true);
+    EXPECT_EQ(device_->stats().batches2D, 1);
+    EXPECT_EQ(device_->stats().batches3D, 1) << "the glow follows the glyphs into their batch";
+    const Image apart = draw(true, false);
+    EXPECT_EQ(device_->stats().batches2D, 4);
+    EXPECT_EQ(device_->stats().batches3D, 2);
+    EXPECT_EQ(DifferingPixels(together, apart, 0), 0);
+    const Image empty = [&] {
+        device_->BeginFrame(kW, kH, {0.1f, 0.3f, 0.9f, 1});
+        device_->EndFrame();
+        return Read(*device_, kW, kH);
+    }();
+    EXPECT_GT(DifferingPixels(together, empty, 16), 2000) << "everything was drawn";
 }
 
 TEST_F(HeadlessRenderTest, ReadPixelsRefusesASmallBuffer) {

@@ -196,6 +196,46 @@ TEST_F(NullDeviceTest, SpritesAndTextShareBatchesUntilClipOrFontChanges) {
     EXPECT_EQ(device.stats().drawCalls, 4);
 }
 
+TEST_F(NullDeviceTest, QuadBatchesNameTheShadingTheirQuadsNeed) {
+    auto bold = Font::LoadDefault(FontWeight::Bold);
+    ASSERT_TRUE(bold);
+    TextStyle style;
+    style.size = 40;
+    Begin();
+    const StripPoint3D strip[2] = {{{0, 0, 0}, {0, 0.2f, 0}, glm::vec4(1), 0.0f},
+                                   {{0, 0, 1}, {0, 0.2f, 1}, glm::vec4(1), 1.0f}};
+    device.DrawStrip3D(strip, SpriteShape::SoftCircle);
+    style.size = 0.5f;
+    const TextRun label[] = {{{}, glm::vec4(1), SpriteShape::Bolt}, {"12", glm::vec4(1)}};
+    device.DrawText3D(*bold, At(0, 2, 0), label, style);
+    const Quad3D q = Quad3D::Billboard({0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f}, 0.0f, glm::vec4(1));
+    device.DrawQuads3D({&q, 1}, SpriteShape::Star);
+    style.size = 40;
+    device.Begin2D(1080, 1920);
+    SpriteDraw radial;
+    radial.rect = {0, 0, 100, 100};
+    radial.shape = SpriteShape::Circle;
+    radial.fill = {FillMethod::Radial360, 0.4f};
+    device.DrawSprite({0, 1700, 100, 100}, SpriteShape::Coin, glm::vec4(1));
+    device.DrawSprite({0, 1500, 100, 100}, SpriteShape::RoundedRect, glm::vec4(1));
+    device.DrawText(*bold, {0, 1700, 1080, 220}, "Go", glm::vec4(1), style);
+    device.PushClip({0, 0, 500, 500});
+    device.DrawSprite(radial);
+    device.PopClip();
+    device.EndFrame();
+    const auto& effects = device.effectBatches();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0].features, kQuadAtlas) << "the trail and the label's leading icon: sprite-only shading";
+    EXPECT_EQ(effects[0].quadCount, 2u);
+    EXPECT_EQ(effects[0].font, nullptr);
+    EXPECT_EQ(effects[1].features, kQuadAtlas | kQuadText) << "the glyphs, then the star joins them";
+    EXPECT_EQ(effects[1].quadCount, 2u + 1u);
+    const auto& flat = device.batches2D();
+    ASSERT_EQ(flat.size(), 2u);
+    EXPECT_EQ(flat[0].features, kQuadAtlas | kQuadShapes | kQuadText);
+    EXPECT_EQ(flat[1].features, kQuadShapes | kQuadRadialFill);
+}
+
 TEST_F(NullDeviceTest, FillsCutTheQuadOrPassTheSweepToTheShader) {
     Begin();
     device.Begin2D(540, 960);
