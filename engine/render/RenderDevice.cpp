@@ -336,12 +336,12 @@ void RenderDevice::BuildMeshBatches() {
 // --- 3D quads ---
 
 void RenderDevice::AddQuad3D(std::vector<QuadVertex3D>& verts, std::vector<QuadBatch3D>& batches,
-                             const QuadVertex3D* quad, BlendMode blend, const Font* font) {
+                             const QuadVertex3D* quad, BlendMode blend, const Font* font, bool solid) {
     const auto index = static_cast<uint32_t>(verts.size() / 4);
     QuadBatch3D* last = batches.empty() ? nullptr : &batches.back();
     // Glyphs open a batch of their own rather than join sprites (trails, particles), which then keep the
     // cheaper shading; sprites after glyphs (labels' icons) join them.
-    const uint8_t feature = font ? kQuadText : kQuadAtlas;
+    const uint8_t feature = font ? uint8_t{kQuadText} : solid ? uint8_t{0} : uint8_t{kQuadAtlas};
     if (last && last->blend == blend && (!font || last->font == font)) {
         ++last->quadCount;
         last->features |= feature;
@@ -367,6 +367,7 @@ void RenderDevice::DrawShadowBlob(const glm::vec3& groundPos, float radius, floa
 void RenderDevice::DrawQuads3D(std::span<const Quad3D> quads, SpriteShape shape, BlendMode blend) {
     if (!CheckFrame("DrawQuads3D") || shape == SpriteShape::None) return;
     const Rect uv = SpriteAtlas::Get().CellUV(shape);
+    const bool solid = shape == SpriteShape::Rect;  // its cell is white to the edges: no sampling needed
     const glm::vec2 t[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height},
                             {uv.x, uv.y + uv.height}};
     const float mode = static_cast<float>(QuadMode::Atlas);
@@ -375,13 +376,14 @@ void RenderDevice::DrawQuads3D(std::span<const Quad3D> quads, SpriteShape shape,
         const uint32_t color = PackColor(quad.color);
         QuadVertex3D q[4];
         for (int k = 0; k < 4; ++k) q[k] = {quad.corners[k], t[k], color, mode, 0.0f};
-        AddQuad3D(effectVerts_, effectBatches_, q, blend, nullptr);
+        AddQuad3D(effectVerts_, effectBatches_, q, blend, nullptr, solid);
     }
 }
 
 void RenderDevice::DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape shape, BlendMode blend) {
     if (!CheckFrame("DrawStrip3D") || shape == SpriteShape::None || points.size() < 2) return;
     const Rect uv = SpriteAtlas::Get().CellUV(shape);
+    const bool solid = shape == SpriteShape::Rect;
     const float mode = static_cast<float>(QuadMode::Atlas);
     auto v = [&](float t) { return uv.y + uv.height * std::clamp(t, 0.0f, 1.0f); };
     SimplifyStrip(points);
@@ -394,7 +396,7 @@ void RenderDevice::DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape
                                    {a.right, {uv.x + uv.width, v(a.v)}, ca, mode, 0.0f},
                                    {b.right, {uv.x + uv.width, v(b.v)}, cb, mode, 0.0f},
                                    {b.left, {uv.x, v(b.v)}, cb, mode, 0.0f}};
-        AddQuad3D(effectVerts_, effectBatches_, q, blend, nullptr);
+        AddQuad3D(effectVerts_, effectBatches_, q, blend, nullptr, solid);
     }
 }
 

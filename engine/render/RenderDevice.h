@@ -168,8 +168,9 @@ private:
     void AddMeshCall(MeshId mesh, const glm::vec4& color, bool lit, std::span<const glm::mat4> transforms,
                      std::span<const glm::vec4> instanceColors);
     void BuildMeshBatches();
+    // solid: the quad's colour is its picture (a Rect cell), so its batch may skip the atlas.
     void AddQuad3D(std::vector<QuadVertex3D>& verts, std::vector<QuadBatch3D>& batches, const QuadVertex3D* quad,
-                   BlendMode blend, const Font* font);
+                   BlendMode blend, const Font* font, bool solid = false);
     void AddQuad2D(const QuadVertex2D* quad, const Font* font);
     void AddGlyphs2D(const Font& font, glm::vec2 offset, const glm::vec4* tint, float dilate, bool withSprites);
     void AddGlyphs3D(const Font& font, const glm::mat4& world, glm::vec2 offset, const glm::vec4* tint, float dilate,

@@ -51,7 +51,8 @@ struct MeshBatch {
 enum class QuadMode : uint8_t { Atlas = 0, RoundBox = 1, Ellipse = 2, Text = 3 };
 
 // What the pixels of a quad batch need (QuadBatch3D/2D::features), so that a backend can shade them with
-// only those parts: on a software rasteriser every branch of a shader costs, taken or not.
+// only those parts: on a software rasteriser every branch of a shader costs, taken or not. A 3D batch
+// with none is plain colour (Rect quads: trails).
 enum QuadFeature : uint8_t {
     kQuadAtlas = 1,       // sprite atlas cells
     kQuadText = 2,        // distance-field glyphs

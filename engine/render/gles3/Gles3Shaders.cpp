@@ -63,25 +63,25 @@ void main() {
 )";
 
 // The sky: one triangle over the screen at the far plane, coloured by the view direction's height.
+// The far point is linear in screen space before its divide, so it is taken per vertex.
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 v_far;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    v_far = u_invViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec4 v_far;
 uniform vec3 u_cameraPos;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 out vec4 o_color;
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = far.xyz / far.w - u_cameraPos;
+    vec3 dir = v_far.xyz / v_far.w - u_cameraPos;
     float len = length(dir);
     float up = len > 0.0 ? dir.y / len : 0.0;
     float t = clamp(up * 1.8, 0.0, 1.0);
@@ -112,7 +112,8 @@ void main() {
 }
 )";
 
-// Built with WITH_ATLAS and / or WITH_TEXT defined, as the batch needs (QuadFeature).
+// Built with WITH_ATLAS and / or WITH_TEXT defined, as the batch needs (QuadFeature); with neither, plain
+// colour.
 const char* const kQuad3DFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -125,7 +126,7 @@ uniform vec3 u_fogColor;
 out vec4 o_color;
 void main() {
     vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
-    vec4 c = vec4(0.0);
+    vec4 c = tint;
 #if defined(WITH_ATLAS)
     c = texture(u_sprites, v_uv) * tint;
 #endif

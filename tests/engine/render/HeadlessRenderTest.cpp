@@ -389,14 +389,23 @@ TEST_F(HeadlessRenderTest, QuadsShadeTheSameInAnyBatch) {
         glm::mat4 proj;
         const glm::vec3 eye(0, 1, -6);
         device_->SetCamera(LeftHandedCamera(eye, glm::vec3(0, 1, 0), static_cast<float>(kW) / kH, &proj), proj, eye);
-        const Quad3D glow = Quad3D::Billboard({-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1}, 0, {1, 0.6f, 0.2f, 1});
+        const Quad3D glow = Quad3D::Billboard({-0.9f, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.8f, 0.8f}, 0, {1, 0.6f, 0.2f, 1});
         TextStyle label;
         label.size = 0.6f;
         label.outlineWidth = 0.05f;
         auto text3D = [&] { device_->DrawText3D(*font_, glm::translate(glm::mat4(1), {0.5f, 2, 0}), std::array{TextRun{"42"}}, label); };
-        if (textFirst) text3D();
-        device_->DrawQuads3D({&glow, 1}, SpriteShape::SoftCircle);
-        if (!textFirst) text3D();
+        // Larger on screen than its atlas cell, so the atlas is read at full size (smaller, its shrunk
+        // levels would blend in the neighbouring cells at the edges, which plain colour does not).
+        const Quad3D band = Quad3D::Billboard({0.8f, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.2f, 1.5f}, 0, {0.3f, 1, 0.4f, 0.8f});
+        if (textFirst) {  // one batch: glyphs, then the glow and the band sampled from the atlas
+            text3D();
+            device_->DrawQuads3D({&glow, 1}, SpriteShape::SoftCircle);
+            device_->DrawQuads3D({&band, 1}, SpriteShape::Rect);
+        } else {  // the band alone in plain colour, then the glyphs, which the glow joins
+            device_->DrawQuads3D({&band, 1}, SpriteShape::Rect);
+            text3D();
+            device_->DrawQuads3D({&glow, 1}, SpriteShape::SoftCircle);
+        }
         device_->Begin2D(kW, kH);
         SpriteDraw radial;
         radial.rect = {100, 20, 60, 60};
@@ -423,11 +432,16 @@ TEST_F(HeadlessRenderTest, QuadsShadeTheSameInAnyBatch) {
     };
     const Image together = draw(false, true);
     EXPECT_EQ(device_->stats().batches2D, 1);
-    EXPECT_EQ(device_->stats().batches3D, 1) << "the glow follows the glyphs into their batch";
+    EXPECT_EQ(device_->stats().batches3D, 1);
     const Image apart = draw(true, false);
     EXPECT_EQ(device_->stats().batches2D, 4);
     EXPECT_EQ(device_->stats().batches3D, 2);
-    EXPECT_EQ(DifferingPixels(together, apart, 0), 0);
+    // The same bytes but on the band's rim, where the atlas cell's edge is a little soft and plain colour
+    // is not.
+    const int band = together.Count(0, 0, kW, kH, [](glm::ivec4 p) { return p.g > p.r + 60 && p.g > p.b + 40; });
+    EXPECT_GT(band, 3000);
+    EXPECT_LT(DifferingPixels(together, apart, 0), band / 15);
+    EXPECT_EQ(DifferingPixels(together, apart, 40), 0);
     const Image empty = [&] {
         device_->BeginFrame(kW, kH, {0.1f, 0.3f, 0.9f, 1});
         device_->EndFrame();

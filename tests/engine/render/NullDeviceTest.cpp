@@ -204,6 +204,7 @@ TEST_F(NullDeviceTest, QuadBatchesNameTheShadingTheirQuadsNeed) {
     Begin();
     const StripPoint3D strip[2] = {{{0, 0, 0}, {0, 0.2f, 0}, glm::vec4(1), 0.0f},
                                    {{0, 0, 1}, {0, 0.2f, 1}, glm::vec4(1), 1.0f}};
+    device.DrawStrip3D(strip, SpriteShape::Rect, BlendMode::Additive);
     device.DrawStrip3D(strip, SpriteShape::SoftCircle);
     style.size = 0.5f;
     const TextRun label[] = {{{}, glm::vec4(1), SpriteShape::Bolt}, {"12", glm::vec4(1)}};
@@ -224,12 +225,13 @@ TEST_F(NullDeviceTest, QuadBatchesNameTheShadingTheirQuadsNeed) {
     device.PopClip();
     device.EndFrame();
     const auto& effects = device.effectBatches();
-    ASSERT_EQ(effects.size(), 2u);
-    EXPECT_EQ(effects[0].features, kQuadAtlas) << "the trail and the label's leading icon: sprite-only shading";
-    EXPECT_EQ(effects[0].quadCount, 2u);
-    EXPECT_EQ(effects[0].font, nullptr);
-    EXPECT_EQ(effects[1].features, kQuadAtlas | kQuadText) << "the glyphs, then the star joins them";
-    EXPECT_EQ(effects[1].quadCount, 2u + 1u);
+    ASSERT_EQ(effects.size(), 3u);
+    EXPECT_EQ(effects[0].features, 0) << "a Rect strip is plain colour";
+    EXPECT_EQ(effects[1].features, kQuadAtlas) << "a sprite strip and the label's leading icon: sprite-only shading";
+    EXPECT_EQ(effects[1].quadCount, 2u);
+    EXPECT_EQ(effects[1].font, nullptr);
+    EXPECT_EQ(effects[2].features, kQuadAtlas | kQuadText) << "the glyphs, then the star joins them";
+    EXPECT_EQ(effects[2].quadCount, 2u + 1u);
     const auto& flat = device.batches2D();
     ASSERT_EQ(flat.size(), 2u);
     EXPECT_EQ(flat[0].features, kQuadAtlas | kQuadShapes | kQuadText);
