@@ -1,6 +1,7 @@
 #include "engine/render/MeshLibrary.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,21 +14,34 @@ namespace {
 constexpr std::array<std::string_view, 8> kNames = {"cube",  "sphere", "cylinder", "capsule",
                                                     "plane", "torus",  "cone",     "quad"};
 
+// Widens a mesh turned about y with `segments` sides so that its flat sides, not its corners, lie on the
+// round surface. A coarse band laid over a finer, slightly thinner pole (a marker post's stripes) then
+// still covers it instead of sinking in where its sides cut the corners.
+MeshData Around(MeshData mesh, int segments) {
+    const float widen = 1.0f / std::cos(3.14159265f / static_cast<float>(segments));
+    for (glm::vec3& p : mesh.positions) {
+        p.x *= widen;
+        p.z *= widen;
+    }
+    for (glm::vec3& n : mesh.normals) n = glm::normalize(glm::vec3(n.x / widen, n.y, n.z / widen));
+    return mesh;
+}
+
 struct Library {
     std::array<MeshData, kNames.size()> meshes{MeshBuilder::Cube(),  MeshBuilder::Sphere(), MeshBuilder::Cylinder(),
                                                MeshBuilder::Capsule(), MeshBuilder::Plane(),  MeshBuilder::Torus(),
                                                MeshBuilder::Cone(),    MeshBuilder::Quad()};
     // By kNames index. Thresholds are on the bounding sphere, which for the long shapes (cylinder,
     // capsule) is about twice their width: each step keeps the silhouette's facets under about a pixel
-    // and a half deep.
+    // deep.
     std::array<std::vector<MeshLibrary::Lod>, kNames.size()> lods{{
         {},
-        {{MeshBuilder::Sphere(12, 8), 96.0f}, {MeshBuilder::Sphere(10, 6), 32.0f}},
-        {{MeshBuilder::Cylinder(12), 160.0f}, {MeshBuilder::Cylinder(8), 56.0f}},
-        {{MeshBuilder::Capsule(12, 4), 160.0f}, {MeshBuilder::Capsule(8, 2), 56.0f}},
+        {{Around(MeshBuilder::Sphere(16, 10), 16), 96.0f}, {Around(MeshBuilder::Sphere(10, 6), 10), 32.0f}},
+        {{Around(MeshBuilder::Cylinder(16), 16), 160.0f}, {Around(MeshBuilder::Cylinder(10), 10), 56.0f}},
+        {{Around(MeshBuilder::Capsule(16, 5), 16), 160.0f}, {Around(MeshBuilder::Capsule(10, 3), 10), 56.0f}},
         {},
-        {{MeshBuilder::Torus(16, 8), 96.0f}, {MeshBuilder::Torus(12, 6), 32.0f}},
-        {{MeshBuilder::Cone(12), 96.0f}, {MeshBuilder::Cone(8), 32.0f}},
+        {{MeshBuilder::Torus(24, 8), 96.0f}, {MeshBuilder::Torus(16, 6), 32.0f}},
+        {{Around(MeshBuilder::Cone(16), 16), 96.0f}, {Around(MeshBuilder::Cone(10), 10), 32.0f}},
         {},
     }};
 };

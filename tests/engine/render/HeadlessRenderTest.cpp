@@ -337,7 +337,7 @@ TEST_F(HeadlessRenderTest, CoarserLevelsLookLikeTheFullMeshAtTheirSize) {
     for (float scale : {5.0f, 1.5f}) {
         const auto [reference, fullTriangles] = draw(full, scale);
         const auto [coarse, triangles] = draw(withLevels, scale);
-        EXPECT_LT(triangles, fullTriangles / 3) << scale;
+        EXPECT_LT(triangles, fullTriangles / 2) << scale;
         const int covered = reference.Count(0, 0, kW, kH, [](glm::ivec4 p) { return p.r > 60; });
         EXPECT_GT(covered, 400) << scale;
         // Only a few pixels of the rim turn over; the shading inside is the same.
