@@ -31,17 +31,25 @@ struct Library {
     std::array<MeshData, kNames.size()> meshes{MeshBuilder::Cube(),  MeshBuilder::Sphere(), MeshBuilder::Cylinder(),
                                                MeshBuilder::Capsule(), MeshBuilder::Plane(),  MeshBuilder::Torus(),
                                                MeshBuilder::Cone(),    MeshBuilder::Quad()};
-    // By kNames index. Thresholds are on the bounding sphere, which for the long shapes (cylinder,
-    // capsule) is about twice their width: each step keeps the silhouette's facets under about a pixel
-    // deep.
+    // By kNames index. Thresholds are on the bounding sphere's diameter in pixels, which for the long
+    // shapes (cylinder, capsule) is about twice their width: each level's corners stand out of the round
+    // surface by under a pixel (n sides: half the diameter times 1 / cos(pi / n) - 1).
     std::array<std::vector<MeshLibrary::Lod>, kNames.size()> lods{{
         {},
-        {{Around(MeshBuilder::Sphere(16, 10), 16), 96.0f}, {Around(MeshBuilder::Sphere(10, 6), 10), 32.0f}},
-        {{Around(MeshBuilder::Cylinder(16), 16), 160.0f}, {Around(MeshBuilder::Cylinder(10), 10), 56.0f}},
-        {{Around(MeshBuilder::Capsule(16, 5), 16), 160.0f}, {Around(MeshBuilder::Capsule(10, 3), 10), 56.0f}},
+        {{Around(MeshBuilder::Sphere(16, 10), 16), 76.0f},
+         {Around(MeshBuilder::Sphere(10, 6), 10), 29.0f},
+         {Around(MeshBuilder::Sphere(6, 4), 6), 10.0f}},
+        {{Around(MeshBuilder::Cylinder(16), 16), 150.0f},
+         {Around(MeshBuilder::Cylinder(10), 10), 58.0f},
+         {Around(MeshBuilder::Cylinder(6), 6), 20.0f}},
+        {{Around(MeshBuilder::Capsule(16, 5), 16), 150.0f},
+         {Around(MeshBuilder::Capsule(10, 3), 10), 58.0f},
+         {Around(MeshBuilder::Capsule(6, 2), 6), 20.0f}},
         {},
-        {{MeshBuilder::Torus(24, 8), 96.0f}, {MeshBuilder::Torus(16, 6), 32.0f}},
-        {{Around(MeshBuilder::Cone(16), 16), 96.0f}, {Around(MeshBuilder::Cone(10), 10), 32.0f}},
+        {{MeshBuilder::Torus(24, 8), 76.0f}, {MeshBuilder::Torus(16, 6), 29.0f}, {MeshBuilder::Torus(10, 4), 10.0f}},
+        {{Around(MeshBuilder::Cone(16), 16), 76.0f},
+         {Around(MeshBuilder::Cone(10), 10), 29.0f},
+         {Around(MeshBuilder::Cone(6), 6), 10.0f}},
         {},
     }};
 };

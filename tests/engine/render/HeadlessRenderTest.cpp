@@ -333,13 +333,13 @@ TEST_F(HeadlessRenderTest, CoarserLevelsLookLikeTheFullMeshAtTheirSize) {
         device_->EndFrame();
         return std::pair(Read(*device_, kW, kH), device_->stats().triangles);
     };
-    // Bounding spheres of about 88 and 26 pixels: the middle and the coarsest level.
-    for (float scale : {5.0f, 1.5f}) {
+    // Bounding spheres of about 51 and 24 pixels: the first and second coarser levels.
+    for (float scale : {3.0f, 1.4f}) {
         const auto [reference, fullTriangles] = draw(full, scale);
         const auto [coarse, triangles] = draw(withLevels, scale);
         EXPECT_LT(triangles, fullTriangles / 2) << scale;
         const int covered = reference.Count(0, 0, kW, kH, [](glm::ivec4 p) { return p.r > 60; });
-        EXPECT_GT(covered, 400) << scale;
+        EXPECT_GT(covered, 250) << scale;
         // Only a few pixels of the rim turn over; the shading inside is the same.
         EXPECT_LT(DifferingPixels(reference, coarse, 24), covered / 16) << "scale " << scale;
     }

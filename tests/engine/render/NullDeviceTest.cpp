@@ -334,7 +334,7 @@ TEST_F(NullDeviceTest, TextDrawsShadowThenOutlineThenFill) {
 TEST_F(NullDeviceTest, BuiltInsSmallOnScreenDrawACoarserLevel) {
     // The camera is 10 units before z = 0; a unit sphere spans about 1029 / distance pixels of 960.
     const auto lods = MeshLibrary::Lods("sphere");
-    ASSERT_EQ(lods.size(), 2u);
+    ASSERT_EQ(lods.size(), 3u);
     const auto full = static_cast<int>(MeshLibrary::Get("sphere")->triangleCount());
     struct Case {
         float z, scale;
@@ -344,7 +344,8 @@ TEST_F(NullDeviceTest, BuiltInsSmallOnScreenDrawACoarserLevel) {
         {0.0f, 1.0f, full},                                                 // 103 px
         {5.0f, 1.0f, static_cast<int>(lods[0].mesh.triangleCount())},      // 69 px
         {30.0f, 1.0f, static_cast<int>(lods[1].mesh.triangleCount())},     // 26 px
-        {30.0f, 3.0f, static_cast<int>(lods[0].mesh.triangleCount())},     // scaled up: 77 px
+        {30.0f, 2.0f, static_cast<int>(lods[0].mesh.triangleCount())},     // scaled up: 51 px
+        {30.0f, 0.3f, static_cast<int>(lods[2].mesh.triangleCount())},     // scaled down: 8 px
         {-9.9f, 1.0f, full},                                                // around the eye
     };
     for (const Case& c : cases) {
