@@ -331,6 +331,32 @@ void RenderDevice::BuildMeshBatches() {
         }
         instances_.insert(instances_.end(), staging_.begin() + call.first, staging_.begin() + call.first + call.count);
     }
+    // Opaque batches nearest first, so that what they hide behind them fails the depth test before shading.
+    batchDepth_.clear();
+    for (const MeshBatch& b : opaque_) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
+            nearest = std::min(nearest, glm::dot(clipW_, instances_[i].model[3]));
+        batchDepth_.push_back({nearest, static_cast<uint32_t>(batchDepth_.size())});
+    }
+    std::sort(batchDepth_.begin(), batchDepth_.end());
+    // Their instances follow in the same order, so batches stay contiguous.
+    sortedOpaque_.clear();
+    sortedInstances_.clear();
+    for (const auto& [depth, index] : batchDepth_) {
+        MeshBatch b = opaque_[index];
+        const auto from = instances_.begin() + b.firstInstance;
+        b.firstInstance = static_cast<uint32_t>(sortedInstances_.size());
+        sortedInstances_.insert(sortedInstances_.end(), from, from + b.instanceCount);
+        sortedOpaque_.push_back(b);
+    }
+    for (MeshBatch& b : transparent_) {
+        const auto from = instances_.begin() + b.firstInstance;
+        b.firstInstance = static_cast<uint32_t>(sortedInstances_.size());
+        sortedInstances_.insert(sortedInstances_.end(), from, from + b.instanceCount);
+    }
+    opaque_.swap(sortedOpaque_);
+    instances_.swap(sortedInstances_);
 }
 
 // --- 3D quads ---

@@ -195,8 +195,9 @@ private:
     int culledPending_ = 0;
     std::vector<MeshCall> calls_;
     std::vector<MeshInstance> staging_;
-    std::vector<MeshInstance> instances_;
-    std::vector<MeshBatch> opaque_, transparent_;
+    std::vector<MeshInstance> instances_, sortedInstances_;
+    std::vector<MeshBatch> opaque_, transparent_, sortedOpaque_;
+    std::vector<std::pair<float, uint32_t>> batchDepth_;  // nearest instance's clip w, batch index
 
     std::vector<QuadVertex3D> shadowVerts_, effectVerts_, verts3D_;
     std::vector<QuadBatch3D> shadowBatches_, effectBatches_;

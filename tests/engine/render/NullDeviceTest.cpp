@@ -369,6 +369,33 @@ TEST_F(NullDeviceTest, BuiltInsSmallOnScreenDrawACoarserLevel) {
     }
 }
 
+TEST_F(NullDeviceTest, OpaqueBatchesDrawNearestFirst) {
+    // Drawn far to near, each a batch of its own (mesh or colour); the transparent one stays last.
+    const glm::mat4 far = At(0, 0, 40), middle = At(1, 0, 10), nearA = At(0, 0, -5), nearB = At(0, 0, 20);
+    const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    Begin();
+    device.DrawMeshInstances(cube, red, true, {&far, 1});
+    device.DrawMeshInstances(cube, blue, true, {&middle, 1});
+    device.DrawMeshInstances(cube, glm::vec4(1, 1, 1, 0.5f), true, {&nearA, 1});
+    const glm::mat4 pair[2] = {nearB, nearA};  // a batch counts from its nearest instance
+    device.DrawMeshInstances(cube, glm::vec4(0, 1, 0, 1), true, pair);
+    device.EndFrame();
+    const auto& batches = device.opaqueBatches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0].color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(batches[1].color, blue);
+    EXPECT_EQ(batches[2].color, red);
+    uint32_t next = 0;
+    for (const MeshBatch& b : batches) {
+        EXPECT_EQ(b.firstInstance, next) << "instances follow their batches";
+        next += b.instanceCount;
+    }
+    EXPECT_EQ(device.instances()[batches[0].firstInstance].model, nearB) << "inside a batch, as drawn";
+    ASSERT_EQ(device.transparentBatches().size(), 1u);
+    EXPECT_EQ(device.transparentBatches()[0].firstInstance, next);
+    EXPECT_EQ(device.instances()[next].model, nearA);
+}
+
 TEST_F(NullDeviceTest, MeshLevelsAreCheckedAndForgottenWithTheirMesh) {
     const MeshId base = device.CreateMesh(MeshBuilder::Sphere());
     const MeshId coarse = device.CreateMesh(MeshBuilder::Sphere(6, 4));
