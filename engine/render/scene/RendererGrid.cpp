@@ -204,7 +204,7 @@ void RendererGrid::Place(uint32_t index, int32_t cell) {
     Entry& e = entries_[index];
     if (e.cell == cell) return;
     Unbin(index);
-    std::vector<uint32_t>* list = &always_;
+    PooledVector<uint32_t>* list = &always_;
     if (cell >= 0) {
         Cell& c = cells_[static_cast<size_t>(cell)];
         if (c.entries.empty()) {
@@ -221,7 +221,7 @@ void RendererGrid::Place(uint32_t index, int32_t cell) {
 void RendererGrid::Unbin(uint32_t index) {
     Entry& e = entries_[index];
     if (e.cell == kNoCell) return;
-    std::vector<uint32_t>& list = e.cell == kAlways ? always_ : cells_[static_cast<size_t>(e.cell)].entries;
+    PooledVector<uint32_t>& list = e.cell == kAlways ? always_ : cells_[static_cast<size_t>(e.cell)].entries;
     const uint32_t last = list.back();
     list[e.slot] = last;
     entries_[last].slot = e.slot;

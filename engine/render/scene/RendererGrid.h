@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/MeshRenderer.h"
 
@@ -68,7 +69,8 @@ private:
     };
     struct Cell {
         glm::ivec2 coord{0};
-        std::vector<uint32_t> entries;
+        PooledVector<uint32_t> entries;  // pooled, like the index's nodes: bricks thrown into new cells
+                                         // during a race make cells without the heap
         float minY = 0.0f, maxY = 0.0f, reach = 0.0f;  // loose: the binned centres' heights and radii
         bool boundsSet = false;
         int32_t liveSlot = -1;  // index in liveCells_, -1 while empty
@@ -96,8 +98,10 @@ private:
     std::vector<uint32_t> moved_;
     std::vector<Cell> cells_;
     std::vector<int32_t> liveCells_;  // cells holding renderers, for the query to test
-    std::unordered_map<uint64_t, int32_t> cellIndex_;
-    std::vector<uint32_t> always_;
+    std::unordered_map<uint64_t, int32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       PoolAllocator<std::pair<const uint64_t, int32_t>>>
+        cellIndex_;
+    PooledVector<uint32_t> always_;
     Stats stats_;
 };
 
