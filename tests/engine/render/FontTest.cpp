@@ -104,27 +104,32 @@ TEST(FontLoadTest, ADamagedDefaultFontFallsBackToTheNextPlace) {
     EXPECT_NE(logs.lines[0].message.find((dir / "DejaVuSans-Bold.ttf").string()), std::string::npos);
 }
 
+// Big-endian fields of a font file, and where its first table of a tag is (its directory record too).
+size_t Read16(const std::vector<char>& font, size_t at) {
+    return static_cast<size_t>(static_cast<uint8_t>(font[at]) << 8 | static_cast<uint8_t>(font[at + 1]));
+}
+size_t Read32(const std::vector<char>& font, size_t at) { return Read16(font, at) << 16 | Read16(font, at + 2); }
+size_t TableRecord(const std::vector<char>& font, const char* tag) {
+    for (size_t t = 0, n = Read16(font, 4); t < n; ++t)
+        if (std::string(font.data() + 12 + 16 * t, 4) == tag) return 12 + 16 * t;
+    return 0;
+}
+size_t TableAt(const std::vector<char>& font, const char* tag) {
+    const size_t record = TableRecord(font, tag);
+    return record ? Read32(font, record + 8) : 0;
+}
+
 // The system font with every glyph that has an outline rewritten by `change` (its index, its bytes in
 // 'glyf' and their count).
 using GlyphChange = void (*)(size_t glyph, char* bytes, size_t length);
 std::vector<char> WithGlyphs(std::vector<char> font, GlyphChange change) {
-    auto u16 = [&](size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(font[at]) << 8 | static_cast<uint8_t>(font[at + 1])); };
-    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2); };
-    size_t head = 0, loca = 0, glyf = 0, maxp = 0;
-    for (size_t t = 0, n = u16(4); t < n; ++t) {
-        const size_t rec = 12 + 16 * t;
-        const std::string tag(font.data() + rec, 4);
-        const size_t offset = u32(rec + 8);
-        if (tag == "head") head = offset;
-        if (tag == "loca") loca = offset;
-        if (tag == "glyf") glyf = offset;
-        if (tag == "maxp") maxp = offset;
-    }
+    const size_t head = TableAt(font, "head"), loca = TableAt(font, "loca"), glyf = TableAt(font, "glyf");
+    const size_t maxp = TableAt(font, "maxp");
     EXPECT_TRUE(head && loca && glyf && maxp);
-    const bool longOffsets = u16(head + 50) != 0;
-    for (size_t g = 0, n = u16(maxp + 4); g < n; ++g) {
-        const size_t at = glyf + (longOffsets ? u32(loca + 4 * g) : 2u * u16(loca + 2 * g));
-        const size_t next = glyf + (longOffsets ? u32(loca + 4 * g + 4) : 2u * u16(loca + 2 * g + 2));
+    const bool longOffsets = Read16(font, head + 50) != 0;
+    auto offsetOf = [&](size_t g) { return glyf + (longOffsets ? Read32(font, loca + 4 * g) : 2u * Read16(font, loca + 2 * g)); };
+    for (size_t g = 0, n = Read16(font, maxp + 4); g < n; ++g) {
+        const size_t at = offsetOf(g), next = offsetOf(g + 1);
         if (next > at) change(g, font.data() + at, next - at);
     }
     return font;
@@ -200,10 +205,9 @@ struct GposPlaces {
     size_t table = 0, lookupList = 0, pairSubtable = 0;
 };
 GposPlaces FindGpos(const std::vector<char>& font) {
-    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(font[at]) << 8 | static_cast<uint8_t>(font[at + 1])); };
+    auto u16 = [&](size_t at) { return Read16(font, at); };
     GposPlaces p;
-    for (size_t t = 0, n = u16(4); t < n; ++t)
-        if (std::string(font.data() + 12 + 16 * t, 4) == "GPOS") p.table = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+    p.table = TableAt(font, "GPOS");
     if (!p.table) return p;
     p.lookupList = p.table + u16(p.table + 8);
     for (size_t i = 0, n = u16(p.lookupList); i < n && !p.pairSubtable; ++i) {
@@ -252,10 +256,7 @@ TEST(FontLoadTest, CharactersMappedPastTheLastGlyphShowAsMissing) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     std::vector<char> bytes = ReadWhole(original);
-    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
-    size_t maxp = 0;
-    for (size_t t = 0, n = u16(4); t < n; ++t)
-        if (std::string(bytes.data() + 12 + 16 * t, 4) == "maxp") maxp = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+    const size_t maxp = TableAt(bytes, "maxp");
     ASSERT_NE(maxp, 0u);
     Put16(bytes.data() + maxp + 4, 1);  // only the missing glyph is left
     const auto path = std::filesystem::temp_directory_path() / "render_test_few_glyphs.ttf";
@@ -273,16 +274,9 @@ TEST(FontLoadTest, AGlyphEndingBeforeItStartsShowsAsABlank) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     std::vector<char> bytes = ReadWhole(original);
-    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
-    size_t head = 0, loca = 0;
-    for (size_t t = 0, n = u16(4); t < n; ++t) {
-        const std::string tag(bytes.data() + 12 + 16 * t, 4);
-        const size_t offset = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
-        if (tag == "head") head = offset;
-        if (tag == "loca") loca = offset;
-    }
+    const size_t head = TableAt(bytes, "head"), loca = TableAt(bytes, "loca");
     ASSERT_TRUE(head && loca);
-    const size_t entry = u16(head + 50) != 0 ? 4 : 2;
+    const size_t entry = Read16(bytes, head + 50) != 0 ? 4 : 2;
     constexpr size_t kGlyphB = 37;  // DejaVu keeps the Latin capitals in order from glyph 36 ('A')
     const size_t at = loca + kGlyphB * entry;
     std::vector<char> start(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + entry));
@@ -306,9 +300,9 @@ TEST(FontLoadTest, ATableOverTheFileHeaderIsRefused) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     std::vector<char> bytes = ReadWhole(original);
-    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
-    for (size_t t = 0, n = u16(4); t < n; ++t)
-        if (std::string(bytes.data() + 12 + 16 * t, 4) == "maxp") Put16(bytes.data() + 12 + 16 * t + 8, 0), Put16(bytes.data() + 12 + 16 * t + 10, 0);
+    const size_t maxp = TableRecord(bytes, "maxp");
+    ASSERT_NE(maxp, 0u);
+    Put16(bytes.data() + maxp + 8, 0), Put16(bytes.data() + maxp + 10, 0);  // its offset
     const auto path = std::filesystem::temp_directory_path() / "render_test_table_at_zero.ttf";
     WriteWhole(path, bytes.data(), bytes.size());
     CaptureLogSink logs;
@@ -322,10 +316,7 @@ TEST(FontLoadTest, AnEmOutsideTheAllowedRangeIsRefused) {
     const std::string original = Font::FindDefaultFile(FontWeight::Regular);
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     const std::vector<char> bytes = ReadWhole(original);
-    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1])); };
-    size_t head = 0;
-    for (size_t t = 0, n = u16(4); t < n; ++t)
-        if (std::string(bytes.data() + 12 + 16 * t, 4) == "head") head = u16(12 + 16 * t + 8) << 16 | u16(12 + 16 * t + 10);
+    const size_t head = TableAt(bytes, "head");
     ASSERT_NE(head, 0u);
     const auto path = std::filesystem::temp_directory_path() / "render_test_bad_em.ttf";
     for (int em : {0, 15, 16385}) {
