@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
@@ -29,8 +30,9 @@ public:
     // Run-time state, filled at set-up.
     engine::Ref<GameEvent> gameEvent;
     engine::Ref<engine::WorldText> tipsNum;  // the distance label
-    std::vector<glm::vec3> startPos;         // world position of each piece when the wall was set up
-    std::vector<glm::vec3> startRotation;    // world Euler angles of each piece then
+    // Pooled: walls are laid during a race, and their lists should not ask the heap.
+    engine::PooledVector<glm::vec3> startPos;       // world position of each piece when the wall was set up
+    engine::PooledVector<glm::vec3> startRotation;  // world Euler angles of each piece then
 
     // May come before set-up (the builder calls it right after making the wall).
     void SetText(int distance);
