@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -50,7 +51,12 @@ std::unique_ptr<EngineSystem> MakeTweenManager() { return std::make_unique<Tween
 }  // namespace
 
 TweenManager::TweenManager() {
-    free_.reserve(256);
+    // Records made ahead, so a game's usual peak of tweens never asks the heap (the deque would take
+    // a block for every few records past its peak); slot 0 is handed out first.
+    constexpr uint32_t kReady = 256;
+    records_.resize(kReady);
+    free_.reserve(kReady * 2);
+    for (uint32_t i = kReady; i-- > 0;) free_.push_back(i);
     gCurrent = this;
 }
 
@@ -77,6 +83,7 @@ TweenRecord& TweenManager::Allocate(TweenHandle& handle) {
         // Releasing never allocates: the free list can always hold every slot.
         if (free_.capacity() < records_.size()) free_.reserve(records_.size() * 2);
     }
+    used_ = std::max(used_, index + 1);
     TweenRecord& r = records_[index];
     const uint32_t generation = r.generation;
     std::vector<glm::vec3> shake = std::move(r.shakeOffsets);
@@ -111,7 +118,7 @@ GameObject* TweenManager::LiveTarget(const TweenRecord& r) const {
 
 void TweenManager::Update(float dt) {
     // Tweens made while walking land in new slots past `n` or in freed ones marked as born this frame.
-    const size_t n = records_.size();
+    const size_t n = used_;
     for (uint32_t i = 0; i < n; ++i) {
         TweenRecord& r = records_[i];
         if (!r.alive || r.bornFrame == frame_) continue;
@@ -279,7 +286,7 @@ int TweenManager::KillAll(const GameObject* target, bool complete) {
     }
     const uint64_t lastBefore = lastId_;
     int killed = 0;
-    for (uint32_t i = 0; i < records_.size(); ++i) {
+    for (uint32_t i = 0; i < used_; ++i) {
         TweenRecord& r = records_[i];
         if (!r.alive || r.id > lastBefore || r.target.Get() != target) continue;
         ++killed;
@@ -292,7 +299,7 @@ int TweenManager::KillAll(const GameObject* target, bool complete) {
 }
 
 void TweenManager::Clear() {
-    for (uint32_t i = 0; i < records_.size(); ++i) Release(i);
+    for (uint32_t i = 0; i < used_; ++i) Release(i);
 }
 
 }  // namespace engine

@@ -67,6 +67,7 @@ private:
     GameObject* LiveTarget(const detail::TweenRecord& r) const;
 
     std::deque<detail::TweenRecord> records_;
+    uint32_t used_ = 0;  // slots ever handed out: records past it were made ahead and never used
     std::vector<uint32_t> free_;
     uint32_t frame_ = 0;
     uint64_t lastId_ = 0;

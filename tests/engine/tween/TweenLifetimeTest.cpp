@@ -9,6 +9,7 @@
 #include "engine/core/Describe.h"
 #include "tests/engine/tween/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using tween_test::TweenFixture;
@@ -242,3 +243,19 @@ TEST_F(TweenLifetime, MisuseIsLoggedAndGivesASafeResult) {
 }
 
 }  // namespace
+
+// A game's usual peak of tweens is ready in a fresh engine: the pop-ups of a busy race start and end
+// theirs without the heap, and the slots are handed out again once free.
+TEST_F(TweenLifetime, APeakOfTweensInAFreshEngineTakesNoMemory) {
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 200; ++i) boxes.push_back(GameObject::Create("Box"));
+    for (int round = 0; round < 2; ++round) {
+        testing_support::StartCountingAllocations();
+        for (GameObject* b : boxes) Tween::Move(b->transform(), glm::vec3(1, 2, 3), 0.25f);
+        Run(0.5f);
+        EXPECT_EQ(testing_support::StopCountingAllocations(), 0) << "round " << round;
+        EXPECT_EQ(boxes.back()->transform()->localPosition(), glm::vec3(1, 2, 3));
+        for (GameObject* b : boxes) b->transform()->SetLocalPosition(glm::vec3(0));
+    }
+}
+
