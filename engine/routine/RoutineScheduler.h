@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/routine/Routine.h"
@@ -58,8 +59,10 @@ public:
 
 private:
     // One component's routines: (id, routine), id 0 once stopped while a body of the same component runs.
+    // Entries and their lists take pooled memory: components made during play (a food, a wall) start
+    // their routines without asking the heap.
     struct Owned {
-        std::vector<std::pair<uint64_t, Routine>> routines;
+        PooledVector<std::pair<uint64_t, Routine>> routines;
         uint64_t running = 0;  // id of the routine whose body is executing now
         bool dirty = false;    // stopped entries wait for the running body to return
     };
@@ -83,7 +86,8 @@ private:
     void Resume(Component* owner, uint64_t id);
     static void CollectFinished(Owned& owned);
 
-    std::unordered_map<int, Owned> owned_;  // by the component's instance id
+    std::unordered_map<int, Owned, std::hash<int>, std::equal_to<int>, PoolAllocator<std::pair<const int, Owned>>>
+        owned_;  // by the component's instance id
     std::vector<Wait> waits_;
     std::vector<Wait> resuming_;
     std::vector<Delayed> delayed_;

@@ -54,6 +54,7 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     moved_.reserve(128);
     moves_.reserve(32);
     watched_.reserve(256);
+    freeWatched_.reserve(256);
     queued_.reserve(128);
     syncing_.reserve(128);
     pairs_.reserve(64);
