@@ -169,6 +169,10 @@ private:
     void UploadNewSpriteCells();
     void DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s);
     void DrawQuadBatches(std::span<const QuadBatch3D> batches, const FrameSettings& s);
+    // Builds the program for a feature set on first use (locate finds its uniforms), and makes it current.
+    template <class Program, class Locate>
+    const Program* UseFeatureProgram(Program& p, uint8_t features, const char* vertex, const char* fragment,
+                                     const char* name, Locate locate);
     const Quad3DProgram* UseQuad3D(uint8_t features);
     const Quad2DProgram* UseQuad2D(uint8_t features);
 
@@ -351,17 +355,14 @@ void BindSamplers(GLuint program) {
 }  // namespace
 
 // Null when the program does not build (logged once); the batch is then skipped.
-const Gles3Device::Quad3DProgram* Gles3Device::UseQuad3D(uint8_t features) {
-    Quad3DProgram& p = quad3D_[features % kQuadFeatureSets];
+template <class Program, class Locate>
+const Program* Gles3Device::UseFeatureProgram(Program& p, uint8_t features, const char* vertex,
+                                              const char* fragment, const char* name, Locate locate) {
     if (!p.id && !p.failed) {
-        p.id = Link(header_ + FeatureDefines(features), gles3::kQuad3DVertex, gles3::kQuad3DFragment, "quad3d");
+        p.id = Link(header_ + FeatureDefines(features), vertex, fragment, name);
         p.failed = p.id == 0;
         if (p.failed) return nullptr;
-        p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
-        p.cameraPos = glGetUniformLocation(p.id, "u_cameraPos");
-        p.fog = glGetUniformLocation(p.id, "u_fog");
-        p.fogColor = glGetUniformLocation(p.id, "u_fogColor");
-        p.additive = glGetUniformLocation(p.id, "u_additive");
+        locate(p);
         glUseProgram(p.id);
         BindSamplers(p.id);
         currentProgram_ = p.id;
@@ -372,22 +373,23 @@ const Gles3Device::Quad3DProgram* Gles3Device::UseQuad3D(uint8_t features) {
     return &p;
 }
 
+const Gles3Device::Quad3DProgram* Gles3Device::UseQuad3D(uint8_t features) {
+    return UseFeatureProgram(quad3D_[features % kQuadFeatureSets], features, gles3::kQuad3DVertex,
+                             gles3::kQuad3DFragment, "quad3d", [](Quad3DProgram& p) {
+                                 p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
+                                 p.cameraPos = glGetUniformLocation(p.id, "u_cameraPos");
+                                 p.fog = glGetUniformLocation(p.id, "u_fog");
+                                 p.fogColor = glGetUniformLocation(p.id, "u_fogColor");
+                                 p.additive = glGetUniformLocation(p.id, "u_additive");
+                             });
+}
+
 const Gles3Device::Quad2DProgram* Gles3Device::UseQuad2D(uint8_t features) {
-    Quad2DProgram& p = quad2D_[features % kQuadFeatureSets];
-    if (!p.id && !p.failed) {
-        p.id = Link(header_ + FeatureDefines(features), gles3::kQuad2DVertex, gles3::kQuad2DFragment, "quad2d");
-        p.failed = p.id == 0;
-        if (p.failed) return nullptr;
-        p.canvas = glGetUniformLocation(p.id, "u_canvas");
-        p.pxScale = glGetUniformLocation(p.id, "u_pxScale");
-        glUseProgram(p.id);
-        BindSamplers(p.id);
-        currentProgram_ = p.id;
-    }
-    if (p.failed) return nullptr;
-    if (currentProgram_ != p.id) glUseProgram(p.id);
-    currentProgram_ = p.id;
-    return &p;
+    return UseFeatureProgram(quad2D_[features % kQuadFeatureSets], features, gles3::kQuad2DVertex,
+                             gles3::kQuad2DFragment, "quad2d", [](Quad2DProgram& p) {
+                                 p.canvas = glGetUniformLocation(p.id, "u_canvas");
+                                 p.pxScale = glGetUniformLocation(p.id, "u_pxScale");
+                             });
 }
 
 void Gles3Device::EnsureQuadIndices(size_t quads) {
