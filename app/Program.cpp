@@ -103,8 +103,18 @@ int RunMonkey(ProgramOptions options) {
     return monkey.Run(options.monkey);
 }
 
+// Waits, on every way out, for the driver that the screenshot run started loading in the background.
+struct BackgroundDriverLoad {
+    explicit BackgroundDriverLoad(bool start) {
+        if (start) engine::HeadlessGL::StartDisplayInBackground();  // loads while the game boots
+    }
+    ~BackgroundDriverLoad() { engine::HeadlessGL::WaitForBackgroundStart(); }
+    BackgroundDriverLoad(const BackgroundDriverLoad&) = delete;
+    BackgroundDriverLoad& operator=(const BackgroundDriverLoad&) = delete;
+};
+
 int RunHeadless(const ProgramOptions& options) {
-    if (!options.screenshot.empty()) engine::HeadlessGL::StartDisplayInBackground();  // loads while the game boots
+    const BackgroundDriverLoad driver(!options.screenshot.empty());
     auto runtime = std::make_unique<GameRuntime>(options);
     if (!runtime->Boot()) return runtime->ExitStatus(1);
     const int frames = options.frames < 0 ? (options.screenshot.empty() ? 600 : 1) : options.frames;

@@ -76,6 +76,11 @@ void HeadlessGL::StartDisplayInBackground() {
 #endif
 }
 
+void HeadlessGL::WaitForBackgroundStart() {
+    SharedDisplay& s = Shared();
+    if (s.starting.valid()) s.starting.wait();
+}
+
 bool HeadlessGL::Create(int width, int height, const Options& options) {
     Destroy();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {

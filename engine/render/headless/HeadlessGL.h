@@ -23,6 +23,10 @@ public:
     // rasteriser) on a thread of its own, so that a program that is going to draw can boot meanwhile; the
     // first Create waits for it. Does nothing once started, or where there are no threads (the browser).
     static void StartDisplayInBackground();
+    // Waits until a start begun in the background has finished; its result stays for the next Create.
+    // A program calls this before it returns on any path: a driver still loading on its thread while
+    // the process tears its libraries down crashes in them.
+    static void WaitForBackgroundStart();
     // Makes the context, leaves it current with the framebuffer bound. False, with an error log that
     // says which step failed, when there is no usable EGL or GL.
     bool Create(int width, int height, const Options& options);
