@@ -486,9 +486,13 @@ protected:
 };
 
 TEST_F(HeadlessContextTest, ADisplayStartedInTheBackgroundServesTheContexts) {
-    // Started twice (the second is nothing), waited for by the first context, shared by the next.
+    // Started twice (the second is nothing), waited for by the first context, shared by the next. Waiting
+    // with nothing started returns at once; a finished start still serves the first context.
+    HeadlessGL::WaitForBackgroundStart();
     HeadlessGL::StartDisplayInBackground();
     HeadlessGL::StartDisplayInBackground();
+    HeadlessGL::WaitForBackgroundStart();
+    HeadlessGL::WaitForBackgroundStart();
     ExpectFixturePixels(RenderFixture({HeadlessGL::Api::GLES3, 0}, "gles3"));
     HeadlessGL::StartDisplayInBackground();
     ExpectFixturePixels(RenderFixture({HeadlessGL::Api::GLES3, 0}, "gles3"));
