@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/Assert.h"
 #include "engine/render/MeshLibrary.h"
@@ -10,15 +12,26 @@
 namespace engine {
 namespace {
 
-// The bounding sphere of a renderer's mesh in its object's space.
+// The bounding sphere of a renderer's mesh in its object's space. Taken once per built-in mesh: moving
+// renderers (limbs, bricks) are re-binned every frame, and a sphere walks all of the mesh's vertices.
 void MeshSphere(const MeshRenderer& r, glm::vec3& center, float& radius) {
-    if (const MeshData* mesh = MeshLibrary::Find(r.mesh)) {
-        center = mesh->boundsCenter();
-        radius = mesh->boundingRadius();
-    } else {
-        center = glm::vec3(0.0f);
-        radius = 1.0f;  // an unknown mesh draws nothing; any small bound will do
-    }
+    struct Sphere {
+        glm::vec3 center{0.0f};
+        float radius = 1.0f;  // an unknown mesh draws nothing; any small bound will do
+    };
+    static const std::vector<Sphere> spheres = [] {
+        std::vector<Sphere> list;
+        for (const std::string_view name : MeshLibrary::names()) {
+            const MeshData* mesh = MeshLibrary::Find(name);
+            list.push_back({mesh->boundsCenter(), mesh->boundingRadius()});
+        }
+        return list;
+    }();
+    const auto names = MeshLibrary::names();
+    const auto it = std::find(names.begin(), names.end(), r.mesh);
+    const Sphere sphere = it == names.end() ? Sphere{} : spheres[static_cast<size_t>(it - names.begin())];
+    center = sphere.center;
+    radius = sphere.radius;
 }
 
 float MaxScale(const glm::mat4& m) {
