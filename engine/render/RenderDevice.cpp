@@ -366,9 +366,12 @@ void RenderDevice::AddQuad3D(std::vector<QuadVertex3D>& verts, std::vector<QuadB
     const auto index = static_cast<uint32_t>(verts.size() / 4);
     QuadBatch3D* last = batches.empty() ? nullptr : &batches.back();
     // Glyphs open a batch of their own rather than join sprites (trails, particles), which then keep the
-    // cheaper shading; sprites after glyphs (labels' icons) join them.
+    // cheaper shading; sprites after glyphs (labels' icons) join them. Plain-colour quads (trails) and
+    // sampled ones do not share a batch either way: a trail behind a particle would otherwise pay for the
+    // atlas over its whole length.
     const uint8_t feature = font ? uint8_t{kQuadText} : solid ? uint8_t{0} : uint8_t{kQuadAtlas};
-    if (last && last->blend == blend && (!font || last->font == font)) {
+    const bool sameShading = last && (feature == 0) == (last->features == 0);
+    if (last && sameShading && last->blend == blend && (!font || last->font == font)) {
         ++last->quadCount;
         last->features |= feature;
     } else {

@@ -397,7 +397,7 @@ TEST_F(HeadlessRenderTest, QuadsShadeTheSameInAnyBatch) {
         // Larger on screen than its atlas cell, so the atlas is read at full size (smaller, its shrunk
         // levels would blend in the neighbouring cells at the edges, which plain colour does not).
         const Quad3D band = Quad3D::Billboard({0.8f, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.2f, 1.5f}, 0, {0.3f, 1, 0.4f, 0.8f});
-        if (textFirst) {  // one batch: glyphs, then the glow and the band sampled from the atlas
+        if (textFirst) {  // glyphs, then the glow sampled from the atlas; the band in plain colour after them
             text3D();
             device_->DrawQuads3D({&glow, 1}, SpriteShape::SoftCircle);
             device_->DrawQuads3D({&band, 1}, SpriteShape::Rect);
@@ -432,7 +432,7 @@ TEST_F(HeadlessRenderTest, QuadsShadeTheSameInAnyBatch) {
     };
     const Image together = draw(false, true);
     EXPECT_EQ(device_->stats().batches2D, 1);
-    EXPECT_EQ(device_->stats().batches3D, 1);
+    EXPECT_EQ(device_->stats().batches3D, 2) << "plain colour never joins a sampled batch";
     const Image apart = draw(true, false);
     EXPECT_EQ(device_->stats().batches2D, 4);
     EXPECT_EQ(device_->stats().batches3D, 2);

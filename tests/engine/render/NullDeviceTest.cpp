@@ -238,6 +238,29 @@ TEST_F(NullDeviceTest, QuadBatchesNameTheShadingTheirQuadsNeed) {
     EXPECT_EQ(flat[1].features, kQuadShapes | kQuadRadialFill);
 }
 
+TEST_F(NullDeviceTest, PlainQuadsAndSampledQuadsKeepBatchesOfTheirOwn) {
+    // Particles, then a trail, then particles again, all blended alike: the trail stays plain colour
+    // rather than pay for the atlas over its whole length.
+    Begin();
+    const Quad3D dust = Quad3D::Billboard({0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.2f}, 0.0f, glm::vec4(1));
+    const StripPoint3D trail[2] = {{{0, 0, 0}, {0, 0.2f, 0}, glm::vec4(1), 0.0f},
+                                   {{0, 0, 1}, {0, 0.2f, 1}, glm::vec4(1), 1.0f}};
+    device.DrawQuads3D({&dust, 1}, SpriteShape::SoftCircle);
+    device.DrawStrip3D(trail, SpriteShape::Rect);
+    device.DrawStrip3D(trail, SpriteShape::Rect);
+    device.DrawQuads3D({&dust, 1}, SpriteShape::SoftCircle);
+    device.DrawQuads3D({&dust, 1}, SpriteShape::Star);
+    device.EndFrame();
+    const auto& effects = device.effectBatches();
+    ASSERT_EQ(effects.size(), 3u);
+    const uint8_t features[] = {kQuadAtlas, 0, kQuadAtlas};
+    const uint32_t quads[] = {1, 2, 2};
+    for (size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(effects[i].features, features[i]) << "batch " << i;
+        EXPECT_EQ(effects[i].quadCount, quads[i]) << "batch " << i;
+    }
+}
+
 TEST_F(NullDeviceTest, FillsCutTheQuadOrPassTheSweepToTheShader) {
     Begin();
     device.Begin2D(540, 960);
@@ -278,7 +301,7 @@ TEST_F(NullDeviceTest, EffectsAndShadowsAreBatchedByBlendMode) {
     const StripPoint3D strip[3] = {{{0, 0, 0}, {0, 0.2f, 0}, glm::vec4(1), 0.0f},
                                    {{0, 0, 1}, {0, 0.2f, 1}, glm::vec4(1), 0.5f},
                                    {{0, 0, 2}, {0, 0.2f, 2}, glm::vec4(1, 1, 1, 0), 1.0f}};
-    device.DrawStrip3D(strip, SpriteShape::Rect);
+    device.DrawStrip3D(strip, SpriteShape::SoftCircle);  // sampled like the circle, so it may join it
     device.EndFrame();
     ASSERT_EQ(device.shadowBatches().size(), 1u);
     EXPECT_EQ(device.shadowBatches()[0].quadCount, 2u);
