@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/detail/SkyArea.h"
 
 // Contents: meshes, frame state, mesh recording and batching, 3D quads, 2D quads and clips, EndFrame.
 namespace engine {
@@ -720,6 +721,13 @@ void RenderDevice::EndFrame() {
     }
     if (!clipStack_.empty()) Log::Warning("RenderDevice: EndFrame with clips still pushed");
     BuildMeshBatches();
+    if (settings_.sky) {
+        const detail::SkyArea area = detail::SkyAreaAboveHorizon(settings_.invViewProj, settings_.cameraPos);
+        settings_.skyCorners = area.corners;
+        settings_.skyCornerCount = area.count;
+        // Under a sky the clear shows only below the horizon line, where the sky is its horizon colour.
+        settings_.clearColor = glm::vec4(settings_.skyHorizon, 1.0f);
+    }
 
     // Shadows and effects share one vertex list: shadows first.
     const auto shadowQuads = static_cast<uint32_t>(shadowVerts_.size() / 4);
@@ -750,10 +758,11 @@ void RenderDevice::EndFrame() {
     s.quads2D = static_cast<int>(verts2D_.size() / 4);
     s.batches3D = static_cast<int>(shadowBatches_.size() + effectBatches_.size());
     s.batches2D = static_cast<int>(batches2D_.size());
-    s.drawCalls = s.meshBatches + (settings_.sky ? 1 : 0) + s.batches3D + s.batches2D;
+    const bool skyDrawn = settings_.sky && settings_.skyCornerCount >= 3;
+    s.drawCalls = s.meshBatches + (skyDrawn ? 1 : 0) + s.batches3D + s.batches2D;
     for (const auto* list : {&opaque_, &transparent_})
         for (const MeshBatch& b : *list) s.triangles += static_cast<int>(b.instanceCount * meshes_[b.mesh].triangles);
-    s.triangles += 2 * (s.quads3D + s.quads2D) + (settings_.sky ? 1 : 0);
+    s.triangles += 2 * (s.quads3D + s.quads2D) + (skyDrawn ? settings_.skyCornerCount - 2 : 0);
     stats_ = s;
 
     Execute(frame);

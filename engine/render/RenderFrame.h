@@ -3,8 +3,9 @@
 // drawing order. Backends only translate this into API calls; every decision (culling, batching, order)
 // is made once in RenderDevice, so the null backend sees exactly what the GL backend draws.
 //
-// Drawing order: opaque meshes, sky (only where nothing was drawn), shadow quads, transparent meshes,
+// Drawing order: opaque meshes, sky (only where nothing was drawn, above the horizon), shadow quads, transparent meshes,
 // effect quads (particles, trails, world text), then the 2D batches in submission order.
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -32,6 +33,11 @@ struct FrameSettings {
     float fogStart = 0.0f, fogEnd = 0.0f;
     bool sky = false;
     glm::vec3 skyTop{0.0f}, skyHorizon{0.0f};
+    // Set by EndFrame under a sky: the part of the frame above the horizon line (clip-space x, y, a convex
+    // fan; none when the view looks down), the only part the sky shades. Below the line it is its horizon
+    // colour, which the clear colour then is.
+    std::array<glm::vec2, 5> skyCorners{};
+    int skyCornerCount = 0;
 };
 
 // One instance of a mesh batch: its world matrix and a colour multiplied with the batch's.

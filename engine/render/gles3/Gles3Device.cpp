@@ -150,7 +150,7 @@ private:
     };
     struct SkyProgram {
         GLuint id = 0;
-        GLint invViewProj, cameraPos, top, horizon;
+        GLint invViewProj, corners, cameraPos, top, horizon;
     };
     // Quad programs are built per QuadFeature set on first use, so a frame compiles only what it shows.
     struct Quad3DProgram {
@@ -255,6 +255,7 @@ bool Gles3Device::Init() {
     mesh_.fog = loc(mesh_.id, "u_fog");
     mesh_.fogColor = loc(mesh_.id, "u_fogColor");
     sky_.invViewProj = loc(sky_.id, "u_invViewProj");
+    sky_.corners = loc(sky_.id, "u_corners");
     sky_.cameraPos = loc(sky_.id, "u_cameraPos");
     sky_.top = loc(sky_.id, "u_top");
     sky_.horizon = loc(sky_.id, "u_horizon");
@@ -596,17 +597,18 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     DrawMeshBatches(frame.opaqueBatches, s);
 
     // Sky where nothing was drawn: the far plane passes only against the cleared depth.
-    if (s.sky) {
+    if (s.sky && s.skyCornerCount >= 3) {
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glUseProgram(sky_.id);
         glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
+        glUniform2fv(sky_.corners, s.skyCornerCount, &s.skyCorners[0][0]);
         glUniform3fv(sky_.cameraPos, 1, &s.cameraPos[0]);
         glUniform3fv(sky_.top, 1, &s.skyTop[0]);
         glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
         glBindVertexArray(vaoSky_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, s.skyCornerCount);
         glDepthFunc(GL_LESS);
     }
 

@@ -62,13 +62,15 @@ void main() {
 }
 )";
 
-// The sky: one triangle over the screen at the far plane, coloured by the view direction's height.
-// The far point is linear in screen space before its divide, so it is taken per vertex.
+// The sky: the frame's part above the horizon line (a fan of up to five corners) at the far plane,
+// coloured by the view direction's height. The far point is linear in screen space before its divide, so
+// it is taken per vertex.
 const char* const kSkyVertex = R"(
 uniform mat4 u_invViewProj;
+uniform vec2 u_corners[5];
 out vec4 v_far;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = u_corners[gl_VertexID];
     v_far = u_invViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }

@@ -450,6 +450,44 @@ TEST_F(HeadlessRenderTest, QuadsShadeTheSameInAnyBatch) {
     EXPECT_GT(DifferingPixels(together, empty, 16), 2000) << "everything was drawn";
 }
 
+TEST_F(HeadlessRenderTest, TheSkyIsItsGradientAboveTheHorizonAndItsHorizonColourBelow) {
+    // The sky shades only the part of the frame above the horizon line and the clear gives the rest:
+    // every pixel must still be the colour its view direction gives, whichever side of the line it is.
+    const glm::vec3 top(0.25f, 0.55f, 0.95f), horizon(0.75f, 0.88f, 1.0f);
+    const struct Case {
+        const char* what;
+        glm::vec3 forward;
+        float roll;
+    } cases[] = {{"level", {0, 0.1f, 1}, 0.0f}, {"rolled", {0, 0.05f, 1}, 40.0f}, {"looking down", {0, -1, 1}, 0.0f}};
+    for (const Case& c : cases) {
+        const glm::vec3 eye(0, 2, -4);
+        const glm::vec3 up = glm::rotate(glm::mat4(1.0f), glm::radians(c.roll), c.forward) * glm::vec4(0, 1, 0, 0);
+        const glm::mat4 view = glm::lookAtLH(eye, eye + c.forward, up);
+        const glm::mat4 proj = glm::perspectiveLH(glm::radians(50.0f), static_cast<float>(kW) / kH, 0.3f, 100.0f);
+        device_->BeginFrame(kW, kH, {0, 0, 0, 1});
+        device_->SetCamera(view, proj, eye);
+        device_->SetSky(top, horizon);
+        device_->EndFrame();
+        const Image img = Read(*device_, kW, kH);
+        const glm::mat4 inv = glm::inverse(proj * view);
+        int wrong = 0, above = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const glm::vec4 far = inv * glm::vec4((x + 0.5f) / kW * 2 - 1, (y + 0.5f) / kH * 2 - 1, 1, 1);
+                const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w - eye);
+                float t = std::clamp(dir.y * 1.8f, 0.0f, 1.0f);
+                t = 1.0f - (1.0f - t) * (1.0f - t);
+                above += dir.y > 0.0f;
+                const glm::ivec4 want(glm::vec4(glm::mix(horizon, top, t), 1.0f) * 255.0f + 0.5f);
+                const glm::ivec4 got = img.At(x, y);
+                for (int k = 0; k < 4; ++k) wrong += std::abs(got[k] - want[k]) > 1 ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+        if (c.forward.y < 0.0f) EXPECT_EQ(above, 0) << c.what;
+        else EXPECT_GT(above, kW * kH / 4) << c.what;
+    }
+}
+
 TEST_F(HeadlessRenderTest, ReadPixelsRefusesASmallBuffer) {
     DrawFixture(*device_, *font_, kW, kH);
     CaptureLogSink logs;
