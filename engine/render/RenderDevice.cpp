@@ -179,6 +179,7 @@ void RenderDevice::BeginFrame(int width, int height, const glm::vec4& clearColor
     inFrame_ = true;
     in2D_ = false;
     culledPending_ = 0;
+    fogAfterMeshes_ = false;
     calls_.clear();
     staging_.clear();
     shadowVerts_.clear();
@@ -226,6 +227,7 @@ void RenderDevice::SetLight(const glm::vec3& direction, const glm::vec3& color, 
 }
 
 void RenderDevice::SetFog(const glm::vec3& color, float start, float end) {
+    if (!calls_.empty()) fogAfterMeshes_ = true;
     settings_.fog = end > start;
     settings_.fogColor = color;
     settings_.fogStart = start;
@@ -274,13 +276,16 @@ void RenderDevice::AddMeshCall(MeshId mesh, const glm::vec4& color, bool lit, st
     }
     if (color.a <= 0.0f || transforms.empty()) return;
     const MeshInfo& info = meshes_[mesh];
-    // Runs of instances drawn with the same level become one call each; the batching merges them again.
+    // Runs of instances drawn with the same level and fog become one call each; the batching merges them
+    // again.
     MeshId runMesh = kNoMesh;
+    bool runFog = true;
     auto first = static_cast<uint32_t>(staging_.size());
     auto closeRun = [&] {
         const auto count = static_cast<uint32_t>(staging_.size()) - first;
         if (count > 0)
-            calls_.push_back({runMesh, color, lit, color.a < 1.0f, first, count, static_cast<uint32_t>(calls_.size())});
+            calls_.push_back(
+                {runMesh, color, lit, color.a < 1.0f, runFog, first, count, static_cast<uint32_t>(calls_.size())});
         first = static_cast<uint32_t>(staging_.size());
     };
     for (size_t i = 0; i < transforms.size(); ++i) {
@@ -294,9 +299,12 @@ void RenderDevice::AddMeshCall(MeshId mesh, const glm::vec4& color, bool lit, st
             continue;
         }
         const MeshId drawn = info.lodCount ? PickLod(mesh, info, c, r) : mesh;
-        if (drawn != runMesh) {
+        // Fog grows with the distance from the eye: none of it reaches a sphere wholly inside its start.
+        const bool fog = settings_.fog && glm::length(c - settings_.cameraPos) + r >= settings_.fogStart;
+        if (drawn != runMesh || fog != runFog) {
             closeRun();
             runMesh = drawn;
+            runFog = fog;
         }
         staging_.push_back({m, instanceColors.empty() ? glm::vec4(1.0f) : instanceColors[i]});
     }
@@ -314,8 +322,10 @@ void RenderDevice::DrawMeshInstances(MeshId mesh, const glm::vec4& color, bool l
 }
 
 void RenderDevice::BuildMeshBatches() {
+    if (fogAfterMeshes_)
+        for (MeshCall& c : calls_) c.fog = settings_.fog;
     auto key = [](const MeshCall& c) {
-        return std::tie(c.transparent, c.mesh, c.lit, c.color.r, c.color.g, c.color.b, c.color.a, c.sequence);
+        return std::tie(c.transparent, c.fog, c.mesh, c.lit, c.color.r, c.color.g, c.color.b, c.color.a, c.sequence);
     };
     std::sort(calls_.begin(), calls_.end(), [&](const MeshCall& a, const MeshCall& b) { return key(a) < key(b); });
     instances_.clear();
@@ -325,14 +335,16 @@ void RenderDevice::BuildMeshBatches() {
         if (!meshes_[call.mesh].alive) continue;  // destroyed after it was drawn
         std::vector<MeshBatch>& list = call.transparent ? transparent_ : opaque_;
         if (!list.empty() && list.back().mesh == call.mesh && list.back().lit == call.lit &&
-            SameColor(list.back().color, call.color)) {
+            list.back().fog == call.fog && SameColor(list.back().color, call.color)) {
             list.back().instanceCount += call.count;
         } else {
-            list.push_back({call.mesh, call.color, call.lit, static_cast<uint32_t>(instances_.size()), call.count});
+            list.push_back(
+                {call.mesh, call.color, call.lit, call.fog, static_cast<uint32_t>(instances_.size()), call.count});
         }
         instances_.insert(instances_.end(), staging_.begin() + call.first, staging_.begin() + call.first + call.count);
     }
-    // Opaque batches nearest first, so that what they hide behind them fails the depth test before shading.
+    // Opaque batches nearest first, so that what they hide behind them fails the depth test before shading;
+    // those without fog (all near) before those with it, so the program changes once.
     batchDepth_.clear();
     for (const MeshBatch& b : opaque_) {
         float nearest = std::numeric_limits<float>::infinity();
@@ -340,7 +352,9 @@ void RenderDevice::BuildMeshBatches() {
             nearest = std::min(nearest, glm::dot(clipW_, instances_[i].model[3]));
         batchDepth_.push_back({nearest, static_cast<uint32_t>(batchDepth_.size())});
     }
-    std::sort(batchDepth_.begin(), batchDepth_.end());
+    std::sort(batchDepth_.begin(), batchDepth_.end(), [&](const auto& a, const auto& b) {
+        return std::tie(opaque_[a.second].fog, a.first, a.second) < std::tie(opaque_[b.second].fog, b.first, b.second);
+    });
     // Their instances follow in the same order, so batches stay contiguous.
     sortedOpaque_.clear();
     sortedInstances_.clear();

@@ -91,7 +91,8 @@ public:
     void SetCamera(const glm::mat4& view, const glm::mat4& proj, const glm::vec3& cameraPos);
     // direction: the way the light travels (towards the scene); normalised here.
     void SetLight(const glm::vec3& direction, const glm::vec3& color, const glm::vec3& ambient);
-    // Linear fog by distance from the camera; end <= start turns it off.
+    // Linear fog by distance from the camera; end <= start turns it off. Set it before drawing meshes, like
+    // the camera: meshes nearer than its start are shaded without it.
     void SetFog(const glm::vec3& color, float start, float end);
     // A vertical gradient behind the scene, by view direction: horizon colour level, top colour overhead.
     void SetSky(const glm::vec3& top, const glm::vec3& horizon);
@@ -159,6 +160,7 @@ private:
         glm::vec4 color;
         bool lit;
         bool transparent;
+        bool fog;
         uint32_t first, count;  // in staging_
         uint32_t sequence;
     };
@@ -193,6 +195,7 @@ private:
     std::vector<MeshId> builtin_;    // by MeshLibrary::names() index
 
     int culledPending_ = 0;
+    bool fogAfterMeshes_ = false;  // SetFog came after mesh draws: every batch keeps the fog
     std::vector<MeshCall> calls_;
     std::vector<MeshInstance> staging_;
     std::vector<MeshInstance> instances_, sortedInstances_;

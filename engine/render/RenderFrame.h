@@ -50,6 +50,9 @@ struct MeshBatch {
     MeshId mesh = kNoMesh;
     glm::vec4 color{1.0f};
     bool lit = true;
+    // False when every instance lies nearer the camera than the fog's start (or there is no fog): the
+    // fog would add nothing to any of its pixels, so they may be shaded without it.
+    bool fog = true;
     uint32_t firstInstance = 0, instanceCount = 0;
 };
 

@@ -178,7 +178,7 @@ private:
 
     bool es_ = true;
     std::string header_;
-    MeshProgram mesh_;
+    std::array<MeshProgram, 2> mesh_{};  // without fog, with it (MeshBatch::fog)
     SkyProgram sky_;
     std::array<Quad3DProgram, kQuadFeatureSets> quad3D_{};
     std::array<Quad2DProgram, kQuadFeatureSets> quad2D_{};
@@ -214,7 +214,7 @@ Gles3Device::~Gles3Device() {
     glDeleteTextures(2, textures);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-    for (GLuint p : {mesh_.id, sky_.id})
+    for (GLuint p : {mesh_[0].id, mesh_[1].id, sky_.id})
         if (p) glDeleteProgram(p);
     for (const Quad3DProgram& p : quad3D_)
         if (p.id) glDeleteProgram(p.id);
@@ -240,20 +240,23 @@ bool Gles3Device::Init() {
     header_ = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     const std::string& header = header_;
 
-    mesh_.id = Link(header, gles3::kMeshVertex, gles3::kMeshFragment, "mesh");
+    mesh_[0].id = Link(header, gles3::kMeshVertex, gles3::kMeshFragment, "mesh");
+    mesh_[1].id = Link(header + "#define WITH_FOG\n", gles3::kMeshVertex, gles3::kMeshFragment, "fogged mesh");
     sky_.id = Link(header, gles3::kSkyVertex, gles3::kSkyFragment, "sky");
-    if (!mesh_.id || !sky_.id) return false;
+    if (!mesh_[0].id || !mesh_[1].id || !sky_.id) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh_.viewProj = loc(mesh_.id, "u_viewProj");
-    mesh_.color = loc(mesh_.id, "u_color");
-    mesh_.lit = loc(mesh_.id, "u_lit");
-    mesh_.lightDir = loc(mesh_.id, "u_lightDir");
-    mesh_.lightColor = loc(mesh_.id, "u_lightColor");
-    mesh_.ambient = loc(mesh_.id, "u_ambient");
-    mesh_.cameraPos = loc(mesh_.id, "u_cameraPos");
-    mesh_.fog = loc(mesh_.id, "u_fog");
-    mesh_.fogColor = loc(mesh_.id, "u_fogColor");
+    for (MeshProgram& m : mesh_) {
+        m.viewProj = loc(m.id, "u_viewProj");
+        m.color = loc(m.id, "u_color");
+        m.lit = loc(m.id, "u_lit");
+        m.lightDir = loc(m.id, "u_lightDir");
+        m.lightColor = loc(m.id, "u_lightColor");
+        m.ambient = loc(m.id, "u_ambient");
+        m.cameraPos = loc(m.id, "u_cameraPos");
+        m.fog = loc(m.id, "u_fog");
+        m.fogColor = loc(m.id, "u_fogColor");
+    }
     sky_.invViewProj = loc(sky_.id, "u_invViewProj");
     sky_.corners = loc(sky_.id, "u_corners");
     sky_.cameraPos = loc(sky_.id, "u_cameraPos");
@@ -518,22 +521,27 @@ void Gles3Device::BindFont(const Font* font) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// A batch's program gets the frame's camera, light and fog when it changes.
 void Gles3Device::DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s) {
-    glUseProgram(mesh_.id);
-    currentProgram_ = mesh_.id;
-    glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
-    glUniform3fv(mesh_.lightDir, 1, &s.lightDir[0]);
-    glUniform3fv(mesh_.lightColor, 1, &s.lightColor[0]);
-    glUniform3fv(mesh_.ambient, 1, &s.ambient[0]);
-    glUniform3fv(mesh_.cameraPos, 1, &s.cameraPos[0]);
     const float fogRange = s.fogEnd - s.fogStart;
-    glUniform3f(mesh_.fog, s.fogStart, fogRange > 0.0f ? 1.0f / fogRange : 0.0f, s.fog ? 1.0f : 0.0f);
-    glUniform3fv(mesh_.fogColor, 1, &s.fogColor[0]);
+    const MeshProgram* p = nullptr;
     constexpr GLsizei stride = sizeof(MeshInstance);
     for (const MeshBatch& b : batches) {
+        if (const MeshProgram& want = mesh_[b.fog ? 1 : 0]; p != &want) {
+            p = &want;
+            glUseProgram(p->id);
+            currentProgram_ = p->id;
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &s.viewProj[0][0]);
+            glUniform3fv(p->lightDir, 1, &s.lightDir[0]);
+            glUniform3fv(p->lightColor, 1, &s.lightColor[0]);
+            glUniform3fv(p->ambient, 1, &s.ambient[0]);
+            glUniform3fv(p->cameraPos, 1, &s.cameraPos[0]);
+            glUniform3f(p->fog, s.fogStart, fogRange > 0.0f ? 1.0f / fogRange : 0.0f, s.fog ? 1.0f : 0.0f);
+            glUniform3fv(p->fogColor, 1, &s.fogColor[0]);
+        }
         const GpuMesh& g = gpuMeshes_[b.mesh];
-        glUniform4fv(mesh_.color, 1, &b.color[0]);
-        glUniform1f(mesh_.lit, b.lit ? 1.0f : 0.0f);
+        glUniform4fv(p->color, 1, &b.color[0]);
+        glUniform1f(p->lit, b.lit ? 1.0f : 0.0f);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
         const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);

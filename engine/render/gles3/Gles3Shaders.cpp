@@ -20,7 +20,9 @@ uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
+#if defined(WITH_FOG)
 out vec3 v_toEye;
+#endif
 out vec4 v_color;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -40,24 +42,32 @@ void main() {
         float sky = 0.8 + 0.2 * n.y;  // the sky lights tops a little more than bottoms
         color.rgb *= u_ambient * sky + u_lightColor * diffuse;
     }
+#if defined(WITH_FOG)
     v_toEye = world.xyz - u_cameraPos;
+#endif
     v_color = color;
     gl_Position = u_viewProj * world;
 }
 )";
 
+// Built with WITH_FOG for batches that reach past the fog's start; the others skip it (it would add
+// nothing to their pixels).
 const char* const kMeshFragment = R"(
-in vec3 v_toEye;
 in vec4 v_color;
+#if defined(WITH_FOG)
+in vec3 v_toEye;
 uniform vec3 u_fog;  // start, 1 / (end - start), on
 uniform vec3 u_fogColor;
+#endif
 out vec4 o_color;
 void main() {
     vec3 color = v_color.rgb;
+#if defined(WITH_FOG)
     if (u_fog.z > 0.5) {
         float f = clamp((length(v_toEye) - u_fog.x) * u_fog.y, 0.0, 1.0);
         color = mix(color, u_fogColor, f);
     }
+#endif
     o_color = vec4(color * v_color.a, v_color.a);
 }
 )";

@@ -261,6 +261,41 @@ TEST_F(NullDeviceTest, PlainQuadsAndSampledQuadsKeepBatchesOfTheirOwn) {
     }
 }
 
+TEST_F(NullDeviceTest, MeshesWhollyInsideTheFogsStartAreBatchedWithoutFog) {
+    // The camera stands at z = -10; a unit cube's bounding sphere has a radius of about 0.87.
+    const struct Case {
+        const char* what;
+        bool fogOn;
+        bool fogAfterMeshes;
+        bool nearFog, farFog;  // the batches of the cube at z = 0 and of the one at z = 30
+    } cases[] = {
+        {"near inside the start, far past it", true, false, false, true},
+        {"no fog: nothing to skip or keep", false, false, false, false},
+        {"fog set after the meshes: all keep it", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Begin();
+        if (c.fogOn && !c.fogAfterMeshes) device.SetFog(glm::vec3(1), 20, 60);
+        const glm::mat4 near = At(0, 0, 0), far = At(0, 0, 30);
+        device.DrawMeshInstances(cube, {1, 0, 0, 1}, true, {&near, 1});
+        device.DrawMeshInstances(cube, {1, 0, 0, 1}, true, {&far, 1});
+        if (c.fogAfterMeshes) device.SetFog(glm::vec3(1), 20, 60);
+        device.EndFrame();
+        const auto& batches = device.opaqueBatches();
+        ASSERT_EQ(batches.size(), c.nearFog == c.farFog ? 1u : 2u) << c.what;
+        EXPECT_EQ(batches.front().fog, c.nearFog) << c.what << ": near first";
+        EXPECT_EQ(batches.back().fog, c.farFog) << c.what;
+    }
+    // A sphere that only reaches past the start keeps the fog.
+    Begin();
+    device.SetFog(glm::vec3(1), 10, 60);
+    const glm::mat4 edge = At(0, 0, -0.5f);
+    device.DrawMeshInstances(cube, glm::vec4(1), true, {&edge, 1});
+    device.EndFrame();
+    ASSERT_EQ(device.opaqueBatches().size(), 1u);
+    EXPECT_TRUE(device.opaqueBatches()[0].fog);
+}
+
 TEST_F(NullDeviceTest, FillsCutTheQuadOrPassTheSweepToTheShader) {
     Begin();
     device.Begin2D(540, 960);
