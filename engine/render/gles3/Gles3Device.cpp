@@ -603,6 +603,9 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     glFrontFace(s.frontFaceClockwise ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     DrawMeshBatches(frame.opaqueBatches, s);
+    // Hands the opaque part to the rasteriser threads now, so they work through it while this thread
+    // records the rest of the frame instead of waiting for all of it.
+    glFlush();
 
     // Sky where nothing was drawn: the far plane passes only against the cleared depth.
     if (s.sky && s.skyCornerCount >= 3) {
