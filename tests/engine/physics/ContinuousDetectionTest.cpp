@@ -132,3 +132,44 @@ TEST_F(Continuous, NewColliderIsPlacedNotSweptUntilItsFirstStep) {
     Step(2);
     EXPECT_EQ(TriggerLog(), (std::vector<std::string>{"Gate.Enter(Runner)", "Gate.Stay(Runner)", "Gate.Exit(Runner)"}));
 }
+
+// A wall brick's size, and a ground as thin as the track's: thrown at it faster than any brick flies
+// (one step's motion more than the ground is thick), straight or slanting, onto a level or sloping
+// ground, the brick ends on top of it.
+TEST_F(Continuous, FastBrickDoesNotPassThroughTheGround) {
+    struct Case {
+        const char* name;
+        glm::vec3 velocity;
+    };
+    for (float slope : {0.0f, 25.0f}) {
+        for (const Case c : {Case{"straight down", {0, -30, 0}}, Case{"slanting", {3, -25, 16}},
+                             Case{"skimming", {0, -2, 30}}}) {
+            SCOPED_TRACE(std::string(c.name) + " onto a slope of " + std::to_string(slope));
+            GameObject* ground = Box("Ground", {0, 0, 0}, {10, 0.5f, 60});
+            ground->transform()->SetEulerAngles({0, 0, slope});
+            GameObject* brick = Box("Brick", ground->transform()->TransformPoint({0, 1.0f, -20}), {0.476f, 0.189f, 0.3f});
+            brick->AddComponent<Rigidbody>()->SetVelocity(c.velocity);
+            for (int i = 0; i < 40; ++i) {
+                Step();
+                const glm::vec3 local = ground->transform()->InverseTransformPoint(brick->transform()->position());
+                ASSERT_GT(local.y, 0.25f) << "below the ground's top after step " << i;
+            }
+            Destroy(ground);
+            Destroy(brick);
+            Step();
+        }
+    }
+}
+
+// Continuous detection looks for what the body could pass through, not for other moving bodies: two
+// bricks flying one behind the other at the same speed keep their speed and their gap.
+TEST_F(Continuous, BodiesFlyingInLineDoNotHoldEachOtherBack) {
+    constexpr float kSpeed = 20.0f, kGap = 0.15f, kLength = 0.3f;
+    GameObject* rear = Box("Rear", {0, 0, 0}, {kLength, 0.189f, 0.476f});
+    GameObject* front = Box("Front", {kLength + kGap, 0, 0}, {kLength, 0.189f, 0.476f});
+    for (GameObject* o : {rear, front}) Floating(o)->SetVelocity({kSpeed, 0, 0});
+    Step(10);
+    const float flown = kSpeed * 10 * 0.02f;
+    EXPECT_NEAR(rear->transform()->position().x, flown, 0.01f);
+    EXPECT_NEAR(front->transform()->position().x, kLength + kGap + flown, 0.01f);
+}
