@@ -213,7 +213,9 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
         std::unique_ptr<GameObject> self = std::move(*it);
         siblings.erase(it);
+        parent_->transform_->hasChildren_ = !siblings.empty();
         parent_ = nullptr;
+        transform_->parent_ = nullptr;
         return self;
     }
     if (container_) return container_->RemoveRoot(this);
@@ -222,6 +224,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    child->transform_->parent_ = transform_.get();
+    transform_->hasChildren_ = true;
     child->container_ = nullptr;
     GameObject* raw = child.get();
     if (index < 0 || index > childCount())

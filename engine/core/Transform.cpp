@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject_->parent();
-    return p ? p->transform() : nullptr;
-}
-
 Transform* Transform::GetChild(int index) const {
     GameObject* c = gameObject_->GetChild(index);
     return c ? c->transform() : nullptr;
@@ -53,8 +48,7 @@ inline void Transform::Changed(uint8_t stale, uint8_t below) {
     ++version_;
     stale_ |= stale;
     if (watchers_[0].watcher || watchers_[1].watcher) TellWatchers();
-    const auto& children = gameObject_->children();
-    if (!children.empty()) InvalidateChildren(below);
+    if (hasChildren_) InvalidateChildren(below);
 }
 
 void Transform::InvalidateChildren(uint8_t stale) {
@@ -86,6 +80,23 @@ inline glm::quat UnitQuat(glm::quat q) {
     const float d = glm::dot(q, q);
     if (d > 0.999f && d < 1.001f) return q * (1.5f - 0.5f * d);
     return glm::normalize(q);
+}
+
+// Objects turned at one rate in a frame (a shared speed times the frame's delta) ask for the same turn
+// one after another: the last turn's quaternion is kept, so such calls skip its sines and cosines.
+struct LastTurn {
+    glm::vec3 degrees{0.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+};
+thread_local LastTurn gLastTurn;
+
+[[gnu::always_inline]] inline glm::quat Turn(float x, float y, float z) {
+    LastTurn& last = gLastTurn;
+    if (x != last.degrees.x || y != last.degrees.y || z != last.degrees.z) {
+        last.degrees = {x, y, z};
+        last.turn = detail::EulerToQuat(last.degrees);
+    }
+    return last.turn;
 }
 }  // namespace
 
@@ -212,8 +223,7 @@ void Transform::TranslateBy(float x, float y, float z, bool worldSpace) {
 }
 
 void Transform::RotateBy(float x, float y, float z, bool worldSpace) {
-    const glm::vec3 eulerDegrees(x, y, z);
-    const glm::quat r = detail::EulerToQuat(eulerDegrees);
+    const glm::quat r = Turn(x, y, z);
     const bool unplaced = PlacedParent() == nullptr;
     if (!worldSpace)
         ApplyLocalRotation(localRotation_ * r, unplaced);

@@ -41,7 +41,7 @@ public:
     ENGINE_POOLED_NEW  // one per scene object
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     Transform* GetChild(int index) const;
     int childCount() const;
     Transform* Find(std::string_view path) const;
@@ -132,6 +132,9 @@ protected:
     static constexpr size_t Slot(WatchSlot s) { return static_cast<size_t>(s); }
 
     GameObject* gameObject_;
+    // The hierarchy as a move needs it, kept by GameObject as children come and go, so that moving an
+    // object reads its transform and not its object.
+    Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
@@ -142,6 +145,7 @@ protected:
     mutable uint8_t stale_ = kAll;
     mutable bool worldIdentity_ = false;  // with the matrix: world placement is exactly the identity
     const bool rect_;                     // a RectTransform: told when its local position is set
+    bool hasChildren_ = false;
     uint32_t version_ = 0;
     struct Watch {
         TransformWatcher* watcher = nullptr;

@@ -71,6 +71,43 @@ TEST(TransformCache, EveryAncestorChangeReachesValuesReadBefore) {
     }
 }
 
+// A child that changes parents follows its new parent's moves and no longer its old one's, the old
+// parent left without children included.
+TEST(TransformCache, ReparentedChildFollowsOnlyItsNewParent) {
+    Engine engine;
+    struct Case {
+        const char* name;
+        bool toRoot;      // made a root rather than moved under the other parent
+        bool keepSibling;  // the old parent keeps another child
+    };
+    for (const Case c : {Case{"under another parent", false, false}, Case{"under another, sibling left", false, true},
+                         Case{"made a root", true, false}, Case{"made a root, sibling left", true, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* oldParent = GameObject::Create("Old");
+        GameObject* newParent = GameObject::Create("New");
+        oldParent->transform()->SetPosition({10, 0, 0});
+        newParent->transform()->SetPosition({0, 5, 0});
+        GameObject* child = GameObject::Create("Child", oldParent);
+        GameObject* sibling = c.keepSibling ? GameObject::Create("Sibling", oldParent) : nullptr;
+        child->transform()->SetLocalPosition({1, 0, 0});
+        ExpectMatches(child->transform());
+        child->transform()->SetParent(c.toRoot ? nullptr : newParent->transform());
+        EXPECT_EQ(child->transform()->parent(), c.toRoot ? nullptr : newParent->transform());
+        const glm::vec3 before = child->transform()->position();
+        EXPECT_LT(glm::length(before - glm::vec3(11, 0, 0)), 1e-5f) << "kept its world place";
+        oldParent->transform()->Translate({0, 0, 3});
+        oldParent->transform()->Rotate({0, 90, 0});
+        EXPECT_LT(glm::length(child->transform()->position() - before), 1e-5f) << "the old parent's move";
+        if (sibling) ExpectMatches(sibling->transform());
+        newParent->transform()->Translate({0, 0, -2});
+        ExpectMatches(child->transform());
+        EXPECT_LT(glm::length(child->transform()->position() - before - glm::vec3(0, 0, c.toRoot ? 0.0f : -2.0f)), 1e-5f);
+        for (GameObject* o : {oldParent, newParent}) Destroy(o);
+        if (c.toRoot) Destroy(child);
+        engine.Frame(0.02f);
+    }
+}
+
 TEST(TransformCache, MirroredParentWhoseMatrixIsTheIdentityStillTurnsItsChildren) {
     Engine engine;
     GameObject* parent = GameObject::Create("Mirror");
