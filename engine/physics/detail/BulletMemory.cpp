@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -22,15 +23,18 @@
 namespace engine::detail {
 namespace {
 
-// Classes of 64 bytes up to 256 hold Bullet's small blocks (tree nodes 56, proxies 88, shapes, manifolds'
-// pool pages are larger and go to the heap as before).
+// Classes of 64 bytes up to 1,024 hold Bullet's blocks of a body and smaller (tree nodes 56, proxies 88,
+// shapes, rigid bodies 744); the manifolds' pool pages and arrays are larger and go to the heap as before.
 constexpr size_t kClassBytes = 64;
-constexpr uint32_t kClasses = 4;
+constexpr uint32_t kClasses = 16;
+// An empty list is refilled with one heap block carved into this many bytes' worth of its class, so a
+// wall of new bodies asks the heap once rather than once per body.
+constexpr size_t kChunkBytes = 16384;
 constexpr uint32_t kUnpooled = UINT32_MAX;
 
 // Sits just before every block handed out; 16 bytes, so 16-byte alignment carries over from malloc.
 struct alignas(16) Header {
-    void* base;      // what malloc returned
+    void* base;      // what malloc returned (for a block of its own)
     uint32_t klass;  // size class, or kUnpooled
 };
 
@@ -40,19 +44,33 @@ struct FreeBlock {
 thread_local FreeBlock* tFree[kClasses] = {};
 std::atomic<long long> gHeapBlocks{0};
 
+// Blocks of a chunk are never given back to the heap: like every pooled block, they wait in the list.
+FreeBlock* Refill(uint32_t k) {
+    const size_t stride = sizeof(Header) + (k + 1) * kClassBytes;  // a multiple of 16: alignment holds
+    const size_t count = std::max<size_t>(4, kChunkBytes / stride);
+    gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
+    auto* base = static_cast<char*>(std::malloc(stride * count));
+    if (!base) return nullptr;
+    FreeBlock* head = nullptr;
+    for (size_t i = count; i-- > 0;) {
+        char* at = base + i * stride;
+        *reinterpret_cast<Header*>(at) = {at, k};
+        auto* block = reinterpret_cast<FreeBlock*>(at + sizeof(Header));
+        block->next = head;
+        head = block;
+    }
+    return head;
+}
+
 void* Allocate(size_t size, int alignment) {
     const size_t align = alignment > 16 ? static_cast<size_t>(alignment) : 16;
     if (ENGINE_BULLET_POOLS && align == 16 && size <= kClassBytes * kClasses) {
         const uint32_t k = size == 0 ? 0 : static_cast<uint32_t>((size - 1) / kClassBytes);
-        if (FreeBlock* block = tFree[k]) {
-            tFree[k] = block->next;
-            return block;
-        }
-        gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
-        auto* base = static_cast<char*>(std::malloc(sizeof(Header) + (k + 1) * kClassBytes));
-        if (!base) return nullptr;
-        *reinterpret_cast<Header*>(base) = {base, k};
-        return base + sizeof(Header);
+        if (!tFree[k]) tFree[k] = Refill(k);
+        FreeBlock* block = tFree[k];
+        if (!block) return nullptr;
+        tFree[k] = block->next;
+        return block;
     }
     gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
     auto* base = static_cast<char*>(std::malloc(size + align + sizeof(Header)));

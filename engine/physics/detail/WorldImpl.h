@@ -25,6 +25,7 @@
 #include "engine/physics/detail/StaticSet.h"
 #include "engine/physics/detail/TriggerSet.h"
 #include "engine/physics/detail/SteadyDynamicsWorld.h"
+#include "engine/physics/detail/SteadySolver.h"
 
 namespace engine {
 class Engine;

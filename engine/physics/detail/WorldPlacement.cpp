@@ -43,7 +43,7 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<SteadySolver>();
     world_ = std::make_unique<SteadyDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     // Static colliders and triggers sleep and are moved by hand, so a step's cost follows moving bodies.

@@ -38,3 +38,31 @@ TEST(BulletMemory, AFreedSmallBlockIsUsedAgain) {
     btAlignedFree(again);
 #endif
 }
+
+// Blocks up to a rigid body's size come from the lists too, a list that runs dry takes a whole chunk
+// from the heap at once (a wall's thirty new bodies do not ask the heap thirty times), and a freed
+// block of any class is handed out again.
+TEST(BulletMemory, BodySizedBlocksComeFromTheListsAChunkAtATime) {
+    engine::detail::UseBulletMemoryPools();
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the address sanitizer blocks go straight to the heap";
+#else
+    for (const size_t size : {size_t{88}, size_t{376}, size_t{744}, size_t{1024}}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        constexpr int kBlocks = 64;
+        void* blocks[kBlocks];
+        const long long before = engine::detail::BulletHeapBlocks();
+        for (void*& b : blocks) {
+            b = btAlignedAlloc(size, 16);
+            ASSERT_NE(b, nullptr);
+            std::memset(b, 0xcd, size);
+        }
+        EXPECT_LE(engine::detail::BulletHeapBlocks() - before, kBlocks / 8);
+        btAlignedFree(blocks[kBlocks - 1]);
+        void* again = btAlignedAlloc(size, 16);
+        EXPECT_EQ(again, blocks[kBlocks - 1]);
+        blocks[kBlocks - 1] = again;
+        for (void* b : blocks) btAlignedFree(b);
+    }
+#endif
+}
