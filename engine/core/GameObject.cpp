@@ -33,6 +33,7 @@ void GameObject::SetName(std::string name) {
 
 GameObject::~GameObject() {
     // Children first, then components, so nothing outlives what it belongs to.
+    transform_->firstChild_ = nullptr;
     children_.clear();
     components_.clear();
 }
@@ -211,9 +212,9 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     if (parent_) {
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+        parent_->UnlinkChildAt(static_cast<size_t>(it - siblings.begin()));
         std::unique_ptr<GameObject> self = std::move(*it);
         siblings.erase(it);
-        parent_->transform_->hasChildren_ = !siblings.empty();
         parent_ = nullptr;
         transform_->parent_ = nullptr;
         return self;
@@ -222,16 +223,27 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     return nullptr;
 }
 
+// The transforms' chain of children follows the list: a child's neighbours there are its neighbours in it.
+void GameObject::LinkChildAt(size_t i) {
+    Transform* t = children_[i]->transform_.get();
+    t->nextSibling_ = i + 1 < children_.size() ? children_[i + 1]->transform_.get() : nullptr;
+    (i > 0 ? children_[i - 1]->transform_->nextSibling_ : transform_->firstChild_) = t;
+}
+
+void GameObject::UnlinkChildAt(size_t i) {
+    Transform* t = children_[i]->transform_.get();
+    (i > 0 ? children_[i - 1]->transform_->nextSibling_ : transform_->firstChild_) = t->nextSibling_;
+    t->nextSibling_ = nullptr;
+}
+
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     child->transform_->parent_ = transform_.get();
-    transform_->hasChildren_ = true;
     child->container_ = nullptr;
     GameObject* raw = child.get();
-    if (index < 0 || index > childCount())
-        children_.push_back(std::move(child));
-    else
-        children_.insert(children_.begin() + index, std::move(child));
+    if (index < 0 || index > childCount()) index = childCount();
+    children_.insert(children_.begin() + index, std::move(child));
+    LinkChildAt(static_cast<size_t>(index));
     raw->transform_->OnParentChanged();
     raw->transform_->MarkDirty();
 }
@@ -285,9 +297,11 @@ void GameObject::SetSiblingIndex(int index) {
         const int cur = siblingIndex();
         index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
         if (cur == index) return;
+        parent_->UnlinkChildAt(static_cast<size_t>(cur));
         auto self = std::move(s[static_cast<size_t>(cur)]);
         s.erase(s.begin() + cur);
         s.insert(s.begin() + index, std::move(self));
+        parent_->LinkChildAt(static_cast<size_t>(index));
     } else if (container_) {
         container_->MoveRoot(this, index);
     }

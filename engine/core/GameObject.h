@@ -105,6 +105,9 @@ private:
     void SetContainer(ObjectContainer* c) { container_ = c; }
     std::unique_ptr<GameObject> DetachFromOwner();
     void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
+    // Keep the transforms' chain of children in step with children_ around a change at index i.
+    void LinkChildAt(size_t i);
+    void UnlinkChildAt(size_t i);
     std::unique_ptr<Component> RemoveComponent(Component* component);
     // Re-derives activeInHierarchy for the subtree and runs the hooks of every change.
     void RefreshActivation();

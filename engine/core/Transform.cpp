@@ -48,11 +48,11 @@ inline void Transform::Changed(uint8_t stale, uint8_t below) {
     ++version_;
     stale_ |= stale;
     if (watchers_[0].watcher || watchers_[1].watcher) TellWatchers();
-    if (hasChildren_) InvalidateChildren(below);
+    if (firstChild_) InvalidateChildren(below);
 }
 
 void Transform::InvalidateChildren(uint8_t stale) {
-    for (const auto& c : gameObject_->children()) c->transform()->Invalidate(stale);
+    for (Transform* c = firstChild_; c; c = c->nextSibling_) c->Invalidate(stale);
 }
 
 void Transform::Invalidate(uint8_t stale) {

@@ -133,7 +133,7 @@ protected:
 
     GameObject* gameObject_;
     // The hierarchy as a move needs it, kept by GameObject as children come and go, so that moving an
-    // object reads its transform and not its object.
+    // object (and marking what is below it stale) reads transforms and not their objects.
     Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -145,13 +145,14 @@ protected:
     mutable uint8_t stale_ = kAll;
     mutable bool worldIdentity_ = false;  // with the matrix: world placement is exactly the identity
     const bool rect_;                     // a RectTransform: told when its local position is set
-    bool hasChildren_ = false;
     uint32_t version_ = 0;
     struct Watch {
         TransformWatcher* watcher = nullptr;
         uint32_t cookie = 0;
     };
     Watch watchers_[2];
+    Transform* firstChild_ = nullptr;   // the children in their sibling order
+    Transform* nextSibling_ = nullptr;
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverseWorld_{1.0f};
 

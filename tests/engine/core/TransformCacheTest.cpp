@@ -108,6 +108,50 @@ TEST(TransformCache, ReparentedChildFollowsOnlyItsNewParent) {
     }
 }
 
+// However the list of children was edited (reordered, inserted into, shortened from either end or the
+// middle), a parent's move reaches every child it has and none it lost.
+TEST(TransformCache, ParentMovesReachExactlyItsChildrenAfterEdits) {
+    Engine engine;
+    using Edit = void (*)(std::vector<GameObject*>& kids, GameObject* parent);
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"last made first", [](std::vector<GameObject*>& k, GameObject*) { k[3]->transform()->SetAsFirstSibling(); }},
+        {"first made last", [](std::vector<GameObject*>& k, GameObject*) { k[0]->transform()->SetAsLastSibling(); }},
+        {"middle moved", [](std::vector<GameObject*>& k, GameObject*) { k[1]->transform()->SetSiblingIndex(2); }},
+        {"first leaves", [](std::vector<GameObject*>& k, GameObject*) { k[0]->transform()->SetParent(nullptr); }},
+        {"middle leaves", [](std::vector<GameObject*>& k, GameObject*) { k[2]->transform()->SetParent(nullptr); }},
+        {"last leaves", [](std::vector<GameObject*>& k, GameObject*) { k[3]->transform()->SetParent(nullptr); }},
+        {"one comes back first", [](std::vector<GameObject*>& k, GameObject* p) {
+             k[1]->transform()->SetParent(nullptr);
+             k[1]->transform()->SetParent(p->transform());
+             k[1]->transform()->SetAsFirstSibling();
+         }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        GameObject* parent = GameObject::Create("Parent");
+        std::vector<GameObject*> kids;
+        for (int i = 0; i < 4; ++i) {
+            kids.push_back(GameObject::Create("Kid", parent));
+            kids.back()->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+        }
+        edit(kids, parent);
+        std::vector<glm::vec3> before;
+        for (GameObject* k : kids) before.push_back(k->transform()->position());
+        parent->transform()->Translate({0, 3, 0});
+        for (size_t i = 0; i < kids.size(); ++i) {
+            SCOPED_TRACE(i);
+            Transform* t = kids[i]->transform();
+            ExpectMatches(t);
+            const glm::vec3 moved = t->parent() ? glm::vec3(0, 3, 0) : glm::vec3(0);
+            EXPECT_LT(glm::length(t->position() - before[i] - moved), 1e-5f);
+        }
+        for (GameObject* k : kids)
+            if (!k->transform()->parent()) Destroy(k);
+        Destroy(parent);
+        engine.Frame(0.02f);
+    }
+}
+
 TEST(TransformCache, MirroredParentWhoseMatrixIsTheIdentityStillTurnsItsChildren) {
     Engine engine;
     GameObject* parent = GameObject::Create("Mirror");
