@@ -27,6 +27,7 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body || body->isMovedByCode()) return;
     thrown_ = true;
+    body_ = body;
     SetEnabled(true);
     SoundCues::Raise(SoundCue::WallBurst);
 
@@ -52,7 +53,8 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
 }
 
 void WallPiece::FixedUpdate() {
-    engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+    if (!body_) body_ = GetComponent<engine::Rigidbody>();  // enabled other than by a throw
+    engine::Rigidbody* body = body_.Get();
     if (!body || body->isMovedByCode() || body->isSleeping()) {
         SetEnabled(false);
         return;

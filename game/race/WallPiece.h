@@ -8,7 +8,12 @@
 // the wall's floor is stopped once it is out of sight below the track, instead of falling for ever
 // and keeping the physics busy. The repair after the return brings both back as it does every moved
 // brick.
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 class WallPiece : public engine::Component {
     ENGINE_COMPONENT(WallPiece)
@@ -31,4 +36,5 @@ public:
 
 private:
     bool thrown_ = false;
+    engine::Ref<engine::Rigidbody> body_;  // found when thrown: the flight's every step reads it
 };
