@@ -3,8 +3,14 @@
 // predictive (continuous detection) contacts with clear(), which frees the storage, and grows it again
 // when a fast body nears something. Emptying it with resize(0) keeps the storage.
 // It also lets a body stay in the world while it turns kinematic or dynamic (see FollowMass).
-// Its continuous detection judges its sweeps' candidates with a SweepFilter.
+// Its continuous detection judges its sweeps' candidates with a SweepFilter, and sweeps a body once a
+// step when it can: Bullet sweeps each fast body before solving (for predictive contacts) and again after
+// (to stop it at what it would hit); a body whose first sweep met nothing and whose place and velocity
+// the solver left alone (a brick in free flight) would sweep the same path again, so it is not.
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <vector>
 
 #include "engine/physics/detail/SweepFilter.h"
 
@@ -31,23 +37,19 @@ public:
     }
 
 protected:
-    void createPredictiveContacts(btScalar timeStep) override {
-        for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
-        m_predictiveManifolds.resize(0);
-        if (m_nonStaticRigidBodies.size() > 0) {
-            filter_.BeginSweeps(timeStep);
-            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
-            filter_.EndSweeps();
-        }
-    }
-    void integrateTransforms(btScalar timeStep) override {
-        filter_.BeginSweeps(timeStep);
-        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-        filter_.EndSweeps();
-    }
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
+    // A fast body as its first sweep of the step found it, and whether that sweep met anything.
+    struct Swept {
+        btRigidBody* body;
+        btVector3 origin, velocity;
+        btScalar threshold;
+        bool met;
+    };
     SweepFilter filter_;
+    std::vector<Swept> swept_;
 };
 
 }  // namespace engine::detail

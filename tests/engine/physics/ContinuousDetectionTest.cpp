@@ -140,18 +140,21 @@ TEST_F(Continuous, FastBrickDoesNotPassThroughTheGround) {
     struct Case {
         const char* name;
         glm::vec3 velocity;
+        float height;  // above the ground's middle: from high up, several steps of free flight come first
     };
     for (float slope : {0.0f, 25.0f}) {
-        for (const Case c : {Case{"straight down", {0, -30, 0}}, Case{"slanting", {3, -25, 16}},
-                             Case{"skimming", {0, -2, 30}}}) {
+        for (const Case c : {Case{"straight down", {0, -30, 0}, 1.0f}, Case{"slanting", {3, -25, 16}, 1.0f},
+                             Case{"skimming", {0, -2, 30}, 1.0f}, Case{"straight down from high up", {0, -30, 0}, 6.0f}}) {
             SCOPED_TRACE(std::string(c.name) + " onto a slope of " + std::to_string(slope));
             GameObject* ground = Box("Ground", {0, 0, 0}, {10, 0.5f, 60});
             ground->transform()->SetEulerAngles({0, 0, slope});
-            GameObject* brick = Box("Brick", ground->transform()->TransformPoint({0, 1.0f, -20}), {0.476f, 0.189f, 0.3f});
+            GameObject* brick =
+                Box("Brick", ground->transform()->TransformPoint({0, c.height, -20}), {0.476f, 0.189f, 0.3f});
             brick->AddComponent<Rigidbody>()->SetVelocity(c.velocity);
             for (int i = 0; i < 40; ++i) {
                 Step();
                 const glm::vec3 local = ground->transform()->InverseTransformPoint(brick->transform()->position());
+                if (std::abs(local.x) > 4.7f) break;  // slid off the side of a slope: beside the ground now
                 ASSERT_GT(local.y, 0.25f) << "below the ground's top after step " << i;
             }
             Destroy(ground);
