@@ -1,8 +1,10 @@
 #include "game/feeding/PlayerControl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Describe.h"
 #include "engine/core/Instantiate.h"
@@ -325,8 +327,13 @@ void PlayerControl::StartRun() {
     if (animator) animator->SetFloat("Blend", share);
 
     GameData::SetPlayerRunPowerDate(curPower_);
+    // Formatted on the stack: the run starts in the middle of a frame.
+    static constexpr std::string_view kStartRun = "StartRun and ClickCount:";
+    char event[kStartRun.size() + 16];
+    kStartRun.copy(event, kStartRun.size());
+    const auto counted = std::to_chars(event + kStartRun.size(), event + sizeof event, GameData::PlayerClickCount());
     Sdk::Analytics().NewProgressionEvent(ProgressionStatus::Undefined,
-                                         "StartRun and ClickCount:" + std::to_string(GameData::PlayerClickCount()));
+                                         std::string_view(event, static_cast<size_t>(counted.ptr - event)));
 }
 
 void PlayerControl::StopRun() {

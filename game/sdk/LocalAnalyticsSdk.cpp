@@ -1,16 +1,63 @@
 #include "game/sdk/LocalAnalyticsSdk.h"
 
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
+#include "game/sdk/ProgressionLine.h"
 #include "game/sdk/SdkConfig.h"
 #include "game/sdk/SdkSettings.h"
+
+namespace {
+
+// Room each kept line starts with: the longest event the game sends fits.
+constexpr size_t kLineRoom = 128;
+
+// Opens the events file for appending, making its folders when they are missing; -1 with errno set.
+int OpenForAppend(const std::string& path) {
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        fd = ::open(path.c_str(), flags, 0666);
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// The line and its newline in one append, so the lines of two writers do not interleave.
+bool WriteLine(int fd, std::string_view line) {
+    char newline = '\n';
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {&newline, 1}};
+    ssize_t n;
+    do n = ::writev(fd, parts, 2);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    const auto sent = static_cast<size_t>(n);
+    if (sent > line.size()) return true;
+    // A short write (a full disk): the rest piece by piece, which reports the error if there is one.
+    return WriteAll(fd, line.substr(sent)) && WriteAll(fd, std::string_view(&newline, 1));
+}
+
+}  // namespace
 
 std::string_view ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
@@ -20,6 +67,10 @@ std::string_view ProgressionStatusName(ProgressionStatus status) {
         case ProgressionStatus::Fail: return "Fail";
     }
     return "Undefined";
+}
+
+LocalAnalyticsSdk::LocalAnalyticsSdk() {
+    for (std::string& line : recent_) line.reserve(kLineRoom);
 }
 
 void LocalAnalyticsSdk::Initialize() {
@@ -35,28 +86,42 @@ void LocalAnalyticsSdk::Initialize() {
 
 void LocalAnalyticsSdk::NewProgressionEvent(ProgressionStatus status, std::string_view progression) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    nlohmann::ordered_json line;
-    line["status"] = std::string(ProgressionStatusName(status));
-    line["event"] = std::string(progression);
-    line["time"] = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    std::string text = line.dump();
+    // The oldest kept line gives its room to the new one.
+    std::string& line = recent_[next_];
+    WriteProgressionLine(line, ProgressionStatusName(status), progression,
+                         std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    next_ = (next_ + 1) % kMaxRecent;
+    if (count_ < kMaxRecent) ++count_;
+    if (!SdkSettings::dataFolder.empty()) Append(line);
+}
 
-    if (!SdkSettings::dataFolder.empty()) {
-        const std::filesystem::path folder(SdkSettings::dataFolder);
-        const std::filesystem::path file = folder / fileName_;
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        errno = 0;
-        std::ofstream out(file, std::ios::app | std::ios::binary);
-        if (out) out << text << '\n';
-        if (out) out.flush();
-        if (!out && !reportedWriteError_) {
-            reportedWriteError_ = true;
-            const std::string why = errno != 0 ? std::strerror(errno) : "the write failed";
-            engine::Log::Error("Analytics: cannot append to \"" + file.string() + "\" (" + why +
-                               "); events of this run are kept in memory only");
-        }
+void LocalAnalyticsSdk::Append(const std::string& line) {
+    const std::string& path = FilePath();
+    errno = 0;
+    const int fd = OpenForAppend(path);
+    bool written = fd >= 0 && WriteLine(fd, line);
+    const int why = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) written = false;
+    if (written || reportedWriteError_) return;
+    reportedWriteError_ = true;
+    const std::string reason = why != 0 ? std::strerror(why) : "the write failed";
+    engine::Log::Error("Analytics: cannot append to \"" + path + "\" (" + reason +
+                       "); events of this run are kept in memory only");
+}
+
+const std::string& LocalAnalyticsSdk::FilePath() {
+    if (path_.empty() || pathFolder_ != SdkSettings::dataFolder || pathName_ != fileName_) {
+        pathFolder_ = SdkSettings::dataFolder;
+        pathName_ = fileName_;
+        path_ = (std::filesystem::path(pathFolder_) / pathName_).string();
     }
-    if (recent_.size() == kMaxRecent) recent_.erase(recent_.begin());
-    recent_.push_back(std::move(text));
+    return path_;
+}
+
+std::vector<std::string> LocalAnalyticsSdk::RecentLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(count_);
+    const size_t oldest = (next_ + kMaxRecent - count_) % kMaxRecent;
+    for (size_t i = 0; i < count_; ++i) lines.push_back(recent_[(oldest + i) % kMaxRecent]);
+    return lines;
 }

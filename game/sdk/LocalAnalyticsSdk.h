@@ -1,10 +1,15 @@
 #pragma once
 // LocalAnalyticsSdk: an analytics service that keeps events on this machine. Each progression event is
-// one JSON line, {"status": "Start", "event": "StartGame", "time": 1767139200}, appended to the events file
+// one JSON line, {"status":"Start","event":"StartGame","time":1767139200}, appended to the events file
 // (SdkConfig::analyticsFile) in SdkSettings::dataFolder, and kept in memory (the latest kMaxRecent).
 // The file name must stay inside the data folder (no absolute path, no ".."); another is refused with
 // an error and the default name is used.
+//
+// An event asks nothing of the heap once the service is made (it may come in the middle of a race): the
+// lines are written into kept buffers and the file's path is built again only when the data folder changes.
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/sdk/IAnalyticsSdk.h"
@@ -13,16 +18,26 @@ class LocalAnalyticsSdk final : public IAnalyticsSdk {
 public:
     static constexpr size_t kMaxRecent = 64;
 
+    LocalAnalyticsSdk();
+
     void Initialize() override;
     void NewProgressionEvent(ProgressionStatus status, std::string_view progression) override;
 
     bool IsInitialized() const { return initialized_; }
     // The latest events as written, oldest first.
-    const std::vector<std::string>& RecentLines() const { return recent_; }
+    std::vector<std::string> RecentLines() const;
 
 private:
+    void Append(const std::string& line);
+    const std::string& FilePath();
+
     bool initialized_ = false;
     std::string fileName_ = "analytics.jsonl";
     bool reportedWriteError_ = false;  // an unwritable file is reported once, not on every event
-    std::vector<std::string> recent_;
+    // The latest lines, a ring: next_ is where the next one goes.
+    std::array<std::string, kMaxRecent> recent_;
+    size_t next_ = 0;
+    size_t count_ = 0;
+    // The events file for pathFolder_/pathName_, made when either changes.
+    std::string pathFolder_, pathName_, path_;
 };
