@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "engine/base/Object.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -202,7 +203,9 @@ private:
         used_ = k;
     }
 
-    std::deque<Entry> entries_;  // the first used_ are the list; the rest are spare
+    // The first used_ are the list; the rest are spare. Its blocks come from the pool: lists of objects
+    // made in the middle of a frame grow without asking the heap.
+    std::deque<Entry, PoolAllocator<Entry>> entries_;
     size_t used_ = 0;
     ListenerId lastId_ = 0;
     uint64_t version_ = 0;

@@ -4,6 +4,7 @@
 // A listener may add or remove listeners (itself included) while the signal is being invoked: removed ones
 // are not called any more, added ones are called from the next invoke on. A listener whose object is a
 // scene object or component goes with that object. See ListenerList.h.
+#include <cstring>
 #include <functional>
 
 #include "engine/base/ListenerList.h"
@@ -15,12 +16,20 @@ class Signal {
 public:
     using Fn = std::function<void(Args...)>;
 
-    ListenerId AddListener(Fn fn) { return list_.Add(std::move(fn), ListenerKey::Unique()); }
+    ListenerId AddListener(Fn fn) {
+        Slot slot;
+        slot.call = &CallFunction;
+        slot.fn = std::move(fn);
+        return list_.Add(std::move(slot), ListenerKey::Unique());
+    }
 
     template <class T>
     ListenerId AddListener(T* object, void (T::*method)(Args...)) {
-        return list_.Add([object, method](Args... a) { (object->*method)(a...); }, ListenerKey::Of(object, method),
-                         OwnerOf(object));
+        Slot slot;
+        slot.call = &CallMethod<T>;
+        slot.object = object;
+        std::memcpy(slot.method, &method, sizeof(method));
+        return list_.Add(std::move(slot), ListenerKey::Of(object, method), OwnerOf(object));
     }
     template <class T>
     void RemoveListener(T* object, void (T::*method)(Args...)) {
@@ -35,7 +44,25 @@ public:
     int listenerCount() const { return list_.count(); }
 
 private:
-    ListenerList<Fn> list_;
+    // A method listener is plain data and a function pointer, so adding one (a panel shown again and
+    // again) allocates nothing; a function object is kept in `fn`.
+    struct Slot {
+        void (*call)(Slot&, Args...) = nullptr;
+        void* object = nullptr;
+        unsigned char method[ListenerKey::kMethodBytes] = {};
+        Fn fn;
+        void operator()(Args... args) { call(*this, args...); }
+    };
+
+    static void CallFunction(Slot& slot, Args... args) { slot.fn(args...); }
+    template <class T>
+    static void CallMethod(Slot& slot, Args... args) {
+        void (T::*method)(Args...) = nullptr;
+        std::memcpy(&method, slot.method, sizeof(method));
+        (static_cast<T*>(slot.object)->*method)(args...);
+    }
+
+    ListenerList<Slot> list_;
 };
 
 }  // namespace engine

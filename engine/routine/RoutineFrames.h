@@ -1,19 +1,24 @@
 #pragma once
-// Storage for routine frames: a routine's frame goes back to a free list of its size class when it ends,
-// and the next routine of that size reuses it, so routines started again and again (a pop-up per payout,
-// a repair per wall) allocate only until the most that ever ran at once are stored. Per thread, since
-// each engine runs its routines on its own thread. Frames larger than the largest class use the heap.
+// Storage for routine frames. Frames up to BlockPool::kLargest bytes come from the engine's block pool,
+// which the scene's objects have already filled with free blocks of most sizes, so even the first routine
+// of its kind rarely asks the heap. Larger frames go back to a free list of their size class when they end
+// and the next routine of that size reuses them, so routines started again and again allocate only until
+// the most that ever ran at once are stored. Those lists are per thread, since each engine runs its
+// routines on its own thread. Frames larger than the largest class use the heap.
 #include <cstddef>
 #include <new>
+
+#include "engine/base/BlockPool.h"
 
 namespace engine::detail {
 
 class RoutineFrames {
 public:
     static constexpr std::size_t kGrain = 64;
-    static constexpr std::size_t kClasses = 32;  // up to 2 KiB
+    static constexpr std::size_t kClasses = 32;  // up to 2 KiB (the pool serves the first 1 KiB)
 
     static void* Take(std::size_t size) {
+        if (size <= BlockPool::kLargest) return BlockPool::Allocate(size);
         const std::size_t c = ClassOf(size);
         if (c >= kClasses) return ::operator new(size);
         Lists& lists = Mine();
@@ -24,6 +29,10 @@ public:
         return ::operator new((c + 1) * kGrain);
     }
     static void Give(void* p, std::size_t size) noexcept {
+        if (size <= BlockPool::kLargest) {
+            BlockPool::Free(p, size);
+            return;
+        }
         const std::size_t c = ClassOf(size);
         if (c >= kClasses) {
             ::operator delete(p);

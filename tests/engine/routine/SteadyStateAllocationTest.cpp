@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/ListenerList.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -82,3 +83,34 @@ TEST(SteadyStateAllocation, AListenerAddedAndRemovedAgainAndAgainAllocatesNothin
 }
 
 }  // namespace
+
+struct Panel {
+    std::vector<int> heard;
+    void OnValue(int v) { heard.push_back(v); }
+    void OnOther(int v) { heard.push_back(-v); }
+};
+
+// A panel listens while it shows and stops when it hides: a method listener is held without a function
+// object of its own, so showing it again costs nothing once the list has had its room.
+TEST(SteadyStateAllocation, AMethodListenerOnASignalAllocatesNothingAndIsCalledWithItsArguments) {
+    Panel panel;
+    panel.heard.reserve(64);
+    Signal<int> changed;
+    changed.AddListener(&panel, &Panel::OnOther);
+    for (int i = 0; i < 3; ++i) {
+        changed.AddListener(&panel, &Panel::OnValue);
+        changed.RemoveListener(&panel, &Panel::OnValue);
+    }
+    testing_support::StartCountingAllocations();
+    for (int i = 0; i < 100; ++i) {
+        changed.AddListener(&panel, &Panel::OnValue);
+        changed.RemoveListener(&panel, &Panel::OnValue);
+    }
+    changed.AddListener(&panel, &Panel::OnValue);
+    changed.Invoke(7);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+    EXPECT_EQ(panel.heard, (std::vector<int>{-7, 7})) << "in the order they were added";
+    changed.RemoveListener(&panel, &Panel::OnOther);
+    changed.Invoke(8);
+    EXPECT_EQ(panel.heard, (std::vector<int>{-7, 7, 8}));
+}
