@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/detail/TweenRecord.h"
@@ -66,7 +67,7 @@ private:
     void Recycle(uint32_t index);
     GameObject* LiveTarget(const detail::TweenRecord& r) const;
 
-    std::deque<detail::TweenRecord> records_;
+    std::deque<detail::TweenRecord, PoolAllocator<detail::TweenRecord>> records_;  // past its peak, from the pool
     uint32_t used_ = 0;  // slots ever handed out: records past it were made ahead and never used
     std::vector<uint32_t> free_;
     uint32_t frame_ = 0;

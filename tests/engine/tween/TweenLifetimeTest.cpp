@@ -259,3 +259,24 @@ TEST_F(TweenLifetime, APeakOfTweensInAFreshEngineTakesNoMemory) {
     }
 }
 
+
+// Past the ready ones, the records' memory goes back to the block pool with its engine, so the next
+// engine of the process (the next race) reaches the same peak from the pool: at most the list's index,
+// which doubles, asks the heap again (without the pool, every second record would).
+TEST(TweenPool, ALaterEngineReachesAPeakPastTheReadyTweensWithoutTheHeap) {
+    constexpr int kPeak = 400;  // more than a fresh engine has ready
+    for (int round = 0; round < 2; ++round) {
+        Engine engine;
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < kPeak; ++i) boxes.push_back(GameObject::Create("Box"));
+        testing_support::StartCountingAllocations();
+        for (GameObject* b : boxes) Tween::Move(b->transform(), glm::vec3(1, 2, 3), 0.25f);
+        const long allocations = testing_support::StopCountingAllocations();
+        if (round == 1) {
+            EXPECT_LE(allocations, 1);
+        }
+        EXPECT_EQ(TweenManager::Of(engine).activeCount(), static_cast<size_t>(kPeak));
+        for (int i = 0; i < 3; ++i) engine.Frame(0.125f);
+        EXPECT_EQ(boxes.back()->transform()->localPosition(), glm::vec3(1, 2, 3));
+    }
+}
