@@ -53,6 +53,7 @@ void BM_SqliteSetInt(benchmark::State& state) {
         return;
     }
     int value = 0;
+    temp.store->SetInt("coins", value);  // the key is made once; the steady state rewrites it
     AllocsPerOp allocs(state);
     for (auto _ : state) temp.store->SetInt("coins", ++value);
 }
@@ -62,6 +63,7 @@ void BM_SqliteSetString(benchmark::State& state) {
     TempStore temp;
     std::string text(static_cast<size_t>(state.range(0)), 'x');
     int value = 0;
+    temp.store->SetString("skin", text);  // the key and its text are made once; the steady state rewrites them
     AllocsPerOp allocs(state);
     for (auto _ : state) {
         // SQLite skips rewriting an identical value, so each set must change it.
@@ -99,6 +101,7 @@ BENCHMARK(BM_SqliteOpen)->Unit(benchmark::kMicrosecond);
 void BM_MemorySetInt(benchmark::State& state) {
     engine::MemoryPreferences store;
     int value = 0;
+    store.SetInt("coins", value);
     AllocsPerOp allocs(state);
     for (auto _ : state) store.SetInt("coins", ++value);
 }
