@@ -88,8 +88,11 @@ bool TryParseColorName(std::string_view name, glm::vec4& out) {
     return false;
 }
 
-void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::vector<TextSpan>& out,
-                   std::vector<glm::vec4>& colorStack, const Object* context) {
+namespace {
+
+template <class Spans, class Stack>
+void ParseInto(std::string_view text, bool rich, size_t spriteCount, Spans& out, Stack& colorStack,
+               const Object* context) {
     out.clear();
     colorStack.clear();
     auto emitText = [&](size_t begin, size_t end) {
@@ -156,6 +159,18 @@ void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::ve
         }
     }
     emitText(runStart, text.size());
+}
+
+}  // namespace
+
+void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::vector<TextSpan>& out,
+                   std::vector<glm::vec4>& colorStack, const Object* context) {
+    ParseInto(text, rich, spriteCount, out, colorStack, context);
+}
+
+void ParseRichText(std::string_view text, bool rich, size_t spriteCount, PooledVector<TextSpan>& out,
+                   PooledVector<glm::vec4>& colorStack, const Object* context) {
+    ParseInto(text, rich, spriteCount, out, colorStack, context);
 }
 
 std::span<const TextSpan> RichTextCache::Get(std::string_view text, bool rich, size_t spriteCount,

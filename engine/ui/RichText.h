@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/math/Color.h"  // TryParseHexColor, for "#RRGGBB" colour tags
 
 namespace engine {
@@ -37,6 +38,9 @@ bool TryParseColorName(std::string_view name, glm::vec4& out);
 // by the caller so reparsing reuses its memory. Problems worth a warning are logged against `context`.
 void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::vector<TextSpan>& out,
                    std::vector<glm::vec4>& colorStack, const Object* context = nullptr);
+// The same into pooled lists, as the labels keep them.
+void ParseRichText(std::string_view text, bool rich, size_t spriteCount, PooledVector<TextSpan>& out,
+                   PooledVector<glm::vec4>& colorStack, const Object* context = nullptr);
 
 // The parsed spans of one label, rebuilt only after the text, the rich flag or the sprite set changed.
 class RichTextCache {
@@ -45,8 +49,9 @@ public:
     std::span<const TextSpan> Get(std::string_view text, bool rich, size_t spriteCount, const Object* context) const;
 
 private:
-    mutable std::vector<TextSpan> spans_;
-    mutable std::vector<glm::vec4> stack_;
+    // Pooled: a label made in the middle of a race (a pop-up's amount) parses without the heap.
+    mutable PooledVector<TextSpan> spans_;
+    mutable PooledVector<glm::vec4> stack_;
     mutable bool dirty_ = true;
 };
 
