@@ -77,6 +77,7 @@ void Animator::ResetParameters() {
 void Animator::SyncValues() {
     // Declarations added straight to `parameters` get their default on first use.
     if (values_.size() > parameters.size()) values_.resize(parameters.size());
+    values_.reserve(parameters.size());
     while (values_.size() < parameters.size()) {
         const AnimatorParameter& p = parameters[values_.size()];
         Value v;

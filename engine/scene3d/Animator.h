@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ private:
     // True the first time a name is misused on this animator.
     bool FirstWarning(std::string_view name);
 
-    std::vector<Value> values_;  // parallel to parameters
+    PooledVector<Value> values_;  // parallel to parameters; pooled, as animators wake in the middle of a race
     std::vector<std::string> warned_;
 };
 

@@ -4,6 +4,7 @@
 // away from the finger in 0.3 s, then fade in 0.1 s; the finished effect goes back to the pool.
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
@@ -27,7 +28,7 @@ public:
     int numCount = 1;  // copies of the number, at least 1
 
     engine::Ref<engine::Text> num;               // the first text on the effect or below it
-    std::vector<engine::Ref<engine::Text>> nums;  // num and its numCount - 1 copies
+    engine::PooledVector<engine::Ref<engine::Text>> nums;  // num and its numCount - 1 copies (pooled: made on a tap)
 
     // Makes the copies of the number, once per effect.
     void Awake() override;
