@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 
@@ -31,7 +32,7 @@ struct ConstraintSource {
 class PositionConstraint : public Component {
     ENGINE_COMPONENT(PositionConstraint)
 public:
-    std::vector<ConstraintSource> sources;
+    PooledVector<ConstraintSource> sources;  // pooled: copies of a template (a runner's label) take no heap memory
     glm::vec3 translationOffset{0.0f};
     glm::vec3 translationAtRest{0.0f};
     bool constraintActive = true;

@@ -26,9 +26,9 @@ void Text::Describe(Fields& f) {
         .Field("minFontSize", &Text::minFontSize);
 }
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     cache_.MarkDirty();
 }
 

@@ -29,9 +29,9 @@ void WorldText::Describe(Fields& f) {
         .Field("faceCamera", &WorldText::faceCamera);
 }
 
-void WorldText::SetText(std::string text) {
+void WorldText::SetText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     cache_.MarkDirty();
 }
 

@@ -35,7 +35,9 @@ public:
     bool faceCamera = true;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text);
+    // Copied into the label's own buffer, which keeps its room: a label rewritten every second does not
+    // allocate once it has held its longest text.
+    void SetText(std::string_view text);
     bool richText() const { return richText_; }
     void SetRichText(bool on);
     const std::vector<std::string>& spriteSet() const { return spriteSet_; }

@@ -1,6 +1,8 @@
 #include "game/feeding/SpeedShow.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Describe.h"
 #include "engine/base/Log.h"
@@ -23,7 +25,14 @@ void SpeedShow::Awake() {
 }
 
 void SpeedShow::RefreshSpeedNum(int speed) {
-    if (engine::WorldText* text = speedNum.Get()) text->SetText("<sprite=0>" + std::to_string(speed));
+    engine::WorldText* text = speedNum.Get();
+    if (!text) return;
+    // Formatted on the stack: a runner's label is refreshed as it comes out, in the middle of a frame.
+    static constexpr std::string_view kIcon = "<sprite=0>";
+    char line[kIcon.size() + 12];
+    kIcon.copy(line, kIcon.size());
+    const char* end = std::to_chars(line + kIcon.size(), line + sizeof line, speed).ptr;
+    text->SetText(std::string_view(line, static_cast<size_t>(end - line)));
 }
 
 void SpeedShow::Follow(engine::GameObject* anchor) {

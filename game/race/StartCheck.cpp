@@ -1,7 +1,9 @@
 #include "game/race/StartCheck.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
@@ -89,7 +91,7 @@ void StartCheck::FixedUpdate() {
     if (engine::Animator* animator = p->Anima()) animator->SetBool("Walk", endMove);
 }
 
-void StartCheck::SetLabel(const std::string& text) {
+void StartCheck::SetLabel(std::string_view text) {
     if (engine::WorldText* label = timer.Get()) label->SetText(text);
 }
 
@@ -107,7 +109,11 @@ engine::Routine StartCheck::StartTimer() {
             .SetEase(engine::Ease::Linear);
 
     for (int i = startTimer; i > 0; --i) {
-        SetLabel("<color=red>" + std::to_string(i));
+        static constexpr std::string_view kRed = "<color=red>";
+        char label[kRed.size() + 12];
+        kRed.copy(label, kRed.size());
+        const char* end = std::to_chars(label + kRed.size(), label + sizeof label, i).ptr;
+        SetLabel(std::string_view(label, static_cast<size_t>(end - label)));
         SoundCues::Raise(SoundCue::CountdownTick);
         co_await engine::Seconds{1.0f};
     }

@@ -14,6 +14,7 @@
 //   Counting  true     false     the counter reaching 0 (OnStartRun)
 //   Started   true     false     OnClickReturn
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -75,5 +76,5 @@ public:
 private:
     engine::Routine StartTimer();
     engine::Routine ShowNpc();
-    void SetLabel(const std::string& text);
+    void SetLabel(std::string_view text);
 };
