@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <iterator>
+
 #include "engine/core/Describe.h"
 #include "engine/ui/detail/UiEnumNames.h"
 
@@ -39,7 +41,7 @@ void Text::SetRichText(bool on) {
 }
 
 void Text::SetSpriteSet(std::vector<std::string> sprites) {
-    spriteSet_ = std::move(sprites);
+    spriteSet_.assign(std::make_move_iterator(sprites.begin()), std::make_move_iterator(sprites.end()));
     cache_.MarkDirty();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/WorldText.h"
 
+#include <iterator>
+
 #include "engine/core/Describe.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/detail/UiEnumNames.h"
@@ -42,7 +44,7 @@ void WorldText::SetRichText(bool on) {
 }
 
 void WorldText::SetSpriteSet(std::vector<std::string> sprites) {
-    spriteSet_ = std::move(sprites);
+    spriteSet_.assign(std::make_move_iterator(sprites.begin()), std::make_move_iterator(sprites.end()));
     cache_.MarkDirty();
 }
 

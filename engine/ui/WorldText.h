@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
@@ -40,7 +41,7 @@ public:
     void SetText(std::string_view text);
     bool richText() const { return richText_; }
     void SetRichText(bool on);
-    const std::vector<std::string>& spriteSet() const { return spriteSet_; }
+    const PooledVector<std::string>& spriteSet() const { return spriteSet_; }
     void SetSpriteSet(std::vector<std::string> sprites);
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
@@ -64,7 +65,7 @@ private:
     int listIndex_ = -1;
     std::string text_;
     bool richText_ = true;
-    std::vector<std::string> spriteSet_;
+    PooledVector<std::string> spriteSet_;  // pooled: labels are copied with the objects a race makes
     RichTextCache cache_;
 };
 

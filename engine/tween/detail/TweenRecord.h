@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
@@ -44,7 +45,7 @@ struct TweenRecord {
     glm::vec3 from{0.0f}, to{0.0f};  // floats and anchors use .x
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f}, toRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::function<void(float)> setter;
-    std::vector<glm::vec3> shakeOffsets;  // kept across reuse of the slot so shakes stop allocating
+    PooledVector<glm::vec3> shakeOffsets;  // kept across reuse of the slot, and pooled, so shakes stop allocating
 
     // Timing.
     float duration = 0;
