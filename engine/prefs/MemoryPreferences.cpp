@@ -26,7 +26,7 @@ void MemoryPreferences::SetInt(std::string_view key, int value) {
     Remember(key);
     auto it = values_.find(key);
     if (it == values_.end())
-        values_.emplace(std::string(key), value);
+        values_.emplace(Key(key), value);
     else
         it->second = value;
 }
@@ -42,7 +42,7 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
     Remember(key);
     auto it = values_.find(key);
     if (it == values_.end())
-        values_.emplace(std::string(key), std::string(value));
+        values_.emplace(Key(key), std::string(value));
     else if (auto* text = std::get_if<std::string>(&it->second))
         text->assign(value);  // into the stored text's buffer: a rewrite allocates nothing
     else
@@ -103,7 +103,7 @@ std::vector<IPreferences::Entry> MemoryPreferences::entries() const {
     out.reserve(values_.size());
     for (const auto& [key, value] : values_) {
         Entry e;
-        e.key = key;
+        e.key.assign(key.data(), key.size());
         if (const int* i = std::get_if<int>(&value)) {
             e.isInt = true;
             e.intValue = *i;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/prefs/IPreferences.h"
 
 namespace engine {
@@ -31,16 +32,19 @@ public:
 
 private:
     using Value = std::variant<int, std::string>;
+    // Keys and their map nodes take pooled memory: a key stored for the first time in the middle of a
+    // race (a new profile's first tap) does not ask the heap.
+    using Key = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
     // What a key held before a batch changed it (nothing: the key was absent).
     struct Undo {
-        std::string key;
+        Key key;
         std::optional<Value> before;
     };
 
     // Called before every change of a key while a batch is open.
     void Remember(std::string_view key);
 
-    std::map<std::string, Value, std::less<>> values_;
+    std::map<Key, Value, std::less<>, PoolAllocator<std::pair<const Key, Value>>> values_;
     // One list per open batch, innermost at depth_ - 1. Lists past depth_ are kept empty with their room,
     // so a batch opened every payout records its changes without allocating.
     std::vector<std::vector<Undo>> undo_;
