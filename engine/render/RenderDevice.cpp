@@ -452,6 +452,9 @@ void RenderDevice::SimplifyStrip(std::span<const StripPoint3D> points) {
     constexpr float kColorTolerance = 1.0f / 255;  // one step of an 8-bit channel
     constexpr float kVTolerance = 1.0f / 512;
     const auto n = static_cast<uint32_t>(points.size());
+    // Trails lengthen a point at a time: grow the working lists by doubling, not to each new length.
+    if (stripKeep_.capacity() < n) stripKeep_.reserve(std::max<size_t>({n, 2 * stripKeep_.capacity(), 64}));
+    if (stripSpans_.capacity() < n) stripSpans_.reserve(std::max<size_t>({n, 2 * stripSpans_.capacity(), 64}));
     stripKeep_.assign(n, 0);
     stripKeep_[0] = stripKeep_[n - 1] = 1;
     stripSpans_.clear();

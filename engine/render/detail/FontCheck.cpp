@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/ScratchVector.h"
+
 namespace engine::detail {
 namespace {
 
@@ -168,7 +170,9 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth,
         p += static_cast<size_t>(contours) * 2;
         p += 2 + b.U16(p);  // instructions
         const size_t points = static_cast<size_t>(end) + 1;
-        std::vector<uint8_t> flags;
+        // A glyph is checked as it is first baked, which may be in the middle of a race: borrowed room.
+        ScratchVector<uint8_t> scratch;
+        std::vector<uint8_t>& flags = *scratch;
         flags.reserve(points);
         size_t coordinates = 0;
         while (flags.size() < points) {

@@ -95,6 +95,11 @@ long long RendererGrid::ViewCellRange(const glm::mat4& viewProj, glm::ivec2& lo,
 }
 
 void RendererGrid::Start() {
+    // Room for a busy scene's moves and removals from the first frame on (kept across scenes): a wall
+    // bursting into thirty flying bricks does not grow the lists mid-frame.
+    constexpr size_t kReady = 2048;
+    moved_.reserve(kReady);
+    freeEntries_.reserve(kReady);
     MeshRenderer::SetListener(this);
     for (MeshRenderer* r : MeshRenderer::Active()) OnRendererLive(*r);
 }
