@@ -41,7 +41,13 @@ Quad3D Quad3D::Billboard(const glm::vec3& center, const glm::vec3& right, const 
     return {{center - r - u, center + r - u, center + r + u, center - r + u}, color};
 }
 
-RenderDevice::RenderDevice() : meshes_(1), builtin_(MeshLibrary::names().size(), kNoMesh) {}
+RenderDevice::RenderDevice() : meshes_(1), builtin_(MeshLibrary::names().size(), kNoMesh) {
+    // The effect quads' lists start with room for a busy frame, so particles and labels reaching a new
+    // high do not grow them in the middle of play.
+    constexpr size_t kReadyVertices = 4 * 2048;
+    effectVerts_.reserve(kReadyVertices);
+    verts3D_.reserve(kReadyVertices);
+}
 
 RenderDevice::~RenderDevice() = default;
 

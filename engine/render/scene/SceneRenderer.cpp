@@ -42,6 +42,12 @@ struct SceneRenderer::Impl {
     std::vector<TextRun> runs;
     detail::CanvasPainter painter;
 
+    // Room for a busy scene's particles and trails from the first frame, not grown as their counts peak.
+    Impl() {
+        quads.reserve(512);
+        strip.reserve(128);
+    }
+
     const Font* LabelFont() {
         if (!fontChosen) {
             font = Font::Shared(FontWeight::Bold);
