@@ -100,6 +100,8 @@ void RendererGrid::Start() {
     constexpr size_t kReady = 2048;
     moved_.reserve(kReady);
     freeEntries_.reserve(kReady);
+    cells_.reserve(kReady);  // a long track's ground: cells appear as the character runs into them
+    liveCells_.reserve(kReady);
     MeshRenderer::SetListener(this);
     for (MeshRenderer* r : MeshRenderer::Active()) OnRendererLive(*r);
 }
