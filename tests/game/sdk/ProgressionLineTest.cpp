@@ -36,7 +36,7 @@ TEST(ProgressionLine, IsWhatTheJsonLibraryWritesForTheSameEvent) {
         {"Complete", "RunComplete", -1},
         {"Fail", "", 9223372036854775807LL},
         {"Start", "quote \" and back\\slash /", 1},
-        {"Start", std::string("controls \b\f\n\r\t \x01\x1f\x7f", 22) + std::string(1, '\0'), 2},
+        {"Start", std::string("controls \b\f\n\r\t \x01\x1f\x7f") + '\0', 2},
         {"Start", "UTF-8: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8D\x94", 3},
     };
     for (const Row& row : rows) {
