@@ -5,8 +5,14 @@
 namespace engine {
 
 std::vector<uint8_t> HalveImage(std::span<const uint8_t> pixels, int width, int height, int channels) {
+    std::vector<uint8_t> out;
+    HalveImageInto(pixels, width, height, channels, out);
+    return out;
+}
+
+void HalveImageInto(std::span<const uint8_t> pixels, int width, int height, int channels, std::vector<uint8_t>& out) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(w) * h * channels);
+    out.resize(static_cast<size_t>(w) * h * channels);
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     // A side of 1 reads its single row (or column) twice.
     const int dy = height > 1 ? 1 : 0, dx = width > 1 ? channels : 0;
@@ -22,7 +28,6 @@ std::vector<uint8_t> HalveImage(std::span<const uint8_t> pixels, int width, int 
             }
         }
     }
-    return out;
 }
 
 }  // namespace engine

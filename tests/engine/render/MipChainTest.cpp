@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/MipChain.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST(MipChain, AChainOfHalvingsEndsAtOneTexelWithTheMean) {
         ASSERT_EQ(pixels.size(), static_cast<size_t>(size * size * 4));
     }
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(pixels[static_cast<size_t>(c)], sum[c] / 64.0, 1.0) << "channel " << c;
+}
+
+// A chain uploaded level by level through two kept lists: the same levels as HalveImage, and once the lists
+// have held the largest level, another chain asks the heap for nothing.
+TEST(MipChain, HalvingIntoKeptListsMatchesAndStopsAllocating) {
+    std::vector<uint8_t> image(16 * 16 * 4);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 % 251);
+    std::vector<uint8_t> a, b;
+    engine::HalveImageInto(image, 16, 16, 4, a);
+    EXPECT_EQ(a, HalveImage(image, 16, 16, 4));
+    engine::HalveImageInto(a, 8, 8, 4, b);
+    EXPECT_EQ(b, HalveImage(a, 8, 8, 4));
+
+    testing_support::StartCountingAllocations();
+    engine::HalveImageInto(image, 16, 16, 4, a);
+    engine::HalveImageInto(a, 8, 8, 4, b);
+    engine::HalveImageInto(b, 4, 4, 4, a);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+    EXPECT_EQ(a, HalveImage(HalveImage(HalveImage(image, 16, 16, 4), 8, 8, 4), 4, 4, 4));
 }
 
 }  // namespace
