@@ -22,6 +22,7 @@ public:
                         btCollisionConfiguration* config)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+        swept_.reserve(128);  // a bursting wall's flying bricks, with room to spare
     }
     ~SteadyDynamicsWorld() override { m_broadphasePairCache->getOverlappingPairCache()->setOverlapFilterCallback(nullptr); }
 

@@ -50,7 +50,7 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     world_->setForceUpdateAllAabbs(false);
     statics_ = std::make_unique<StaticSet>(*broadphase_, *dispatcher_);
     colliders_.reserve(256);
-    bodies_.reserve(64);
+    bodies_.reserve(4096);  // the loose bricks of every wall a long race bursts stay until the scene goes
     moved_.reserve(128);
     moves_.reserve(32);
     watched_.reserve(256);
