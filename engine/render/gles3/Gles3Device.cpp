@@ -65,6 +65,62 @@ void UploadWithMips(GLenum internalFormat, GLenum format, int width, int height,
     }
 }
 
+// Vertex layouts of the bound vertex array, read from `buffer`, with `indices` as its element buffer.
+void LayQuad3D(GLuint buffer, GLuint indices) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    constexpr GLsizei s3 = sizeof(QuadVertex3D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s3, Offset(offsetof(QuadVertex3D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, mode)));
+}
+
+void LayQuad2D(GLuint buffer, GLuint indices) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    constexpr GLsizei s2 = sizeof(QuadVertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s2, Offset(offsetof(QuadVertex2D, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, shape)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, fill)));
+}
+
+// Mesh vertices (position, normal, uv) from the bound array buffer; the instance attributes' pointers
+// are set per batch.
+void LayMeshVertices() {
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
+void PointMeshInstances(size_t base) {
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+}
+
 GLuint Compile(GLenum type, const std::string& header, const char* body, const char* name) {
     const GLuint shader = glCreateShader(type);
     const char* parts[2] = {header.c_str(), body};
@@ -137,6 +193,7 @@ public:
     std::string_view backendName() const override { return es_ ? "gles3" : "gl33"; }
     bool ReadPixels(std::span<uint8_t> rgba) override;
     void WaitIdle() override { glFinish(); }
+    int statesToPrepare() const override { return static_cast<int>(warmStates_.size() - warmNext_); }
 
 protected:
     bool UploadMesh(MeshId id, const MeshData& mesh) override;
@@ -172,6 +229,14 @@ private:
         bool failed = false;
         GLint canvas, pxScale;
     };
+    // A program with the blend, depth and texture set-up a pass draws it with. Software rasterisers build
+    // their code for such a combination at its first draw, which mid-race is a visible stall.
+    struct WarmState {
+        enum class Pass : uint8_t { OpaqueMesh, TransparentMesh, Sky, Shadow, Effect, Overlay } pass;
+        uint8_t features = 0;
+        bool fog = false;
+        bool additive = false;
+    };
 
     void EnsureQuadIndices(size_t quads);
     void BindFont(const Font* font);
@@ -184,6 +249,12 @@ private:
                                      const char* name, Locate locate);
     const Quad3DProgram* UseQuad3D(uint8_t features);
     const Quad2DProgram* UseQuad2D(uint8_t features);
+    void ListWarmStates();
+    // The zeroed vertices and the font stand-in the warm-up draws with; made at its first frame.
+    void MakeWarmResources();
+    // Draws the next `count` states not yet drawn, each as one empty triangle in a one-pixel viewport.
+    void DrawWarmStates(size_t count);
+    void DrawWarmState(const WarmState& w);
 
     bool es_ = true;
     std::string header_;
@@ -206,6 +277,12 @@ private:
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
     int resolveW_ = 0, resolveH_ = 0;
     int frameW_ = 0, frameH_ = 0;
+
+    std::vector<WarmState> warmStates_;
+    size_t warmNext_ = 0;
+    bool drewFirstFrame_ = false;
+    GLuint warmBuffer_ = 0, warmIndices_ = 0, warmFont_ = 0;
+    GLuint vaoWarmMesh_ = 0, vaoWarm3D_ = 0, vaoWarm2D_ = 0;
 };
 
 Gles3Device::~Gles3Device() {
@@ -215,12 +292,12 @@ Gles3Device::~Gles3Device() {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
     for (FontTexture& f : fonts_) glDeleteTextures(1, &f.texture);
-    const GLuint buffers[] = {instances_.id, verts3D_.id, verts2D_.id, quadIndices_};
-    glDeleteBuffers(4, buffers);
-    const GLuint vaos[] = {vao3D_, vao2D_, vaoSky_};
-    glDeleteVertexArrays(3, vaos);
-    const GLuint textures[] = {spriteTexture_, blankTexture_};
-    glDeleteTextures(2, textures);
+    const GLuint buffers[] = {instances_.id, verts3D_.id, verts2D_.id, quadIndices_, warmBuffer_, warmIndices_};
+    glDeleteBuffers(6, buffers);
+    const GLuint vaos[] = {vao3D_, vao2D_, vaoSky_, vaoWarmMesh_, vaoWarm3D_, vaoWarm2D_};
+    glDeleteVertexArrays(6, vaos);
+    const GLuint textures[] = {spriteTexture_, blankTexture_, warmFont_};
+    glDeleteTextures(3, textures);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
     for (GLuint p : {mesh_[0].id, mesh_[1].id, sky_.id})
@@ -286,34 +363,9 @@ bool Gles3Device::Init() {
 
     // Quad vertex layouts; the shared quad index buffer is part of both vertex arrays.
     glBindVertexArray(vao3D_);
-    glBindBuffer(GL_ARRAY_BUFFER, verts3D_.id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
-    constexpr GLsizei s3 = sizeof(QuadVertex3D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s3, Offset(offsetof(QuadVertex3D, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, mode)));
-
+    LayQuad3D(verts3D_.id, quadIndices_);
     glBindVertexArray(vao2D_);
-    glBindBuffer(GL_ARRAY_BUFFER, verts2D_.id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
-    constexpr GLsizei s2 = sizeof(QuadVertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, local)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s2, Offset(offsetof(QuadVertex2D, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, shape)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, fill)));
+    LayQuad2D(verts2D_.id, quadIndices_);
     glBindVertexArray(0);
     EnsureQuadIndices(1024);
 
@@ -340,6 +392,7 @@ bool Gles3Device::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
+    ListWarmStates();
 
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -405,6 +458,129 @@ const Gles3Device::Quad2DProgram* Gles3Device::UseQuad2D(uint8_t features) {
                              });
 }
 
+// Every state a frame can ask for, those a race adds to the first picture's first; a state drawn already
+// costs a look-up.
+void Gles3Device::ListWarmStates() {
+    using Pass = WarmState::Pass;
+    for (const bool additive : {false, true})
+        for (uint8_t f = 0; f <= (kQuadAtlas | kQuadText); ++f) warmStates_.push_back({Pass::Effect, f, false, additive});
+    warmStates_.push_back({Pass::Shadow, kQuadAtlas, false, false});
+    for (const Pass pass : {Pass::OpaqueMesh, Pass::TransparentMesh})
+        for (const bool fog : {false, true}) warmStates_.push_back({pass, 0, fog, false});
+    warmStates_.push_back({Pass::Sky, 0, false, false});
+    for (int f = 0; f < kQuadFeatureSets; ++f) warmStates_.push_back({Pass::Overlay, static_cast<uint8_t>(f), false, false});
+}
+
+void Gles3Device::MakeWarmResources() {
+    // Zeroed vertices: every triangle drawn from them is a point, so nothing reaches a pixel.
+    const std::vector<uint8_t> zeros(4 * std::max({sizeof(QuadVertex2D), sizeof(QuadVertex3D), sizeof(MeshInstance)}), 0);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    warmBuffer_ = buffers[0];
+    warmIndices_ = buffers[1];
+    GLuint vaos[3];
+    glGenVertexArrays(3, vaos);
+    vaoWarmMesh_ = vaos[0];
+    vaoWarm3D_ = vaos[1];
+    vaoWarm2D_ = vaos[2];
+    glBindVertexArray(vaoWarmMesh_);
+    glBindBuffer(GL_ARRAY_BUFFER, warmBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(zeros.size()), zeros.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmIndices_);
+    const uint16_t triangle[3] = {0, 1, 2};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    LayMeshVertices();
+    PointMeshInstances(0);
+    glBindVertexArray(vaoWarm3D_);
+    LayQuad3D(warmBuffer_, quadIndices_);
+    glBindVertexArray(vaoWarm2D_);
+    LayQuad2D(warmBuffer_, quadIndices_);
+    glBindVertexArray(0);
+
+    // A stand-in with a font texture's format, power-of-two size, levels and filtering, which is what the
+    // rasteriser's code depends on.
+    glGenTextures(1, &warmFont_);
+    glBindTexture(GL_TEXTURE_2D, warmFont_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kFontMaxMipLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int l = 0, size = 1 << kFontMaxMipLevel; l <= kFontMaxMipLevel; ++l, size /= 2)
+        glTexImage2D(GL_TEXTURE_2D, l, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Gles3Device::DrawWarmStates(size_t count) {
+    if (warmNext_ == warmStates_.size()) return;
+    if (!warmBuffer_) MakeWarmResources();
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    for (; count > 0 && warmNext_ < warmStates_.size(); --count) DrawWarmState(warmStates_[warmNext_++]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, blankTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    currentProgram_ = 0;
+}
+
+// The same switches as the pass that draws the state in Execute.
+void Gles3Device::DrawWarmState(const WarmState& w) {
+    using Pass = WarmState::Pass;
+    const bool mesh = w.pass == Pass::OpaqueMesh || w.pass == Pass::TransparentMesh;
+    if (w.pass == Pass::Overlay) glDisable(GL_DEPTH_TEST);
+    else glEnable(GL_DEPTH_TEST);
+    glDepthFunc(w.pass == Pass::Sky ? GL_LEQUAL : GL_LESS);
+    glDepthMask(w.pass == Pass::OpaqueMesh ? GL_TRUE : GL_FALSE);
+    if (mesh) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (w.pass == Pass::OpaqueMesh || w.pass == Pass::Sky) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, w.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    if (w.pass == Pass::Shadow) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, (w.features & kQuadText) ? warmFont_ : blankTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    switch (w.pass) {
+        case Pass::OpaqueMesh:
+        case Pass::TransparentMesh:
+            glUseProgram(mesh_[w.fog ? 1 : 0].id);
+            currentProgram_ = mesh_[w.fog ? 1 : 0].id;
+            glBindVertexArray(vaoWarmMesh_);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr, 1);
+            break;
+        case Pass::Sky:
+            glUseProgram(sky_.id);
+            currentProgram_ = sky_.id;
+            glBindVertexArray(vaoSky_);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+            break;
+        case Pass::Shadow:
+        case Pass::Effect:
+            if (!UseQuad3D(w.features)) break;
+            glBindVertexArray(vaoWarm3D_);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+            break;
+        case Pass::Overlay:
+            if (!UseQuad2D(w.features)) break;
+            glBindVertexArray(vaoWarm2D_);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+            break;
+    }
+}
+
 void Gles3Device::EnsureQuadIndices(size_t quads) {
     if (quads <= quadIndexCapacity_) return;
     size_t capacity = std::max<size_t>(quadIndexCapacity_ * 2, 1024);
@@ -450,18 +626,7 @@ bool Gles3Device::UploadMesh(MeshId id, const MeshData& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
-    // Instance attributes (model matrix columns, colour); their pointers are set per batch.
-    for (GLuint a = 3; a <= 7; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    LayMeshVertices();
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices.size());
     const GLenum err = glGetError();
@@ -534,7 +699,6 @@ void Gles3Device::BindFont(const Font* font) {
 void Gles3Device::DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s) {
     const float fogRange = s.fogEnd - s.fogStart;
     const MeshProgram* p = nullptr;
-    constexpr GLsizei stride = sizeof(MeshInstance);
     for (const MeshBatch& b : batches) {
         if (const MeshProgram& want = mesh_[b.fog ? 1 : 0]; p != &want) {
             p = &want;
@@ -553,10 +717,7 @@ void Gles3Device::DrawMeshBatches(std::span<const MeshBatch> batches, const Fram
         glUniform1f(p->lit, b.lit ? 1.0f : 0.0f);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
-        const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + c * sizeof(glm::vec4)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+        PointMeshInstances(static_cast<size_t>(b.firstInstance) * sizeof(MeshInstance));
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
     }
@@ -592,6 +753,11 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     instances_.Upload(GL_ARRAY_BUFFER, frame.instances.data(), frame.instances.size_bytes());
     verts3D_.Upload(GL_ARRAY_BUFFER, frame.vertices3D.data(), frame.vertices3D.size_bytes());
     verts2D_.Upload(GL_ARRAY_BUFFER, frame.vertices2D.data(), frame.vertices2D.size_bytes());
+
+    // The first picture compiles only what it shows; the rest is drawn a state a frame from then on, before
+    // the clear, so it is ready before play asks for it.
+    if (drewFirstFrame_) DrawWarmStates(1);
+    drewFirstFrame_ = true;
 
     glViewport(0, 0, s.width, s.height);
     glDisable(GL_SCISSOR_TEST);

@@ -497,7 +497,8 @@ TEST_F(HeadlessRenderTest, ReadPixelsRefusesASmallBuffer) {
 }
 
 TEST_F(HeadlessRenderTest, ASteadyFrameAllocatesNothing) {
-    for (int i = 0; i < 3; ++i) DrawFixture(*device_, *font_, kW, kH);
+    // Steady: after the frames that prepare the device's states for later use.
+    for (int i = 0; i < 3 || device_->statesToPrepare() > 0; ++i) DrawFixture(*device_, *font_, kW, kH);
     testing_support::StartCountingAllocations();
     for (int i = 0; i < 3; ++i) DrawFixture(*device_, *font_, kW, kH);
     device_->WaitIdle();
@@ -522,6 +523,31 @@ protected:
         return img;
     }
 };
+
+// The first picture draws only what it shows; the states left are drawn one a frame after it, and no
+// frame shows anything of them.
+TEST_F(HeadlessContextTest, StatesArePreparedAfterTheFirstPictureAndLeaveNoMark) {
+    HeadlessGL gl;
+    ASSERT_TRUE(gl.Create(kW, kH));
+    auto device = CreateGles3Device();
+    auto font = Font::LoadDefault(FontWeight::Bold);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(font, nullptr);
+    const int all = device->statesToPrepare();
+    EXPECT_GT(all, 0);
+    DrawFixture(*device, *font, kW, kH);
+    const Image first = Read(*device, kW, kH);
+    EXPECT_EQ(device->statesToPrepare(), all);
+    for (int frame = 1; frame <= all; ++frame) {
+        DrawFixture(*device, *font, kW, kH);
+        EXPECT_EQ(device->statesToPrepare(), all - frame);
+        ASSERT_TRUE(Read(*device, kW, kH).rgba == first.rgba) << "frame " << frame;
+    }
+    DrawFixture(*device, *font, kW, kH);
+    EXPECT_EQ(device->statesToPrepare(), 0);
+    EXPECT_TRUE(Read(*device, kW, kH).rgba == first.rgba);
+    device.reset();
+}
 
 TEST_F(HeadlessContextTest, ADisplayStartedInTheBackgroundServesTheContexts) {
     // Started twice (the second is nothing), waited for by the first context, shared by the next. Waiting
