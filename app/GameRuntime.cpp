@@ -261,6 +261,10 @@ void GameRuntime::PrepareDrawing() {
 
 int GameRuntime::drawingSamples() const { return drawing_ && drawing_->gl.isReady() ? drawing_->gl.samples() : 0; }
 
+int GameRuntime::drawingStatesToPrepare() const {
+    return drawing_ && drawing_->headless ? drawing_->headless->statesToPrepare() : 0;
+}
+
 void GameRuntime::FinishDrawing() {
     if (drawing_ && drawing_->headless) drawing_->headless->WaitIdle();
 }

@@ -53,6 +53,8 @@ public:
     void FinishDrawing();
     // Anti-aliasing samples of the headless picture (0 before the first draw).
     int drawingSamples() const;
+    // Drawing states the headless device has yet to prepare (one a drawn frame; 0 before the first draw).
+    int drawingStatesToPrepare() const;
 
     // Opens the window and boots the game in it. From then on StepFrame also reads the window's events,
     // draws the frame, shows it and keeps to 60 frames a second (the built-in player plays this way); while

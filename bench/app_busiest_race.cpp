@@ -48,6 +48,9 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
             state.SkipWithError(error.c_str());
             break;
         }
+        // The game draws its menu and the walk to the line first, in which the device prepares its states.
+        while (draw && race.game().drawingStatesToPrepare() > 0) race.game().DrawHeadless(error);
+        if (draw) race.game().FinishDrawing();
         FrameStats one;
         while (race.running()) {
             bench_support::gCounted = 0;
