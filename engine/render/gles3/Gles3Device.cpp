@@ -121,6 +121,30 @@ void PointMeshInstances(size_t base) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
 }
 
+// The passes of a frame, in the order Execute draws them.
+enum class Pass : uint8_t { OpaqueMesh, TransparentMesh, Sky, Shadow, Effect, Overlay };
+
+// The depth, cull, blend and offset switches of a pass. The frame and the warm-up both set them here: a
+// software rasteriser builds its code per combination, so the two must ask for the same ones.
+void SetPassState(Pass pass) {
+    const bool mesh = pass == Pass::OpaqueMesh || pass == Pass::TransparentMesh;
+    if (pass == Pass::Overlay) glDisable(GL_DEPTH_TEST);
+    else glEnable(GL_DEPTH_TEST);
+    glDepthFunc(pass == Pass::Sky ? GL_LEQUAL : GL_LESS);
+    glDepthMask(pass == Pass::OpaqueMesh ? GL_TRUE : GL_FALSE);
+    if (mesh) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    if (pass == Pass::OpaqueMesh || pass == Pass::Sky) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha; effects switch to additive per batch
+    if (pass == Pass::Shadow) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
 GLuint Compile(GLenum type, const std::string& header, const char* body, const char* name) {
     const GLuint shader = glCreateShader(type);
     const char* parts[2] = {header.c_str(), body};
@@ -232,7 +256,7 @@ private:
     // A program with the blend, depth and texture set-up a pass draws it with. Software rasterisers build
     // their code for such a combination at its first draw, which mid-race is a visible stall.
     struct WarmState {
-        enum class Pass : uint8_t { OpaqueMesh, TransparentMesh, Sky, Shadow, Effect, Overlay } pass;
+        Pass pass;
         uint8_t features = 0;
         bool fog = false;
         bool additive = false;
@@ -461,7 +485,6 @@ const Gles3Device::Quad2DProgram* Gles3Device::UseQuad2D(uint8_t features) {
 // Every state a frame can ask for, those a race adds to the first picture's first; a state drawn already
 // costs a look-up.
 void Gles3Device::ListWarmStates() {
-    using Pass = WarmState::Pass;
     for (const bool additive : {false, true})
         for (uint8_t f = 0; f <= (kQuadAtlas | kQuadText); ++f) warmStates_.push_back({Pass::Effect, f, false, additive});
     warmStates_.push_back({Pass::Shadow, kQuadAtlas, false, false});
@@ -532,24 +555,9 @@ void Gles3Device::DrawWarmStates(size_t count) {
 
 // The same switches as the pass that draws the state in Execute.
 void Gles3Device::DrawWarmState(const WarmState& w) {
-    using Pass = WarmState::Pass;
-    const bool mesh = w.pass == Pass::OpaqueMesh || w.pass == Pass::TransparentMesh;
-    if (w.pass == Pass::Overlay) glDisable(GL_DEPTH_TEST);
-    else glEnable(GL_DEPTH_TEST);
-    glDepthFunc(w.pass == Pass::Sky ? GL_LEQUAL : GL_LESS);
-    glDepthMask(w.pass == Pass::OpaqueMesh ? GL_TRUE : GL_FALSE);
-    if (mesh) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    SetPassState(w.pass);
     glCullFace(GL_BACK);
-    if (w.pass == Pass::OpaqueMesh || w.pass == Pass::Sky) glDisable(GL_BLEND);
-    else glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, w.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    if (w.pass == Pass::Shadow) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
-    } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (w.additive) glBlendFunc(GL_ONE, GL_ONE);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, (w.features & kQuadText) ? warmFont_ : blankTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -771,12 +779,9 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
 
     // Opaque meshes.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
+    SetPassState(Pass::OpaqueMesh);
     glCullFace(GL_BACK);
     glFrontFace(s.frontFaceClockwise ? GL_CW : GL_CCW);
-    glDisable(GL_BLEND);
     DrawMeshBatches(frame.opaqueBatches, s);
     // Hands the opaque part to the rasteriser threads now, so they work through it while this thread
     // records the rest of the frame instead of waiting for all of it.
@@ -784,9 +789,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
 
     // Sky where nothing was drawn: the far plane passes only against the cleared depth.
     if (s.sky && s.skyCornerCount >= 3) {
-        glDisable(GL_CULL_FACE);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
+        SetPassState(Pass::Sky);
         glUseProgram(sky_.id);
         glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
         glUniform2fv(sky_.corners, s.skyCornerCount, &s.skyCorners[0][0]);
@@ -795,40 +798,30 @@ void Gles3Device::Execute(const RenderFrame& frame) {
         glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
         glBindVertexArray(vaoSky_);
         glDrawArrays(GL_TRIANGLE_FAN, 0, s.skyCornerCount);
-        glDepthFunc(GL_LESS);
     }
 
     // Blended 3D: shadows on the ground, transparent meshes, then effects. Premultiplied alpha throughout.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    auto useQuadProgram = [&] {
-        glDisable(GL_CULL_FACE);
+    auto useQuadProgram = [&](Pass pass) {
+        SetPassState(pass);
         currentProgram_ = 0;  // the next batch sets its program's camera and fog
         glBindVertexArray(vao3D_);
     };
     if (!frame.shadowBatches.empty()) {
-        useQuadProgram();
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
+        useQuadProgram(Pass::Shadow);
         DrawQuadBatches(frame.shadowBatches, s);
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (!frame.transparentBatches.empty()) {
-        glEnable(GL_CULL_FACE);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetPassState(Pass::TransparentMesh);
         DrawMeshBatches(frame.transparentBatches, s);
     }
     if (!frame.effectBatches.empty()) {
-        useQuadProgram();
+        useQuadProgram(Pass::Effect);
         DrawQuadBatches(frame.effectBatches, s);
     }
 
     // 2D layers over everything, in submission order.
     if (!frame.batches2D.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetPassState(Pass::Overlay);
         glBindVertexArray(vao2D_);
         for (const QuadBatch2D& b : frame.batches2D) {
             const Quad2DProgram* p = UseQuad2D(b.features);
@@ -853,6 +846,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     currentProgram_ = 0;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 bool Gles3Device::ReadPixels(std::span<uint8_t> rgba) {
