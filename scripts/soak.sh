@@ -20,8 +20,9 @@ mkfifo "$work/levels"
 start=$(date +%s)
 # The address sanitizer keeps freed memory aside (its quarantine, 256 MB by default), and a sanitizer
 # build's resident memory grows until that is full; a small one lets the readings follow the game's own
-# memory. Options already set still apply after it.
-export ASAN_OPTIONS="quarantine_size_mb=16:${ASAN_OPTIONS:-}"
+# memory. The __tls_get_addr hook is off for the reason given in test-sanitizers.sh. Options already set
+# still apply after these.
+export ASAN_OPTIONS="quarantine_size_mb=16:intercept_tls_get_addr=0:${ASAN_OPTIONS:-}"
 "$PROGRAM" --autoplay "$LEVELS" --headless --assets assets --data-dir "$work/data" > "$work/levels" 2> "$work/err" &
 pid=$!
 first=0 last=0 played=0
