@@ -42,11 +42,17 @@ Quad3D Quad3D::Billboard(const glm::vec3& center, const glm::vec3& right, const 
 }
 
 RenderDevice::RenderDevice() : meshes_(1), builtin_(MeshLibrary::names().size(), kNoMesh) {
-    // The effect quads' lists start with room for a busy frame, so particles and labels reaching a new
-    // high do not grow them in the middle of play.
+    // The quads' lists and the text layout start with room for a busy frame, so particles, sprites and
+    // labels reaching a new high do not grow them in the middle of play.
     constexpr size_t kReadyVertices = 4 * 2048;
     effectVerts_.reserve(kReadyVertices);
     verts3D_.reserve(kReadyVertices);
+    verts2D_.reserve(kReadyVertices);
+    constexpr size_t kReadyBatches = 256;  // a state change each: a busy screen has a few dozen
+    batches2D_.reserve(kReadyBatches);
+    shadowBatches_.reserve(kReadyBatches);
+    effectBatches_.reserve(kReadyBatches);
+    layout_.Reserve(512);
 }
 
 RenderDevice::~RenderDevice() = default;

@@ -131,8 +131,9 @@ public:
     virtual bool ReadPixels(std::span<uint8_t> rgba) = 0;
     // Blocks until the device has finished drawing (benchmarks).
     virtual void WaitIdle() {}
-    // Drawing states (program, blend, depth, textures) the device has yet to draw once ahead of their first
-    // use: after the first frame it draws one a frame where nothing shows. 0 when it needs no such step.
+    // Frames the device still needs to get ready ahead of first uses: after the first frame it draws one
+    // drawing state (program, blend, depth, textures) a frame where nothing shows, and paints one sprite
+    // shape not shown yet. 0 when it needs no such step.
     virtual int statesToPrepare() const { return 0; }
 
     const RenderStats& stats() const { return stats_; }

@@ -145,6 +145,15 @@ void SpriteAtlas::PaintCell(SpriteShape shape) const {
     paintOrder_.push_back(shape);
 }
 
+bool SpriteAtlas::PaintNext() const {
+    for (int s = 1; s < kSpriteShapeCount; ++s)
+        if (!painted_[static_cast<size_t>(s)]) {
+            PaintCell(static_cast<SpriteShape>(s));
+            return true;
+        }
+    return false;
+}
+
 SpriteAtlas SpriteAtlas::Build() {
     SpriteAtlas atlas;
     atlas.pixels();

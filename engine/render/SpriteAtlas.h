@@ -51,6 +51,10 @@ public:
     // The cells painted so far, in the order they were painted: a texture that holds the first n of them
     // copies the rest (their rows through CellPixel) to be up to date.
     const std::vector<SpriteShape>& paintedCells() const { return paintOrder_; }
+    // Paints the first cell not painted yet; false when every cell is. A device calls it in the frames
+    // after its first picture, so a shape first shown in the middle of play is ready.
+    bool PaintNext() const;
+    int cellsToPaint() const { return kSpriteShapeCount - static_cast<int>(paintOrder_.size()) - 1; }
 
 private:
     SpriteAtlas();

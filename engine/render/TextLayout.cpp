@@ -116,6 +116,12 @@ void TextLayout::Build(const Font& font, std::span<const TextRun> runs, const Te
     }
 }
 
+void TextLayout::Reserve(size_t glyphs) {
+    items_.reserve(glyphs);
+    glyphs_.reserve(glyphs);
+    lines_.reserve(glyphs / 8 + 1);
+}
+
 glm::vec2 MeasureText(const Font& font, std::span<const TextRun> runs, const TextStyle& style, float maxWidth) {
     thread_local TextLayout scratch;
     scratch.Build(font, runs, style, {0.0f, 0.0f, style.wrap ? std::max(maxWidth, 0.0f) : 0.0f, 0.0f});

@@ -50,6 +50,9 @@ struct LaidGlyph {
 
 class TextLayout {
 public:
+    // Room for texts of up to `glyphs` characters, so a longer label than any before does not grow the
+    // lists mid-frame.
+    void Reserve(size_t glyphs);
     // Lays the runs out inside the box. A box of zero size aligns the text around its corner point.
     void Build(const Font& font, std::span<const TextRun> runs, const TextStyle& style, const Rect& box);
 

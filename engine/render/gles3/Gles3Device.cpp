@@ -217,7 +217,9 @@ public:
     std::string_view backendName() const override { return es_ ? "gles3" : "gl33"; }
     bool ReadPixels(std::span<uint8_t> rgba) override;
     void WaitIdle() override { glFinish(); }
-    int statesToPrepare() const override { return static_cast<int>(warmStates_.size() - warmNext_); }
+    int statesToPrepare() const override {
+        return std::max(static_cast<int>(warmStates_.size() - warmNext_), SpriteAtlas::Get().cellsToPaint());
+    }
 
 protected:
     bool UploadMesh(MeshId id, const MeshData& mesh) override;
@@ -591,7 +593,9 @@ void Gles3Device::DrawWarmState(const WarmState& w) {
 
 void Gles3Device::EnsureQuadIndices(size_t quads) {
     if (quads <= quadIndexCapacity_) return;
-    size_t capacity = std::max<size_t>(quadIndexCapacity_ * 2, 1024);
+    // From the start room for a busy frame (shadows, effects and a full screen of sprites and text), so
+    // a new high of quads in the middle of play does not rebuild the list.
+    size_t capacity = std::max<size_t>(quadIndexCapacity_ * 2, 4096);
     while (capacity < quads) capacity *= 2;
     indexScratch_.resize(capacity * 6);
     for (size_t q = 0; q < capacity; ++q) {
@@ -762,9 +766,13 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     verts3D_.Upload(GL_ARRAY_BUFFER, frame.vertices3D.data(), frame.vertices3D.size_bytes());
     verts2D_.Upload(GL_ARRAY_BUFFER, frame.vertices2D.data(), frame.vertices2D.size_bytes());
 
-    // The first picture compiles only what it shows; the rest is drawn a state a frame from then on, before
-    // the clear, so it is ready before play asks for it.
-    if (drewFirstFrame_) DrawWarmStates(1);
+    // The first picture compiles only what it shows and paints only the sprite shapes it shows; the rest
+    // is drawn a state and painted a shape a frame from then on, before the clear, so it is ready before
+    // play asks for it.
+    if (drewFirstFrame_) {
+        DrawWarmStates(1);
+        SpriteAtlas::Get().PaintNext();
+    }
     drewFirstFrame_ = true;
 
     glViewport(0, 0, s.width, s.height);

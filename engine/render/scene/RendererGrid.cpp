@@ -116,7 +116,7 @@ void RendererGrid::Stop() {
     cells_.clear();
     liveCells_.clear();
     cellIndex_.clear();
-    always_.clear();
+    always_ = {};
     stats_ = {};
 }
 
@@ -150,7 +150,7 @@ void RendererGrid::OnRendererGone(MeshRenderer& renderer) {
     if (t->watcher() == this && t->watchCookie() < entries_.size() && entries_[t->watchCookie()].renderer == &renderer)
         index = t->watchCookie();
     else
-        for (const uint32_t i : always_)
+        for (uint32_t i = always_.first; i != kEnd; i = entries_[i].next)
             if (entries_[i].renderer == &renderer) index = i;
     if (index == UINT32_MAX) return;
     Unbin(index);
@@ -224,29 +224,35 @@ void RendererGrid::Place(uint32_t index, int32_t cell) {
     Entry& e = entries_[index];
     if (e.cell == cell) return;
     Unbin(index);
-    PooledVector<uint32_t>* list = &always_;
+    Chain* chain = &always_;
     if (cell >= 0) {
         Cell& c = cells_[static_cast<size_t>(cell)];
-        if (c.entries.empty()) {
+        if (c.renderers.count == 0) {
             c.liveSlot = static_cast<int32_t>(liveCells_.size());
             liveCells_.push_back(cell);
         }
-        list = &c.entries;
+        chain = &c.renderers;
     }
     e.cell = cell;
-    e.slot = static_cast<uint32_t>(list->size());
-    list->push_back(index);
+    e.previous = kEnd;
+    e.next = chain->first;
+    if (chain->first != kEnd) entries_[chain->first].previous = index;
+    chain->first = index;
+    ++chain->count;
 }
 
 void RendererGrid::Unbin(uint32_t index) {
     Entry& e = entries_[index];
     if (e.cell == kNoCell) return;
-    PooledVector<uint32_t>& list = e.cell == kAlways ? always_ : cells_[static_cast<size_t>(e.cell)].entries;
-    const uint32_t last = list.back();
-    list[e.slot] = last;
-    entries_[last].slot = e.slot;
-    list.pop_back();
-    if (e.cell >= 0 && list.empty()) {
+    Chain& chain = e.cell == kAlways ? always_ : cells_[static_cast<size_t>(e.cell)].renderers;
+    if (e.previous != kEnd)
+        entries_[e.previous].next = e.next;
+    else
+        chain.first = e.next;
+    if (e.next != kEnd) entries_[e.next].previous = e.previous;
+    e.previous = e.next = kEnd;
+    --chain.count;
+    if (e.cell >= 0 && chain.count == 0) {
         Cell& c = cells_[static_cast<size_t>(e.cell)];
         const int32_t moved = liveCells_.back();
         liveCells_[static_cast<size_t>(c.liveSlot)] = moved;

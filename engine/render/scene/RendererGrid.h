@@ -7,7 +7,8 @@
 //
 // Renderers too large for a cell, and a second renderer on an already watched transform, go on a short
 // list that every frame visits. Cell bounds only grow (they are loose), so a cell never hides a renderer
-// that was binned in it. The grid is process-wide: scene renderers share it through Acquire / Release,
+// that was binned in it. A cell's renderers are chained through their entries, so moving one from cell to
+// cell (bricks flying across the track) never asks for memory. The grid is process-wide: scene renderers share it through Acquire / Release,
 // and it listens only while someone holds it.
 #include <array>
 #include <cstdint>
@@ -58,23 +59,30 @@ public:
 private:
     static constexpr int32_t kNoCell = -1;
     static constexpr int32_t kAlways = -2;
+    static constexpr uint32_t kEnd = UINT32_MAX;
 
     struct Entry {
         MeshRenderer* renderer = nullptr;  // null while the entry is free
         Transform* transform = nullptr;
         int32_t cell = kNoCell;
-        uint32_t slot = 0;  // index in the cell's (or the always list's) entries
+        uint32_t previous = kEnd, next = kEnd;  // neighbours in the cell's (or the always list's) chain
         bool watched = false;
         bool queued = false;
     };
+    // A chain of entries: the renderers of one cell, or the always-visited ones.
+    struct Chain {
+        uint32_t first = kEnd;
+        uint32_t count = 0;
+    };
     struct Cell {
         glm::ivec2 coord{0};
-        PooledVector<uint32_t> entries;  // pooled, like the index's nodes: bricks thrown into new cells
-                                         // during a race make cells without the heap
+        Chain renderers;
         float minY = 0.0f, maxY = 0.0f, reach = 0.0f;  // loose: the binned centres' heights and radii
         bool boundsSet = false;
         int32_t liveSlot = -1;  // index in liveCells_, -1 while empty
     };
+    template <class Visit>
+    void VisitChain(const Chain& chain, Visit& visit);
 
     RendererGrid() = default;
     void Start();
@@ -101,9 +109,19 @@ private:
     std::unordered_map<uint64_t, int32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        PoolAllocator<std::pair<const uint64_t, int32_t>>>
         cellIndex_;
-    PooledVector<uint32_t> always_;
+    Chain always_;
     Stats stats_;
 };
+
+template <class Visit>
+void RendererGrid::VisitChain(const Chain& chain, Visit& visit) {
+    for (uint32_t i = chain.first; i != kEnd;) {
+        const Entry& e = entries_[i];
+        ++stats_.candidates;
+        visit(*e.renderer, e.transform->localToWorldMatrix());
+        i = e.next;
+    }
+}
 
 template <class Visit>
 void RendererGrid::ForEachInView(const glm::mat4& viewProj, Visit&& visit) {
@@ -114,11 +132,7 @@ void RendererGrid::ForEachInView(const glm::mat4& viewProj, Visit&& visit) {
     auto visitCell = [&](const Cell& cell) {
         if (!CellInView(cell, planes)) return;
         ++stats_.cellsInView;
-        for (const uint32_t i : cell.entries) {
-            const Entry& e = entries_[i];
-            ++stats_.candidates;
-            visit(*e.renderer, e.transform->localToWorldMatrix());
-        }
+        VisitChain(cell.renderers, visit);
     };
     // A short view (the fog ends it) looks its few cells up by coordinate; a long one tests every cell
     // that holds renderers, after a cheap test against the view's ground rectangle.
@@ -128,7 +142,7 @@ void RendererGrid::ForEachInView(const glm::mat4& viewProj, Visit&& visit) {
         for (int z = lo.y; z <= hi.y; ++z)
             for (int x = lo.x; x <= hi.x; ++x)
                 if (const auto it = cellIndex_.find(CellKey({x, z})); it != cellIndex_.end())
-                    if (const Cell& cell = cells_[static_cast<size_t>(it->second)]; !cell.entries.empty())
+                    if (const Cell& cell = cells_[static_cast<size_t>(it->second)]; cell.renderers.count > 0)
                         visitCell(cell);
     } else {
         for (const int32_t c : liveCells_) {
@@ -138,11 +152,7 @@ void RendererGrid::ForEachInView(const glm::mat4& viewProj, Visit&& visit) {
             visitCell(cell);
         }
     }
-    for (const uint32_t i : always_) {
-        const Entry& e = entries_[i];
-        ++stats_.candidates;
-        visit(*e.renderer, e.transform->localToWorldMatrix());
-    }
+    VisitChain(always_, visit);
 }
 
 }  // namespace engine

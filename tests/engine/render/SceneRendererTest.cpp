@@ -14,6 +14,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/scene/RendererGrid.h"
 #include "engine/render/scene/SceneRenderer.h"
 #include "engine/scene3d/Camera.h"
@@ -302,6 +303,9 @@ TEST_F(SceneRendererGlTest, SteadyFramesAllocateNothing) {
     auto* fit = kit.MakeRect("Fit", view, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Text>();
     fit->SetText("Best fit shrinks this");
     fit->bestFit = true;
+    // Hidden until the steady frames: a shape and a name never drawn before, as a pop-up's icon first
+    // shows in the middle of a race.
+    Image* late = kit.MakeImage("Late", canvas, {0.3f, 0.7f}, {0.3f, 0.7f}, {0, 0}, {120, 120}, {1, 1, 1, 0}, "gear");
     SceneRenderer renderer;
     auto step = [&](int i) {
         mover->transform()->SetPosition({0.01f * static_cast<float>(i % 50), 0.5f, 0.0f});
@@ -310,10 +314,14 @@ TEST_F(SceneRendererGlTest, SteadyFramesAllocateNothing) {
         renderer.Draw(*device_, kW, kH);
     };
     for (int i = 0; i < 90; ++i) step(i);  // warm up: particle and trail rings fill, buffers grow
+    EXPECT_EQ(SpriteAtlas::Get().cellsToPaint(), 0) << "the frames after the first picture paint every shape";
+    const int images = renderer.stats().images;
+    late->SetAlpha(1.0f);
     testing_support::StartCountingAllocations();
     for (int i = 90; i < 110; ++i) renderer.Draw(*device_, kW, kH);
     const long drawing = testing_support::StopCountingAllocations();
     EXPECT_EQ(drawing, 0) << "allocations while drawing 20 steady frames";
+    EXPECT_EQ(renderer.stats().images, images + 1) << "the late image";
     EXPECT_GT(renderer.stats().particles, 0);
     EXPECT_EQ(renderer.stats().trails, 1);
     EXPECT_EQ(renderer.stats().worldTexts, 1);
@@ -366,6 +374,36 @@ TEST_F(SceneRendererWalkTest, OnlyLiveRenderersAreDrawn) {
     Destroy(a->gameObject());
     kit.Frame();
     EXPECT_EQ(InstancesDrawn(), 1);
+}
+
+TEST_F(SceneRendererWalkTest, RenderersCrossingCellsAreDrawnOnceEachAndAskForNoMemory) {
+    // More than a cell had room for in a pooled block: bricks of a burst wall landing in one cell.
+    kit.MakeCamera();
+    std::vector<MeshRenderer*> bricks;
+    for (int i = 0; i < 300; ++i)
+        bricks.push_back(kit.MakeMesh("cube", {1, 1, 1, 1}, {1.0f, 0.0f, 0.0f}, nullptr, glm::vec3(0.05f)));
+    kit.Frame();
+    ASSERT_EQ(InstancesDrawn(), 300);
+    // Across the cell border at x = 0, in order or the other way round, so they leave their chain at the
+    // front, in the middle and at the back.
+    auto crossAll = [&](float x, bool backwards) {
+        for (int k = 0; k < 300; ++k) {
+            MeshRenderer* r = bricks[static_cast<size_t>(backwards ? 299 - k : k)];
+            r->transform()->SetPosition({x, 0.0f, 0.01f * static_cast<float>(k % 7)});
+        }
+        return InstancesDrawn();
+    };
+    crossAll(-1.0f, false);
+    crossAll(1.0f, false);
+    std::vector<int> drawn;
+    drawn.reserve(4);
+    testing_support::StartCountingAllocations();
+    for (int round = 0; round < 4; ++round) drawn.push_back(crossAll(round % 2 ? 1.0f : -1.0f, round >= 2));
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+    EXPECT_EQ(drawn, std::vector<int>(4, 300));
+    for (size_t i = 0; i < bricks.size(); i += 3) Destroy(bricks[i]->gameObject());
+    kit.Frame();
+    EXPECT_EQ(InstancesDrawn(), 200);
 }
 
 TEST_F(SceneRendererWalkTest, ALongStaticTrackCostsOnlyWhatIsInView) {

@@ -27,6 +27,8 @@ public:
         int labels = 0;
     };
 
+    CanvasPainter() { runs_.reserve(kReadyRuns); }
+
     // Starts a frame's canvases; the device must be in 2D. Ends with End().
     void Begin(RenderDevice& device, const Font* font);
     void Visit(Graphic& graphic, const Rect* clip) override;
@@ -34,6 +36,8 @@ public:
     const Counts& counts() const { return counts_; }
 
 private:
+    static constexpr size_t kReadyRuns = 32;  // a label's text and icon runs: more than any label here has
+
     // Where a graphic's rectangle lands on screen: unrotated rectangle, turned about its pivot.
     struct Placement {
         Rect rect;

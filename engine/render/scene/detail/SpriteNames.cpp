@@ -19,10 +19,26 @@ SpriteShape Resolve(std::string_view name) {
     return SpriteShapeFromName(name);  // warns
 }
 
+using NameMap = std::unordered_map<std::string, SpriteShape, NameHash, std::equal_to<>>;
+
+// Every shape's own name from the start, so the first image of a shape shown mid-race does not grow the
+// map; names written another way are added the first time they are drawn.
+NameMap CanonicalNames() {
+    NameMap names;
+    names.reserve(kSpriteShapeCount + 8);
+    for (int s = 0; s < kSpriteShapeCount; ++s) {
+        const auto shape = static_cast<SpriteShape>(s);
+        names.emplace(std::string(SpriteShapeName(shape)), shape);
+    }
+    for (const std::string_view name : {std::string_view(), std::string_view("rounded"), std::string_view("Rounded")})
+        names.emplace(std::string(name), Resolve(name));
+    return names;
+}
+
 }  // namespace
 
 SpriteShape SpriteByName(std::string_view name) {
-    static std::unordered_map<std::string, SpriteShape, NameHash, std::equal_to<>> known;
+    static NameMap known = CanonicalNames();
     if (auto it = known.find(name); it != known.end()) return it->second;
     const SpriteShape shape = Resolve(name);
     known.emplace(std::string(name), shape);
