@@ -42,7 +42,8 @@ void RunDemo(benchmark::State& state, bool stepEngine) {
         } else if (!runtime.DrawHeadless(error)) {
             state.SkipWithError(error.c_str());
         } else {
-            for (int i = 0; i < 30; ++i) {  // warm up: particles fill in, glyphs bake, buffers grow
+            // Warm up: particles fill in, glyphs bake, buffers grow, the device prepares its drawing states.
+            for (int i = 0; i < 30 || runtime.drawingStatesToPrepare() > 0; ++i) {
                 runtime.StepFrame();
                 runtime.DrawHeadless(error);
             }

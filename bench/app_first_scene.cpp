@@ -57,7 +57,8 @@ void RunFirstScene(benchmark::State& state, int msaa, bool playing) {
                     runtime.StepFrame();
                 }
             }
-            for (int i = 0; i < 60; ++i) {  // warm up: shaders, glyphs and buffers reach their size
+            // Warm up: shaders, glyphs and buffers reach their size, the device prepares its drawing states.
+            for (int i = 0; i < 60 || runtime.drawingStatesToPrepare() > 0; ++i) {
                 runtime.StepFrame();
                 runtime.DrawHeadless(error);
             }

@@ -41,9 +41,10 @@ void BM_TrackTiles(benchmark::State& state) {
         player->SetPosition(glm::vec3(0.0f, 0.0f, static_cast<float>(track->creatIndex)));
         game.game().StepFrame();
     }
-    // Back from the end, far enough that nothing more is built, and settled.
+    // Back from the end, far enough that nothing more is built, and settled; the device has prepared its
+    // drawing states.
     player->SetPosition(glm::vec3(0.0f, 0.0f, static_cast<float>(track->creatIndex - 2 * track->checkDistance)));
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 60 || game.game().drawingStatesToPrepare() > 0; ++i) {
         game.game().StepFrame();
         if (!game.game().DrawHeadless(error)) {
             state.SkipWithError(error.c_str());

@@ -102,7 +102,8 @@ void RunFrames(benchmark::State& state, RenderDevice& device, int backend) {
     const int tiles = static_cast<int>(state.range(0));
     TrackScene scene(tiles);
     SceneRenderer renderer;
-    for (int i = 0; i < 5; ++i) renderer.Draw(device, kWidth, kHeight);  // warm up: shaders, buffers, glyphs
+    // Warm up: buffers and glyphs, and the frames in which the device prepares its drawing states.
+    for (int i = 0; i < 5 || device.statesToPrepare() > 0; ++i) renderer.Draw(device, kWidth, kHeight);
     device.WaitIdle();
     const long long allocsBefore = bench_support::Allocations();
     const auto start = std::chrono::steady_clock::now();

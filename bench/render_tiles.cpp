@@ -71,7 +71,8 @@ void BM_GlFrame(benchmark::State& state) {
         return;
     }
     const TrackScene scene(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 3; ++i) scene.Draw(*device);  // warm up: shader variants, buffer sizes
+    // Warm up: buffer sizes, and the frames in which the device prepares its drawing states.
+    for (int i = 0; i < 3 || device->statesToPrepare() > 0; ++i) scene.Draw(*device);
     device->WaitIdle();
     const long long before = bench_support::Allocations();
     for (auto _ : state) {
