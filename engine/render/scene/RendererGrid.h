@@ -8,8 +8,8 @@
 // Renderers too large for a cell, and a second renderer on an already watched transform, go on a short
 // list that every frame visits. Cell bounds only grow (they are loose), so a cell never hides a renderer
 // that was binned in it. A cell's renderers are chained through their entries, so moving one from cell to
-// cell (bricks flying across the track) never asks for memory. The grid is process-wide: scene renderers share it through Acquire / Release,
-// and it listens only while someone holds it.
+// cell (bricks flying across the track) never asks for memory. The grid is process-wide: scene renderers
+// share it through Acquire / Release, and it listens only while someone holds it.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
