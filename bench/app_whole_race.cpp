@@ -47,9 +47,12 @@ public:
             game_.DrawHeadless(error);
             game_.FinishDrawing();
         }
+        // Read before the list of frame times grows: the harness's own bookkeeping is not the game's.
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        const long long made = bench_support::Allocations() - allocs;
         if (timing) {
-            frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            allocations += bench_support::Allocations() - allocs;
+            frames.push_back(seconds);
+            allocations += made;
         }
     }
     engine::InputState& input() override { return game_.input(); }

@@ -7,6 +7,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/base/ScratchVector.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -248,9 +249,11 @@ void Engine::ComponentDestroyed(Component* c) {
 void Engine::FlushDestroyed() {
     // OnDestroy may destroy more; loop until the queues are empty.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<Ref<Component>> comps;
-        comps.swap(destroyComponents_);
-        for (auto& ref : comps) {
+        // The queues trade their lists with borrowed ones, so both keep their room: objects leave every
+        // few frames all race long, and a fresh list each time would ask the heap each time.
+        ScratchVector<Ref<Component>> comps;
+        comps->swap(destroyComponents_);
+        for (auto& ref : *comps) {
             Component* c = ref.Get();
             if (!c) continue;
             GameObject* o = c->gameObject();
@@ -260,15 +263,15 @@ void Engine::FlushDestroyed() {
             o->RemoveComponent(c);
         }
 
-        std::vector<Ref<GameObject>> objects;
-        objects.swap(destroyObjects_);
-        for (auto& ref : objects) {
+        ScratchVector<Ref<GameObject>> objects;
+        objects->swap(destroyObjects_);
+        for (auto& ref : *objects) {
             GameObject* o = ref.Get();
             if (!o) continue;  // went with a destroyed ancestor
             o->RefreshActivation();  // destroy-pending reads as inactive: OnDisable runs, routines stop
             CallOnDestroy(o);
         }
-        for (auto& ref : objects) {
+        for (auto& ref : *objects) {
             GameObject* o = ref.Get();
             if (!o) continue;
             std::unique_ptr<GameObject> owned = o->DetachFromOwner();

@@ -36,7 +36,8 @@ struct AnimatorParameter {
 class Animator : public Component {
     ENGINE_COMPONENT(Animator)
 public:
-    std::vector<AnimatorParameter> parameters;  // declarations; change through AddParameter at run time
+    // Declarations; change through AddParameter at run time. Pooled: every runner copies its template's.
+    PooledVector<AnimatorParameter> parameters;
     float speed = 1.0f;                         // playback speed: 2 plays twice as fast, 0 holds the pose
 
     static void Describe(Fields& f);

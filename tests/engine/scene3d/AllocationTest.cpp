@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Describe.h"
+#include "engine/core/Instantiate.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/Animator.h"
@@ -74,4 +75,30 @@ TEST_F(Scene3dAllocationTest, SteadyStateFramesDoNotAllocate) {
     }
     EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, "NotDeclared"), 1);
+}
+
+TEST_F(Scene3dAllocationTest, CopiesMadeAndDestroyedAllRaceLongAskForNoMemoryOnceWarm) {
+    // As runners come out and leave: each copy has its own animator declarations and particle buffer,
+    // and goes through the destroy queue.
+    LoadScene(R"({"objects": [{"name": "Runner", "components": [
+        {"type": "Animator", "parameters": [{"name": "Run", "type": "Bool"}, {"name": "Blend", "type": "Float"}]},
+        {"type": "ProceduralRig"},
+        {"type": "TrailRenderer", "time": 0.5, "minVertexDistance": 0.05, "maxPoints": 16},
+        {"type": "ParticleSystem", "rateOverTime": 500, "maxParticles": 64, "startLifetime": 0.3}],
+      "children": [{"name": "Body"}, {"name": "Head"}, {"name": "LegL"}, {"name": "LegR"}]}]})");
+    Frames(2);
+    const GameObject* original = Object("Runner");
+    auto cycle = [&] {
+        GameObject* copy = Instantiate(original, nullptr);
+        const bool made = copy && copy->GetComponent<ParticleSystem>()->capacity() == 64 &&
+                          copy->GetComponent<Animator>()->parameters.size() == 2;
+        engine.Frame(kFrame);
+        Destroy(copy);
+        engine.Frame(kFrame);
+        return made;
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(cycle());
+    testing_support::StartCountingAllocations();
+    for (int i = 0; i < 10; ++i) cycle();
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
 }
