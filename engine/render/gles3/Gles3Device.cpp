@@ -264,6 +264,9 @@ private:
         bool additive = false;
     };
 
+    // Room for a busy frame from the start (shadows, effects and a full screen of sprites and text), so a
+    // new high of quads in the middle of play does not rebuild the index list.
+    static constexpr size_t kReadyQuads = 4096;
     void EnsureQuadIndices(size_t quads);
     void BindFont(const Font* font);
     void UploadNewSpriteCells();
@@ -393,7 +396,7 @@ bool Gles3Device::Init() {
     glBindVertexArray(vao2D_);
     LayQuad2D(verts2D_.id, quadIndices_);
     glBindVertexArray(0);
-    EnsureQuadIndices(1024);
+    EnsureQuadIndices(kReadyQuads);
 
     // Textures: the sprite atlas (premultiplied, mipmapped) and a blank stand-in for "no font".
     const SpriteAtlas& atlas = SpriteAtlas::Get();
@@ -593,9 +596,7 @@ void Gles3Device::DrawWarmState(const WarmState& w) {
 
 void Gles3Device::EnsureQuadIndices(size_t quads) {
     if (quads <= quadIndexCapacity_) return;
-    // From the start room for a busy frame (shadows, effects and a full screen of sprites and text), so
-    // a new high of quads in the middle of play does not rebuild the list.
-    size_t capacity = std::max<size_t>(quadIndexCapacity_ * 2, 4096);
+    size_t capacity = std::max(quadIndexCapacity_ * 2, kReadyQuads);
     while (capacity < quads) capacity *= 2;
     indexScratch_.resize(capacity * 6);
     for (size_t q = 0; q < capacity; ++q) {
