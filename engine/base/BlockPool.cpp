@@ -1,6 +1,7 @@
 #include "engine/base/BlockPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 #include <new>
 
@@ -25,9 +26,25 @@ namespace {
 
 constexpr std::size_t kClasses = kLargest / kGranule;
 // A chunk holds as many blocks as its class already has (doubling), at least kFirstBlocks and at most
-// kMaxChunkBytes, so a class that serves thousands of objects asks the heap a handful of times.
+// kMaxChunkBytes, so a class that serves tens of thousands of objects (a long track) asks the heap about
+// a dozen times, and no class holds more than a chunk of unused blocks.
 constexpr std::size_t kFirstBlocks = 16;
-constexpr std::size_t kMaxChunkBytes = 256 * 1024;
+constexpr std::size_t kMaxChunkBytes = std::size_t{4} << 20;
+
+// Blocks above kLargest: one class per power of two up to kLargestKept, each keeping at most kKeptPerClass
+// freed blocks and all of them together at most kKeptBudget bytes; past that a freed block goes back to
+// the heap. The pointers live here, outside the (poisoned) blocks, so a leak checker sees them.
+constexpr std::size_t kFirstLargeBytes = kLargest * 2;
+static_assert(std::has_single_bit(kFirstLargeBytes) && std::has_single_bit(kLargestKept));
+constexpr std::size_t kLargeClasses =
+    static_cast<std::size_t>(std::countr_zero(kLargestKept) - std::countr_zero(kFirstLargeBytes)) + 1;
+constexpr std::size_t kKeptPerClass = 4;
+constexpr std::size_t kKeptBudget = std::size_t{8} << 20;
+
+struct LargeClass {
+    void* kept[kKeptPerClass] = {};
+    std::size_t count = 0;
+};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -50,6 +67,8 @@ struct Pools {
     std::mutex mutex;
     SizeClass classes[kClasses];
     ChunkHeader* chunks = nullptr;
+    LargeClass large[kLargeClasses];
+    std::size_t keptLargeBytes = 0;
 };
 
 // Never destroyed: objects freed by exit handlers or statics torn down late still find their class.
@@ -81,10 +100,48 @@ void Grow(Pools& pools, SizeClass& c, std::size_t cls, std::size_t atLeast) {
     c.reserved += count;
 }
 
+std::size_t LargeBytes(std::size_t size) { return std::bit_ceil(size); }
+std::size_t LargeClassOf(std::size_t bytes) {
+    return static_cast<std::size_t>(std::countr_zero(bytes) - std::countr_zero(kFirstLargeBytes));
+}
+
+void* AllocateLarge(std::size_t size) {
+    if (size > kLargestKept) return ::operator new(size, std::align_val_t{kGranule});
+    const std::size_t bytes = LargeBytes(size);
+    {
+        Pools& pools = All();
+        std::lock_guard lock(pools.mutex);
+        LargeClass& c = pools.large[LargeClassOf(bytes)];
+        if (c.count > 0) {
+            void* block = c.kept[--c.count];
+            pools.keptLargeBytes -= bytes;
+            POOL_UNPOISON(block, bytes);
+            return block;
+        }
+    }
+    return ::operator new(bytes, std::align_val_t{kGranule});
+}
+
+void FreeLarge(void* block, std::size_t size) noexcept {
+    if (size <= kLargestKept) {
+        const std::size_t bytes = LargeBytes(size);
+        Pools& pools = All();
+        std::lock_guard lock(pools.mutex);
+        LargeClass& c = pools.large[LargeClassOf(bytes)];
+        if (c.count < kKeptPerClass && pools.keptLargeBytes + bytes <= kKeptBudget) {
+            c.kept[c.count++] = block;
+            pools.keptLargeBytes += bytes;
+            POOL_POISON(block, bytes);
+            return;
+        }
+    }
+    ::operator delete(block, std::align_val_t{kGranule});
+}
+
 }  // namespace
 
 void* Allocate(std::size_t size) {
-    if (size > kLargest) return ::operator new(size, std::align_val_t{kGranule});
+    if (size > kLargest) return AllocateLarge(size);
     const std::size_t cls = ClassOf(size);
     Pools& pools = All();
     std::lock_guard lock(pools.mutex);
@@ -100,7 +157,7 @@ void* Allocate(std::size_t size) {
 void Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size > kLargest) {
-        ::operator delete(block, std::align_val_t{kGranule});
+        FreeLarge(block, size);
         return;
     }
     const std::size_t cls = ClassOf(size);
@@ -117,6 +174,12 @@ Usage UsageFor(std::size_t size) {
     std::lock_guard lock(pools.mutex);
     const SizeClass& c = pools.classes[ClassOf(size)];
     return {c.inUse, c.reserved};
+}
+
+std::size_t KeptLargeBytes() {
+    Pools& pools = All();
+    std::lock_guard lock(pools.mutex);
+    return pools.keptLargeBytes;
 }
 
 void Reserve(std::size_t size, std::size_t count) {

@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
+
 namespace engine {
 
 class GameObject;
 
 class ObjectContainer {
 public:
+    // Pooled like a parent's child list: the next scene's roots reuse the list the last scene let go.
+    using RootList = PooledVector<std::unique_ptr<GameObject>>;
+
     explicit ObjectContainer(bool live, std::string name = {});
     ~ObjectContainer();
     ObjectContainer(const ObjectContainer&) = delete;
@@ -18,7 +23,7 @@ public:
 
     bool isLive() const { return live_; }
     const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const RootList& roots() const { return roots_; }
 
     // Takes a root. Activation hooks do not run here: callers decide when (see ActivateAll).
     GameObject* AddRoot(std::unique_ptr<GameObject> root, int index = -1);
@@ -33,7 +38,7 @@ public:
 private:
     bool live_;
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    RootList roots_;
 };
 
 }  // namespace engine

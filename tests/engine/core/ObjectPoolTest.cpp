@@ -158,6 +158,39 @@ TEST(ObjectPool, BlocksOfEverySizeClassAreAlignedDistinctAndGoBackToTheirClass) 
     }
 }
 
+TEST(ObjectPool, LongListsFreedAreKeptForTheNextListOfTheirSize) {
+    // A long child list freed with its scene is there for the next scene's list of that length.
+    for (size_t size : {BlockPool::kLargest + 1, size_t{3000}, size_t{800000}, BlockPool::kLargestKept}) {
+        SCOPED_TRACE(size);
+        auto* first = static_cast<unsigned char*>(BlockPool::Allocate(size));
+        std::memset(first, 1, size);  // the whole request is usable
+        BlockPool::Free(first, size);
+        testing_support::StartCountingAllocations();
+        auto* again = static_cast<unsigned char*>(BlockPool::Allocate(size));
+        EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+        EXPECT_EQ(again, first);
+        BlockPool::Free(again, size);
+    }
+    // Lists of the same rounded size share a class; several freed at once are all kept.
+    std::vector<void*> lists;
+    for (int i = 0; i < 3; ++i) lists.push_back(BlockPool::Allocate(5000 + i));
+    for (int i = 0; i < 3; ++i) BlockPool::Free(lists[i], 5000 + i);
+    testing_support::StartCountingAllocations();
+    for (int i = 0; i < 3; ++i) lists[i] = BlockPool::Allocate(8192);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+    for (void* p : lists) BlockPool::Free(p, 8192);
+
+    // What is kept stays bounded, however many large blocks are freed; beyond the largest kept size the
+    // heap takes the block back at once.
+    std::vector<void*> many;
+    for (int i = 0; i < 8; ++i) many.push_back(BlockPool::Allocate(BlockPool::kLargestKept));
+    for (void* p : many) BlockPool::Free(p, BlockPool::kLargestKept);
+    EXPECT_LE(BlockPool::KeptLargeBytes(), size_t{8} << 20);
+    const size_t kept = BlockPool::KeptLargeBytes();
+    BlockPool::Free(BlockPool::Allocate(BlockPool::kLargestKept + 1), BlockPool::kLargestKept + 1);
+    EXPECT_EQ(BlockPool::KeptLargeBytes(), kept);
+}
+
 TEST(ObjectPool, ScratchListsNestAndKeepTheirRoom) {
     const int* outerData = nullptr;
     {
