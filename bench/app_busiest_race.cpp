@@ -7,7 +7,9 @@
 // The time is the median frame; counters: p99_us (99th percentile frame), max_us, fps (draw: frames per
 // second of whole frames), allocs_per_frame (heap allocations of the main thread per timed frame; the
 // track builds its tiles as the character comes near their end, which makes objects), allocs_per_quiet_frame
-// (the same over the frames in which the track builds nothing: the steady state), and what the frame
+// (the same over the frames in which the track builds nothing), allocs_per_later_race_frame (the same over
+// the races after a process's first, whose track finds the memory the first one's left: the steady state of
+// a player racing again; only where more than one race runs), and what the frame
 // held on average: race_runners, popups, loose_bricks (wall bricks knocked loose and awake), speed
 // (character, units per second), and peak_rss_mb (the process so far).
 // Drawing uses two rasteriser threads unless LP_NUM_THREADS says otherwise.
@@ -37,6 +39,8 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
     double runners = 0, popups = 0, bricks = 0, speed = 0;
     long long sampled = 0;
     long long quietFrames = 0, quietAllocations = 0;  // frames in which the track builds nothing
+    long long laterFrames = 0, laterAllocations = 0;  // frames of the second and later races
+    int races = 0;
     for (auto _ : state) {
         bench_support::RaceDriver race(bench_support::RaceSetup{});
         std::string error;
@@ -67,6 +71,10 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
             one.Add(seconds);
             stats.Add(seconds);
             allocations += bench_support::gCounted;
+            if (races > 0) {
+                ++laterFrames;
+                laterAllocations += bench_support::gCounted;
+            }
             if (race.track()->creatIndex == built) {
                 ++quietFrames;
                 quietAllocations += bench_support::gCounted;
@@ -79,6 +87,7 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
             }
         }
         state.SetIterationTime(one.Median());
+        ++races;
     }
     if (stats.count() == 0) return;
     const double frames = static_cast<double>(stats.count());
@@ -90,6 +99,9 @@ void RunBusiestRace(benchmark::State& state, bool draw) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocs_per_quiet_frame"] =
         static_cast<double>(quietAllocations) / static_cast<double>(std::max(1LL, quietFrames));
+    if (laterFrames > 0)
+        state.counters["allocs_per_later_race_frame"] =
+            static_cast<double>(laterAllocations) / static_cast<double>(laterFrames);
     const double samples = static_cast<double>(std::max(1LL, sampled / kSampleEvery));
     state.counters["race_runners"] = runners / samples;
     state.counters["popups"] = popups / samples;

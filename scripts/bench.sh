@@ -96,6 +96,8 @@ line("busiest race, simulation median", sim and sim.get("median_us"), "us", "<= 
 line("busiest race, simulation 99th percentile", sim and sim.get("p99_us"), "us", "<= 1000", lambda v: v <= 1000)
 line("busiest race, simulation allocations/frame", sim and sim.get("allocs_per_frame"), "", "0", lambda v: v == 0)
 line("  the same, frames that build no tiles", sim and sim.get("allocs_per_quiet_frame"), "", "0", lambda v: v == 0)
+line("  the same, races after the process's first", sim and sim.get("allocs_per_later_race_frame"), "", "0",
+     lambda v: v == 0)
 line("busiest race drawn, LP_NUM_THREADS=2", get("BM_BusiestRaceDraw", "fps", "bench_app_busiest_race"), "fps",
      ">= 60", lambda v: v >= 60)
 line("busiest race drawn, all threads", get("BM_BusiestRaceDraw", "fps", "bench_app_busiest_race@all-threads"),

@@ -129,7 +129,9 @@ TEST_F(StorePanelTest, SubPagesOfSixWithADotEachAndTheStripAsWideAsThePages) {
         EXPECT_EQ(strip->GetCurrentPageIndex(), row.pages - 1) << "left on the last page";
         for (int i = 0; i < row.pages; ++i)
             EXPECT_EQ(dots->GetChild(i)->GetChild(0)->activeSelf(), i != row.pages - 1);
-        if (row.pages == 1) EXPECT_FLOAT_EQ(strip->TargetPos(), 0.0f) << "one page never moves";
+        if (row.pages == 1) {
+            EXPECT_FLOAT_EQ(strip->TargetPos(), 0.0f) << "one page never moves";
+        }
         engine::Destroy(strip->gameObject());
         Step();
     }
