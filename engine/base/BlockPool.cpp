@@ -27,7 +27,7 @@ namespace {
 constexpr std::size_t kClasses = kLargest / kGranule;
 // A chunk holds as many blocks as its class already has (doubling), at least kFirstBlocks and at most
 // kMaxChunkBytes, so a class that serves tens of thousands of objects (a long track) asks the heap about
-// a dozen times, and no class holds more than a chunk of unused blocks.
+// a dozen times, and a fresh chunk is never larger than what its class already held.
 constexpr std::size_t kFirstBlocks = 16;
 constexpr std::size_t kMaxChunkBytes = std::size_t{4} << 20;
 
