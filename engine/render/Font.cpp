@@ -1,10 +1,13 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +26,12 @@ constexpr uint32_t kFirstAscii = 32, kLastAscii = 126;
 constexpr int kAsciiCount = kLastAscii - kFirstAscii + 1;
 
 std::atomic<uint32_t> nextFontId{1};
+
+// A string with at least this many glyphs not yet baked has their fields made side by side; fewer are
+// not worth a thread's start.
+constexpr size_t kMinAhead = 4;
+constexpr size_t kMaxAhead = 96;     // new glyphs taken ahead from one string; the rest bake on first use
+constexpr unsigned kMaxWorkers = 8;  // threads beside the caller's
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -70,8 +79,23 @@ struct Font::Impl {
     static constexpr int16_t kKernUnknown = INT16_MIN;
     std::array<int16_t, kAsciiCount * kAsciiCount> asciiKern{};  // font units
 
+    // The costly half of baking a glyph: its distance field. Reads only the font's tables, so several
+    // glyphs' fields can be made on several threads at once.
+    struct Field {
+        enum class Kind { Made, Blank, BadOutline, BadBox } kind = Kind::Blank;
+        unsigned char* sdf = nullptr;  // stb's; Place frees it
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+    };
+    Field MakeField(int glyph) const;
+    // Fields made ahead for the next Bake of `readyFor` (see BakeAhead).
+    Field* ready = nullptr;
+    uint32_t readyFor = 0;
+
     FontGlyph Bake(uint32_t codepoint);
     const FontGlyph& Get(uint32_t codepoint);
+    // The code point Get bakes for `codepoint`, or 0 when Get would bake nothing new.
+    uint32_t NewGlyphFor(uint32_t codepoint) const;
+    void BakeAhead(std::string_view utf8);
     // The glyph a character maps to, or 0 (missing) when the map names a glyph the font does not have
     // (a 32-bit map may even give a negative one): stb would read its metrics outside their table.
     int GlyphIndex(uint32_t codepoint) const {
@@ -92,55 +116,77 @@ struct Font::Impl {
     }
 };
 
+Font::Impl::Field Font::Impl::MakeField(int glyph) const {
+    Field f;
+    // A damaged font can give a glyph an upside-down box (the distance field's size then wraps round to a
+    // huge allocation) or one many ems across (whose field takes seconds to make, and fills the atlas):
+    // such a glyph shows as a blank. Real glyphs stay well within four ems.
+    if (!detail::CheckGlyphOutline(data.data(), data.size(), static_cast<size_t>(info.fontstart), glyph)) {
+        f.kind = Field::Kind::BadOutline;
+        return f;
+    }
+    constexpr int kMaxSide = static_cast<int>(4.0f * kBakeSize);
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    stbtt_GetGlyphBitmapBox(&info, glyph, unitsToBake, unitsToBake, &bx0, &by0, &bx1, &by1);
+    if (bx1 < bx0 || by1 < by0 || bx1 - bx0 > kMaxSide || by1 - by0 > kMaxSide) {
+        f.kind = Field::Kind::BadBox;
+        return f;
+    }
+    f.sdf = stbtt_GetGlyphSDF(&info, unitsToBake, glyph, kPadding, 128, kDistancePerPixel * 255.0f, &f.w, &f.h,
+                              &f.xoff, &f.yoff);
+    f.kind = f.sdf ? Field::Kind::Made : Field::Kind::Blank;  // no field: a blank glyph (space)
+    return f;
+}
+
 FontGlyph Font::Impl::Bake(uint32_t codepoint) {
     FontGlyph g;
     const int glyph = GlyphIndex(codepoint);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
     g.advance = static_cast<float>(advance) * unitsToBake;
-    // A damaged font can give a glyph an upside-down box (the distance field's size then wraps round to a
-    // huge allocation) or one many ems across (whose field takes seconds to make, and fills the atlas):
-    // such a glyph shows as a blank. Real glyphs stay well within four ems.
-    if (!detail::CheckGlyphOutline(data.data(), data.size(), static_cast<size_t>(info.fontstart), glyph)) {
+    Field field;
+    if (ready && readyFor == codepoint) {
+        field = *ready;
+        *ready = Field{};
+        ready = nullptr;
+    } else {
+        field = MakeField(glyph);
+    }
+    if (field.kind == Field::Kind::BadOutline) {
         if (!badBox) Log::Warning("Font: a glyph's outline does not read whole (a damaged font?); it shows as a blank");
         badBox = true;
         return g;
     }
-    constexpr int kMaxSide = static_cast<int>(4.0f * kBakeSize);
-    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    stbtt_GetGlyphBitmapBox(&info, glyph, unitsToBake, unitsToBake, &bx0, &by0, &bx1, &by1);
-    if (bx1 < bx0 || by1 < by0 || bx1 - bx0 > kMaxSide || by1 - by0 > kMaxSide) {
+    if (field.kind == Field::Kind::BadBox) {
         if (!badBox) Log::Warning("Font: a glyph's outline does not fit its size (a damaged font?); it shows as a blank");
         badBox = true;
         return g;
     }
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, unitsToBake, glyph, kPadding, 128,
-                                               kDistancePerPixel * 255.0f, &w, &h, &xoff, &yoff);
-    if (!sdf) return g;  // a blank glyph (space)
+    if (field.kind == Field::Kind::Blank) return g;
+    const int w = field.w, h = field.h;
     if (penX + w + 1 > kAtlasSize) {
         penX = 1;
         penY += rowHeight + 1;
         rowHeight = 0;
     }
     if (penY + h + 1 > kAtlasSize) {
-        stbtt_FreeSDF(sdf, nullptr);
+        stbtt_FreeSDF(field.sdf, nullptr);
         if (!full) Log::Warning("Font: glyph atlas is full; further new characters show as blanks");
         full = true;
         return g;
     }
     // The bitmap's rows run top-down; the atlas's run bottom-up like a texture's v.
     for (int r = 0; r < h; ++r) {
-        const uint8_t* src = sdf + static_cast<size_t>(r) * w;
+        const uint8_t* src = field.sdf + static_cast<size_t>(r) * w;
         uint8_t* dst = &atlas[static_cast<size_t>(penY + h - 1 - r) * kAtlasSize + penX];
         std::copy(src, src + w, dst);
     }
-    stbtt_FreeSDF(sdf, nullptr);
+    stbtt_FreeSDF(field.sdf, nullptr);
     const float s = static_cast<float>(kAtlasSize);
-    g.x0 = static_cast<float>(xoff);
-    g.x1 = static_cast<float>(xoff + w);
-    g.y1 = static_cast<float>(-yoff);
-    g.y0 = static_cast<float>(-(yoff + h));
+    g.x0 = static_cast<float>(field.xoff);
+    g.x1 = static_cast<float>(field.xoff + w);
+    g.y1 = static_cast<float>(-field.yoff);
+    g.y0 = static_cast<float>(-(field.yoff + h));
     g.u0 = static_cast<float>(penX) / s;
     g.u1 = static_cast<float>(penX + w) / s;
     g.v0 = static_cast<float>(penY) / s;
@@ -166,6 +212,56 @@ const FontGlyph& Font::Impl::Get(uint32_t codepoint) {
     if (codepoint < kFirstAscii || (codepoint >= 0x7F && codepoint < 0xA0)) return blank;  // control characters
     if (GlyphIndex(codepoint) == 0) return Get('?');
     return others.emplace(codepoint, Bake(codepoint)).first->second;
+}
+
+uint32_t Font::Impl::NewGlyphFor(uint32_t codepoint) const {
+    if (codepoint == '\t') codepoint = ' ';
+    if (codepoint >= kFirstAscii && codepoint <= kLastAscii) return asciiBaked[codepoint - kFirstAscii] ? 0 : codepoint;
+    if (codepoint < kFirstAscii || (codepoint >= 0x7F && codepoint < 0xA0) || others.contains(codepoint)) return 0;
+    return GlyphIndex(codepoint) == 0 ? NewGlyphFor('?') : codepoint;
+}
+
+void Font::Impl::BakeAhead(std::string_view utf8) {
+#ifdef __EMSCRIPTEN__
+    (void)utf8;  // the page build has no worker threads: glyphs bake on first use
+#else
+    // The string's new glyphs, each once, in the order the string first uses them.
+    uint32_t wanted[kMaxAhead];
+    size_t count = 0;
+    for (size_t i = 0; i < utf8.size() && count < kMaxAhead;) {
+        const uint32_t cp = NewGlyphFor(detail::DecodeUtf8(utf8, i));
+        if (cp && std::find(wanted, wanted + count, cp) == wanted + count) wanted[count++] = cp;
+    }
+    if (count < kMinAhead) return;
+
+    std::vector<Field> fields(count);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < count;) fields[k] = MakeField(GlyphIndex(wanted[k]));
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({count - 1, cores - 1, kMaxWorkers});
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: this one does the rest
+        }
+    }
+    work();
+    for (std::thread& t : workers) t.join();
+
+    // Placed in the string's order, through Get, so the atlas is laid out as baking on first use lays it.
+    for (size_t k = 0; k < count; ++k) {
+        ready = &fields[k];
+        readyFor = wanted[k];
+        Get(wanted[k]);
+        if (ready) stbtt_FreeSDF(ready->sdf, nullptr);  // not taken (cannot happen: each was new)
+        ready = nullptr;
+    }
+#endif
 }
 
 Font::Font() : impl_(std::make_unique<Impl>()), id_(nextFontId++) {}
@@ -257,11 +353,14 @@ float Font::LineHeight(float size) const {
 
 const FontGlyph& Font::Glyph(uint32_t codepoint) const { return impl_->Get(codepoint); }
 
+void Font::BakeAhead(std::string_view utf8) const { impl_->BakeAhead(utf8); }
+
 float Font::Kerning(uint32_t left, uint32_t right, float size) const {
     return impl_->KernUnits(left, right) * size / impl_->unitsPerEm;
 }
 
 glm::vec2 Font::MeasureText(std::string_view utf8, float size) const {
+    BakeAhead(utf8);
     const float scale = size / kBakeSize;
     float width = 0.0f, line = 0.0f;
     int lines = 1;

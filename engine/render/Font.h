@@ -1,6 +1,6 @@
 #pragma once
 // A TrueType font rendered from one signed-distance-field atlas, so a single atlas serves every size
-// and outlines come from the same texture. Glyphs are baked on first use (printable ASCII up front).
+// and outlines come from the same texture. Glyphs are baked on first use.
 // Not thread-safe: use a font from the thread that renders.
 #include <cstdint>
 #include <memory>
@@ -50,6 +50,10 @@ public:
 
     // The glyph for a code point; one the font lacks shows as '?'.
     const FontGlyph& Glyph(uint32_t codepoint) const;
+    // Bakes the glyphs of a string that are not baked yet, their distance fields made on several threads
+    // when there are a few; the atlas ends up as baking them one by one on first use would leave it. Text
+    // layout and measuring call it, so a new screen's labels do not bake glyph after glyph.
+    void BakeAhead(std::string_view utf8) const;
     // Pen adjustment between two code points, in pixels at the size.
     float Kerning(uint32_t left, uint32_t right, float size) const;
     // Width of the widest line and height of all lines ('\n' breaks lines), no wrapping.

@@ -62,6 +62,7 @@ void TextLayout::Build(const Font& font, std::span<const TextRun> runs, const Te
             prev = 0;
             continue;
         }
+        font.BakeAhead(run.text);
         for (size_t i = 0; i < run.text.size();) {
             const uint32_t cp = detail::DecodeUtf8(run.text, i);
             if (cp == '\n') {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/detail/Utf8.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -372,6 +374,37 @@ TEST_F(FontTest, GlyphsAreBakedOnDemandAndMissingOnesShowAsQuestionMarks) {
         for (int x = static_cast<int>(m.u0 * Font::kAtlasSize); x < static_cast<int>(m.u1 * Font::kAtlasSize); ++x)
             inside += bold_->atlasPixels()[y * Font::kAtlasSize + x] > 140;
     EXPECT_GT(inside, 200);
+}
+
+TEST(FontBakeAheadTest, BakingAStringAheadLeavesTheAtlasAsBakingOnFirstUse) {
+    // Two copies of one font: one bakes each string ahead (fields made side by side), the other glyph by
+    // glyph. Repeats, tabs, control characters, accents and a character the font lacks (shown as '?') are
+    // mixed in, and the second string is mostly new glyphs after the first.
+    auto ahead = Font::LoadDefault(FontWeight::Bold);
+    auto oneByOne = Font::LoadDefault(FontWeight::Bold);
+    ASSERT_TRUE(ahead && oneByOne) << "DejaVu Sans Bold is needed (fonts-dejavu-core)";
+    const std::vector<std::string> texts = {"Tap to start\tTap!", "Level 12: \xC3\xA9t\xC3\xA9 \xF4\x8F\xBF\xBD\r",
+                                            "SKINS  WXYZ qjgk 0123456789", "ab"};
+    for (const std::string& text : texts) {
+        ahead->BakeAhead(text);
+        for (size_t i = 0; i < text.size();) {
+            const uint32_t cp = detail::DecodeUtf8(text, i);
+            const FontGlyph& a = ahead->Glyph(cp);
+            const FontGlyph& b = oneByOne->Glyph(cp);
+            EXPECT_EQ(a.visible, b.visible) << cp;
+            EXPECT_EQ(a.advance, b.advance) << cp;
+            EXPECT_EQ(glm::vec4(a.x0, a.y0, a.x1, a.y1), glm::vec4(b.x0, b.y0, b.x1, b.y1)) << cp;
+            EXPECT_EQ(glm::vec4(a.u0, a.v0, a.u1, a.v1), glm::vec4(b.u0, b.v0, b.u1, b.v1)) << cp;
+        }
+    }
+    EXPECT_EQ(std::memcmp(ahead->atlasPixels(), oneByOne->atlasPixels(), size_t{Font::kAtlasSize} * Font::kAtlasSize),
+              0);
+
+    // A string whose glyphs are all baked costs no memory: layout calls this every time it lays text out.
+    testing_support::StartCountingAllocations();
+    ahead->BakeAhead(texts[0]);
+    ahead->BakeAhead(texts[2]);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
 }
 
 TEST(Utf8Test, DecodesValidTextAndReplacesBrokenBytes) {
