@@ -27,12 +27,6 @@ constexpr int kAsciiCount = kLastAscii - kFirstAscii + 1;
 
 std::atomic<uint32_t> nextFontId{1};
 
-// A string with at least this many glyphs not yet baked has their fields made side by side; fewer are
-// not worth a thread's start.
-constexpr size_t kMinAhead = 4;
-constexpr size_t kMaxAhead = 96;     // new glyphs taken ahead from one string; the rest bake on first use
-constexpr unsigned kMaxWorkers = 8;  // threads beside the caller's
-
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -225,6 +219,12 @@ void Font::Impl::BakeAhead(std::string_view utf8) {
 #ifdef __EMSCRIPTEN__
     (void)utf8;  // the page build has no worker threads: glyphs bake on first use
 #else
+    // A string with at least kMinAhead glyphs not yet baked has their fields made side by side; fewer are
+    // not worth a thread's start.
+    constexpr size_t kMinAhead = 4;
+    constexpr size_t kMaxAhead = 96;     // new glyphs taken ahead from one string; the rest bake on first use
+    constexpr unsigned kMaxWorkers = 8;  // threads beside the caller's
+
     // The string's new glyphs, each once, in the order the string first uses them.
     uint32_t wanted[kMaxAhead];
     size_t count = 0;
