@@ -77,7 +77,7 @@ struct Font::Impl {
     // glyphs' fields can be made on several threads at once.
     struct Field {
         enum class Kind { Made, Blank, BadOutline, BadBox } kind = Kind::Blank;
-        unsigned char* sdf = nullptr;  // stb's; Place frees it
+        unsigned char* sdf = nullptr;  // made by stb; Bake frees it
         int w = 0, h = 0, xoff = 0, yoff = 0;
     };
     Field MakeField(int glyph) const;
