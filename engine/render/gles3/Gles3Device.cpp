@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <utility>
@@ -65,49 +66,50 @@ void UploadWithMips(GLenum internalFormat, GLenum format, int width, int height,
     }
 }
 
+// One attribute of an interleaved vertex layout.
+struct VertexAttribute {
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+    size_t offset;
+};
+
+// Attributes 0, 1, ... of the bound vertex array, in the order given, from the bound array buffer.
+void LayAttributes(GLsizei stride, std::initializer_list<VertexAttribute> attributes) {
+    GLuint index = 0;
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, a.size, a.type, a.normalized, stride, Offset(a.offset));
+    }
+}
+
 // Vertex layouts of the bound vertex array, read from `buffer`, with `indices` as its element buffer.
 void LayQuad3D(GLuint buffer, GLuint indices) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    constexpr GLsizei s3 = sizeof(QuadVertex3D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s3, Offset(offsetof(QuadVertex3D, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s3, Offset(offsetof(QuadVertex3D, mode)));
+    LayAttributes(sizeof(QuadVertex3D), {{3, GL_FLOAT, GL_FALSE, offsetof(QuadVertex3D, pos)},
+                                         {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex3D, uv)},
+                                         {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex3D, color)},
+                                         {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex3D, mode)}});
 }
 
 void LayQuad2D(GLuint buffer, GLuint indices) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    constexpr GLsizei s2 = sizeof(QuadVertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, local)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s2, Offset(offsetof(QuadVertex2D, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, shape)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, s2, Offset(offsetof(QuadVertex2D, fill)));
+    LayAttributes(sizeof(QuadVertex2D), {{2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, pos)},
+                                         {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, uv)},
+                                         {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, local)},
+                                         {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex2D, color)},
+                                         {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, shape)},
+                                         {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, fill)}});
 }
 
 // Mesh vertices (position, normal, uv) from the bound array buffer; the instance attributes' pointers
 // are set per batch.
 void LayMeshVertices() {
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    LayAttributes(8 * sizeof(float), {{3, GL_FLOAT, GL_FALSE, 0},
+                                      {3, GL_FLOAT, GL_FALSE, 3 * sizeof(float)},
+                                      {2, GL_FLOAT, GL_FALSE, 6 * sizeof(float)}});
     for (GLuint a = 3; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
