@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,7 @@ std::vector<Canvas*>& Listed() {
     return canvases;
 }
 glm::ivec2 gScreen{1080, 1920};
+SafeInsets gInsets;
 uint64_t gEnableSerial = 0;
 }  // namespace
 
@@ -88,7 +90,8 @@ bool Canvas::ApplyScreen() {
     if (!rt) return false;
     const glm::vec2 screen{std::max(gScreen.x, 1), std::max(gScreen.y, 1)};
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    const float scale = scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(screen) : 1.0f;
+    const float scale =
+        scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(screen, safeArea().size()) : 1.0f;
     bool changed = false;
     if (scale != scaleFactor_) {
         scaleFactor_ = scale;
@@ -121,8 +124,42 @@ void Canvas::SetScreenSize(int width, int height) {
     }
     gScreen = {width, height};
     for (Canvas* c : Listed()) c->ApplyScreen();
+    ScreenAreaFit::ApplyAll();
 }
 
 glm::ivec2 Canvas::screenSize() { return gScreen; }
+
+void Canvas::SetSafeInsets(SafeInsets insets) {
+    if (insets.left < 0 || insets.top < 0 || insets.right < 0 || insets.bottom < 0) {
+        Log::Error("Canvas::SetSafeInsets: insets must not be negative, got " + std::to_string(insets.left) + "," +
+                   std::to_string(insets.top) + "," + std::to_string(insets.right) + "," +
+                   std::to_string(insets.bottom));
+        return;
+    }
+    if (insets == gInsets) return;
+    gInsets = insets;
+    for (Canvas* c : Listed()) c->ApplyScreen();
+    ScreenAreaFit::ApplyAll();
+}
+
+SafeInsets Canvas::safeInsets() { return gInsets; }
+
+Rect Canvas::safeArea() {
+    // Each side keeps at least one pixel, whatever the insets say.
+    const auto side = [](int screen, int before, int after, float& start, float& length) {
+        const int64_t room = static_cast<int64_t>(screen) - before - after;
+        if (room >= 1) {
+            start = static_cast<float>(before);
+            length = static_cast<float>(room);
+        } else {
+            start = static_cast<float>(std::clamp<int64_t>(before, 0, std::max(screen - 1, 0)));
+            length = 1.0f;
+        }
+    };
+    Rect r;
+    side(gScreen.x, gInsets.left, gInsets.right, r.x, r.width);
+    side(gScreen.y, gInsets.bottom, gInsets.top, r.y, r.height);
+    return r;
+}
 
 }  // namespace engine

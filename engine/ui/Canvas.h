@@ -15,11 +15,18 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/RectTransform.h"
 
 namespace engine {
 
-class RectTransform;
 class Fields;
+
+// Pixels along each edge of the screen that controls and text keep clear of: a notch, rounded corners, a
+// home indicator. The screen's background still reaches the edges.
+struct SafeInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
 
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
@@ -43,6 +50,12 @@ public:
     // The screen size in pixels, given by the platform (1080x1920 until told). Resizes every canvas now.
     static void SetScreenSize(int width, int height);
     static glm::ivec2 screenSize();
+    // The screen's safe insets, given by the platform (none until told; negative values are refused with an
+    // error). Resizes every canvas now; SafeArea objects follow at once and at the end of every frame.
+    static void SetSafeInsets(SafeInsets insets);
+    static SafeInsets safeInsets();
+    // The screen less its insets, in screen pixels; insets wider than the screen leave one pixel.
+    static Rect safeArea();
     // Enabled root canvases in drawing order.
     static std::span<Canvas* const> activeCanvases();
     // The root canvas above an object (itself included); nullptr when it is on none.

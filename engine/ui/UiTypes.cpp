@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -36,6 +37,8 @@ void RegisterUiTypes() {
     TypeRegistry::Get<GridLayoutGroup>();
     TypeRegistry::Get<LayoutElement>();
     TypeRegistry::Get<ContentSizeFitter>();
+    TypeRegistry::Get<SafeArea>();
+    TypeRegistry::Get<FillScreen>();
     TypeRegistry::Get<EventSystem>();
 }
 

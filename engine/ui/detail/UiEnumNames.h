@@ -14,6 +14,7 @@ namespace engine {
 ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
             LowerCenter, LowerRight)
 ENGINE_ENUM(UiScaleMode, ConstantPixelSize, ScaleWithScreenSize)
+ENGINE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand)
 ENGINE_ENUM(ImageType, Simple, Filled)
 ENGINE_ENUM(ImageFillMethod, Horizontal, Vertical, Radial360)
 ENGINE_ENUM(SelectionTransition, None, ColorTint, Scale, ColorTintAndScale)

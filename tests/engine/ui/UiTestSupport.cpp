@@ -39,11 +39,15 @@ UiFixture::UiFixture() {
     RegisterUiTypes();
     EventLog().clear();
     Canvas::SetScreenSize(1080, 1920);
+    Canvas::SetSafeInsets({});
     engine.AddSystem(&ui);
     events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
-UiFixture::~UiFixture() { engine.RemoveSystem(&ui); }
+UiFixture::~UiFixture() {
+    engine.RemoveSystem(&ui);
+    Canvas::SetSafeInsets({});  // the insets are the screen's, shared by every test that follows
+}
 
 GameObject* UiFixture::MakeCanvas(float match, int sortOrder, const char* name) {
     GameObject* o = GameObject::Create(name, nullptr, true);
