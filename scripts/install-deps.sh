@@ -24,11 +24,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libgl-dev
   fonts-dejavu-core xvfb xauth
-  strace
+  strace python3
 )
 if [ "$WEB" -eq 1 ]; then
   # dpkg-dev unpacks the source packages; the browser test drives Debian's chromium from node.
-  PACKAGES+=(emscripten chromium dpkg-dev xz-utils python3)
+  PACKAGES+=(emscripten chromium dpkg-dev xz-utils)
   command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 fi
 if [ "$FUZZ" -eq 1 ]; then

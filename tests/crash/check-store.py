@@ -22,7 +22,11 @@ def problems(path, state_path):
         check = db.execute("PRAGMA integrity_check").fetchall()
         if check != [("ok",)]:
             return [f"integrity check: {check}"]
-        rows = db.execute("SELECT key, typeof(value), value FROM prefs").fetchall()
+        # A kill before the first commit leaves a database without the table: a store that holds nothing.
+        made = db.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'").fetchall()
+        rows = db.execute("SELECT key, typeof(value), value FROM prefs").fetchall() if made else []
+    except sqlite3.DatabaseError as error:  # not a database at all, or no table of values
+        return [f"integrity check: {error}"]
     finally:
         db.close()
     found = []
@@ -46,7 +50,9 @@ def problems(path, state_path):
         with open(state_path) as f:
             last = json.load(f)
     for key in MONOTONIC:
-        if key in last and isinstance(values.get(key), int) and values[key] < last[key]:
+        if key in last and key not in values:
+            found.append(f"{key} was {last[key]} and is gone")
+        elif key in last and isinstance(values.get(key), int) and values[key] < last[key]:
             found.append(f"{key} went back from {last[key]} to {values[key]}")
     if not found:
         with open(state_path, "w") as f:

@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
-# Kills the program at each write to its data folder in turn while a scenario buys food, and checks after
-# every kill that the saved progress is whole: either from before the purchase or from after it.
-# usage: kill-at-every-write.sh PROGRAM ASSETS SCENARIO
-# The scenario must buy the first small orange on a fresh install (as buy_first_food.scn does).
+# Kills the program at each write to its data folder in turn while a scenario runs, and checks after every
+# kill that the saved progress is whole: either the state from before the scenario's writes or the state
+# after them, never a mix, and never a store the game has to move aside.
+# usage: kill-at-every-write.sh PROGRAM ASSETS SCENARIO BEFORE AFTER
+# BEFORE and AFTER are scenarios that boot the game on what a kill left and expect one state each
+# (tests/crash/states/); exactly one of them must pass after every kill.
+# Each kill's store is first read as the kill left it, before any game opens it: it must pass SQLite's
+# integrity check and hold only values the game writes (tests/crash/check-store.py).
+# KILL_TEST_DAMAGE=N overwrites the store of kill N with random bytes before the checks, to show that they
+# fail on a damaged store (the harness has a test of its own that does this).
 set -euo pipefail
-program=$1 assets=$2 scenario=$3
+program=$1 assets=$2 scenario=$3 before_scn=$4 after_scn=$5
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # LeakSanitizer cannot run under ptrace and aborts the program at exit; in a sanitizer build the traced
 # runs check addresses only.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-printf 'boot\nprint prefs\n' >"$work/print.scn"
 
-run() {  # run DATA-DIR [STRACE-ARGS...]: the scenario under strace; its exit status is not checked
+traced() {  # traced DATA-DIR [STRACE-ARGS...]: the scenario under strace; its exit status is not checked
   local data=$1
   shift
   # The subshell keeps bash's "Killed" notice out of the output.
   (strace -f -qq -o /dev/null "$@" "$program" --scenario "$scenario" --assets "$assets" --data-dir "$data" \
     --seed 1 >/dev/null 2>&1 || true) 2>/dev/null
+}
+
+moved_aside() { compgen -G "$1/prefs.db.corrupt-*" >/dev/null; }
+said() { grep -v '^\[Info\]' "$work/said" | tr '\n' ' ' || true; }  # the last run's messages on one line
+
+# matches DATA-DIR STATE-SCENARIO: the game boots on a copy of the folder and finds the state there; what it
+# said is left in $work/said. A store the game moves aside never matches.
+matches() {
+  rm -rf "$work/copy"
+  cp -a "$1" "$work/copy"
+  if ! "$program" --scenario "$2" --assets "$assets" --data-dir "$work/copy" --seed 1 >/dev/null 2>"$work/said"; then
+    return 1
+  fi
+  if moved_aside "$work/copy"; then
+    echo "the game found the store damaged and moved it aside" >"$work/said"
+    return 1
+  fi
 }
 
 # A whole run first, to count the writes; SQLite writes its pages with pwrite64.
@@ -30,28 +53,46 @@ if [ "$writes" -lt 2 ]; then
   exit 1
 fi
 
-has() { grep -q -- "$2" <<<"$1"; }
 failed=0 before=0 after=0
 for n in $(seq 1 "$writes"); do
   data="$work/kill-$n"
   mkdir "$data"
-  run "$data" -e inject=pwrite64:signal=SIGKILL:when="$n"
-  state=$("$program" --scenario "$work/print.scn" --assets "$assets" --data-dir "$data" 2>/dev/null || true)
-  if has "$state" '"CurFoods":"2\."' && has "$state" '"PlayerMoney":0[,}]' && has "$state" '"HaveBuyFood":1[,}]' &&
-    has "$state" '"Orange1":13[,}]'; then
-    after=$((after + 1))
-  elif ! has "$state" '"CurFoods":"[^"]' && ! has "$state" '"PlayerMoney":[^1]' && ! has "$state" '"HaveBuyFood":[^0]' &&
-    has "$state" '"Orange1":10[,}]'; then
-    before=$((before + 1))
-  else
-    echo "killed at write $n of $writes: the store is between two states: $state" >&2
+  traced "$data" -e inject=pwrite64:signal=SIGKILL:when="$n"
+  where="killed at write $n of $writes"
+  if [ "$n" = "${KILL_TEST_DAMAGE:-}" ]; then head -c 16384 /dev/urandom >"$data/prefs.db"; fi
+  if moved_aside "$data"; then
+    echo "$where: the killed run found the store damaged and moved it aside" >&2
     failed=1
+  fi
+  # The file itself, read on a copy so that the game below meets exactly what the kill left.
+  rm -rf "$work/raw"
+  cp -a "$data" "$work/raw"
+  if ! "${PYTHON:-python3}" "$here/../crash/check-store.py" "$work/raw/prefs.db" "$work/raw/state.json" \
+    2>"$work/said"; then
+    echo "$where: the store as the kill left it fails its check: $(said)" >&2
+    failed=1
+  fi
+  if matches "$data" "$before_scn"; then
+    before=$((before + 1))
+    if matches "$data" "$after_scn"; then
+      echo "$where: the state matches both $before_scn and $after_scn; they do not tell the states apart" >&2
+      failed=1
+    fi
+  else
+    said_before=$(said)
+    if matches "$data" "$after_scn"; then
+      after=$((after + 1))
+    else
+      echo "$where: the store is in neither state: before: $said_before; after: $(said)" >&2
+      failed=1
+    fi
   fi
   rm -rf "$data"
 done
-echo "$writes kills: $before left the state before the purchase, $after the state after it"
+echo "$writes kills: $before left the state before the scenario's writes, $after the state after them"
 if [ "$after" -eq 0 ] || [ "$before" -eq 0 ]; then
-  echo "expected kills on both sides of the purchase" >&2
+  echo "expected kills on both sides of the writes" >&2
   failed=1
 fi
+[ "$failed" -eq 0 ] || echo "FAILED" >&2
 exit $failed

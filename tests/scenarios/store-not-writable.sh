@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Saved progress shows when the save cannot be written: while another instance holds it, and (where a
-# private read-only mount can be made) in a read-only data folder. The purchase works for the session,
-# the file stays as it was, and the log says so once.
-# usage: store-not-writable.sh PROGRAM ASSETS
+# Saved progress shows when the save cannot be written, in one of two cases: while another instance holds
+# it (held), or in a read-only data folder (read-only; where no private read-only mount can be made the
+# case exits 77, which CTest reports as skipped). The purchase works for the session, the file stays as it
+# was, and the log says so once.
+# usage: store-not-writable.sh PROGRAM ASSETS held|read-only
 set -euo pipefail
-program=$1 assets=$2
+program=$1 assets=$2 case=$3
+skipped=77
+case "$case" in
+  held) ;;
+  read-only)
+    if ! unshare -rm true 2>/dev/null; then
+      echo "no private read-only mount can be made here: the read-only folder case is skipped"
+      exit $skipped
+    fi
+    ;;
+  *) echo "usage: $0 PROGRAM ASSETS held|read-only" >&2; exit 2 ;;
+esac
 work=$(mktemp -d)
 holder=
 cleanup() {
-  if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi
+  # The holder leads a process group of its own: ending the group ends flock and the command it runs,
+  # which would otherwise keep the lock (and this script's output) open after the test.
+  if [ -n "$holder" ]; then kill -- "-$holder" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 data="$work/data"
 mkdir "$data"
-
 cat >"$work/setup.scn" <<'SCN'
 prefs set PlayerMoney 25
 prefs set CurFoods "2."
@@ -71,27 +84,26 @@ check() {  # check CASE: the play scenario passed, one clear line, the file unch
 run "$work/setup.scn"
 saved=$(md5sum <"$data/prefs.db")
 
-# Another instance holds the save (the lock is an flock on prefs.db.lock).
-flock "$data/prefs.db.lock" sleep 60 &
-holder=$!
-for _ in $(seq 50); do flock -n "$data/prefs.db.lock" true || break; sleep 0.1; done
-status=0
-run "$work/play.scn" || status=$?
-check "held by another instance" "$status"
-kill "$holder"
-wait "$holder" 2>/dev/null || true
-holder=
-
-# A read-only data folder, in a private mount namespace so that even root cannot write there.
-if unshare -rm true 2>/dev/null; then
+if [ "$case" = held ]; then
+  # Another instance holds the save (the lock is an flock on prefs.db.lock). setsid makes the holder the
+  # leader of a new process group, and its output goes nowhere, so nothing of it outlives the script.
+  setsid flock "$data/prefs.db.lock" sleep 60 </dev/null >/dev/null 2>&1 &
+  holder=$!
+  for _ in $(seq 50); do flock -n "$data/prefs.db.lock" true || break; sleep 0.1; done
+  status=0
+  run "$work/play.scn" || status=$?
+  check "held by another instance" "$status"
+  kill -- "-$holder"
+  wait "$holder" 2>/dev/null || true
+  holder=
+else
+  # A read-only data folder, in a private mount namespace so that even root cannot write there.
   status=0
   run "$work/play.scn" unshare -rm sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@"' \
     "$data" || status=$?
   check "read-only folder" "$status"
-else
-  echo "no private read-only mount here; the read-only folder case is left out"
 fi
 
-# Nothing of either session reached the save.
+# Nothing of the session reached the save.
 run "$work/after.scn" || { echo "the save lost its values:" >&2; cat "$work/err" >&2; failed=1; }
 exit $failed
