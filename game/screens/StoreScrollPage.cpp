@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/screens/SkinUiData.h"
 #include "game/screens/StoreUiItem.h"
+#include "game/state/GameData.h"
 
 ENGINE_DEFINE_TYPE(StoreScrollPage)
 
@@ -99,15 +100,32 @@ int StoreScrollPage::GetCurPageLockAmount() const {
     return locked;
 }
 
-void StoreScrollPage::OnRandomBtnClick(int /*price*/) {
+bool StoreScrollPage::OnRandomBtnClick(int price) {
+    if (inRandom) return false;
     const auto [first, last] = CurPageRange();
     std::vector<engine::Ref<StoreUiItem>> lockItems;
     for (int i = first; i < last; ++i)
-        if (const StoreUiItem* cell = storeUiItems[i].Get(); cell && !cell->IsUnlock()) lockItems.push_back(storeUiItems[i]);
-    if (!lockItems.empty()) StartRoutine(YieldSetSelectUi(std::move(lockItems)));
+        if (const StoreUiItem* cell = storeUiItems[i].Get(); cell && !cell->IsUnlock() && cell->Data)
+            lockItems.push_back(storeUiItems[i]);
+    const int m = static_cast<int>(lockItems.size());
+    if (m == 0 || GameData::PlayerMoney() < price) return false;
+    // The winner is drawn now. (8 - m) * m is a multiple of m, so the cell the highlight stops on is equally
+    // likely to be any.
+    const int R = m == 1 ? 1 : engine::Random::Range(0, m) + (8 - m) * m;
+    const StoreUiItem* winner = lockItems[(R - 1) % m].Get();
+    {
+        // The payment, the unlock and the choice are kept together: the highlight only shows the result.
+        GameData::Transaction unlock;
+        GameData::SetPlayerMoney(GameData::PlayerMoney() - price);
+        GameData::UnlockSkin(winner->Data->Index);
+        GameData::SetCurSelectSkinIndex(winner->Data->Index);
+        unlock.Commit();
+    }
+    StartRoutine(YieldSetSelectUi(std::move(lockItems), R));
+    return true;
 }
 
-engine::Routine StoreScrollPage::YieldSetSelectUi(std::vector<engine::Ref<StoreUiItem>> lockItems) {
+engine::Routine StoreScrollPage::YieldSetSelectUi(std::vector<engine::Ref<StoreUiItem>> lockItems, int R) {
     inRandom = true;
     const int m = static_cast<int>(lockItems.size());
     if (m == 1) {
@@ -117,8 +135,6 @@ engine::Routine StoreScrollPage::YieldSetSelectUi(std::vector<engine::Ref<StoreU
         inRandom = false;
         co_return;
     }
-    // (8 - m) * m is a multiple of m, so the cell the highlight stops on is equally likely to be any.
-    const int R = engine::Random::Range(0, m) + (8 - m) * m;
     const float t = std::pow(1.0f / static_cast<float>(R), 1.5f);
     for (int c = 0; c < R; ++c) {
         co_await engine::Seconds{t * static_cast<float>(c)};
@@ -135,7 +151,7 @@ void StoreScrollPage::SetUiItemSelect(StoreUiItem* item) {
 }
 
 void StoreScrollPage::SetUiItemUnlock(StoreUiItem* item) {
-    if (item) item->SetUnlock();
+    if (item) item->ShowUnlocked();  // the save holds the win since the press
 }
 
 void StoreScrollPage::OnBeginDrag(const engine::PointerEventData& e) {

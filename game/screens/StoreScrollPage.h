@@ -49,8 +49,10 @@ public:
     int GetCurrentPageIndex() const { return perIndex; }
     // Locked cells on the shown sub-page.
     int GetCurPageLockAmount() const;
-    // Starts the random unlock over the shown sub-page's locked cells (nothing when there are none).
-    void OnRandomBtnClick(int price);
+    // The random unlock over the shown sub-page's locked cells: draws the winner, keeps the payment of
+    // `price`, the unlock and the choice in one transaction, then starts the highlight that shows it.
+    // False, with nothing paid, when there is no locked cell, the money falls short or one already runs.
+    bool OnRandomBtnClick(int price);
     void SetUiItemSelect(StoreUiItem* item);
     void SetUiItemUnlock(StoreUiItem* item);
     float GetNeighbor(int curentIndex) const { return per * static_cast<float>(curentIndex); }
@@ -73,7 +75,8 @@ public:
 private:
     // Indices of the shown sub-page's cells: [first, last).
     std::pair<int, int> CurPageRange() const;
-    engine::Routine YieldSetSelectUi(std::vector<engine::Ref<StoreUiItem>> lockItems);
+    // Cycles the highlight over the candidates in R steps and shows the one it stops on unlocked.
+    engine::Routine YieldSetSelectUi(std::vector<engine::Ref<StoreUiItem>> lockItems, int R);
 
     engine::Prefab itemPrefab;
     engine::Prefab subPagePrefab;

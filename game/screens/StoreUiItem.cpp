@@ -44,16 +44,20 @@ void StoreUiItem::SetSelectImage(bool active) {
 }
 
 void StoreUiItem::SetUnlock() {
-    ShowLocked(false);
-    if (!Data) return;
-    Data->SetIsUnlock(true);
-    {
+    if (Data) {
         // A won skin is unlocked and chosen together, or neither.
         GameData::Transaction win;
         GameData::UnlockSkin(Data->Index);
         GameData::SetCurSelectSkinIndex(Data->Index);
         win.Commit();
     }
+    ShowUnlocked();
+}
+
+void StoreUiItem::ShowUnlocked() {
+    ShowLocked(false);
+    if (!Data) return;
+    Data->SetIsUnlock(true);
     PlayerSkin::WearSelected();
 }
 

@@ -27,6 +27,8 @@ public:
     void SetSelectImage(bool active);
     // Unlocks the cell's skin and makes it the chosen one, in the save as on screen.
     void SetUnlock();
+    // Shows the cell unlocked and the chosen skin worn, once the save holds both.
+    void ShowUnlocked();
     void OnClick();
 
     bool IsUnlock() const;

@@ -127,6 +127,7 @@ engine::Routine ViewGameCompletePanel::SequenceOpenMultiplePartUI() {
 }
 
 void ViewGameCompletePanel::StartNeedle() {
+    if (mRewardTaken) return;  // a reward taken while the bar came in keeps the needle where it stood
     mMultipleStart = true;
     engine::Slider* bar = mMultipleBar.Get();
     if (!bar) return;
@@ -138,12 +139,18 @@ void ViewGameCompletePanel::StartNeedle() {
 void ViewGameCompletePanel::Update() {
     if (!mMultipleStart) return;
     // Any press anywhere stops the needle, the one that begins a tap on the reward button included.
-    if (engine::Input::pointerDown()) {
-        mMultipleTweener.Kill(false);
-        mMultipleStart = false;
-    }
-    // The label follows the needle; it is only rewritten when the zone under the needle changes.
-    const int reward = GetMoneyAmount() * kBaseReward;
+    if (engine::Input::pointerDown()) StopNeedle();
+    // The label follows the needle, and on the frame of the stop shows where it stopped.
+    ShowReward(GetMoneyAmount() * kBaseReward);
+}
+
+void ViewGameCompletePanel::StopNeedle() {
+    mMultipleTweener.Kill(false);
+    mMultipleStart = false;
+}
+
+void ViewGameCompletePanel::ShowReward(int reward) {
+    // Only rewritten when the zone under the needle changes.
     if (reward == mShownReward) return;
     mShownReward = reward;
     if (engine::Text* label = mMultipleRVText.Get()) label->SetText("+" + std::to_string(reward));
@@ -163,30 +170,44 @@ int ViewGameCompletePanel::GetMoneyAmount() const {
 }
 
 void ViewGameCompletePanel::OnClickMultipleRVBtn() {
-    if (mIsGetMultipleMoney) return;
+    if (mIsGetMultipleMoney || mRewardTaken) return;
     mIsGetMultipleMoney = true;
-    // The money is kept before the coins fly; the level moves on only when they land.
-    GameData::AddPlayerMoney(GetMoneyAmount() * kBaseReward);
+    // The press that grants stops the needle, even one that began before the needle moved, and the label
+    // shows what is granted.
+    StopNeedle();
+    const int reward = GetMoneyAmount() * kBaseReward;
+    ShowReward(reward);
+    // The reward and the passed level are kept together before the coins fly: they only show it.
+    TakeReward(reward);
     MoneyRewardEffect* effect = MoneyEffectFactory::GetCoinRewardEffect(transform()->parent());
     if (!effect) {
-        LevelFlow::AdvanceLevelAndLoadNext();
+        LevelFlow::LoadNextScene();
         return;
     }
     engine::Transform* button = TransformOf(mMultipleRVBtn);
     const glm::vec3 from = button ? button->position() : transform()->position();
     const glm::vec3 to = mMoney ? mMoney->position() : from;
-    effect->Init(from, to, kRewardCoins, kRewardRadius, [] { LevelFlow::AdvanceLevelAndLoadNext(); });
+    effect->Init(from, to, kRewardCoins, kRewardRadius, [] { LevelFlow::LoadNextScene(); });
 }
 
 void ViewGameCompletePanel::OnClickNextBtn() {
+    if (mRewardTaken) return;
+    TakeReward(kBaseReward);
+    LevelFlow::LoadNextScene();
+}
+
+void ViewGameCompletePanel::TakeReward(int reward) {
+    mRewardTaken = true;
     {
         // The reward and the passed level are kept together or not at all.
-        GameData::Transaction reward;
-        GameData::AddPlayerMoney(kBaseReward);
+        GameData::Transaction transaction;
+        GameData::AddPlayerMoney(reward);
         LevelFlow::AdvanceLevel();
-        reward.Commit();
+        transaction.Commit();
     }
-    LevelFlow::LoadNextScene();
+    // One level pays one reward: neither button takes another, and both look it.
+    if (engine::Button* b = mMultipleRVBtn.Get()) b->SetInteractable(false);
+    if (engine::Button* b = mNextBtn.Get()) b->SetInteractable(false);
 }
 
 void ViewGameCompletePanel::OnClickOpenPrizeBtn() {

@@ -3,7 +3,8 @@
 // then offers the Next button (a fixed 20 coins) and the multiplier bar, whose needle a press stops; the
 // reward button then pays the multiplier under the needle times 20 with flying coins and moves on when
 // they land. With a stored prize progress of 100 or more it first offers the prize panel instead.
-// Both ways on add 1 to the stored level and load the next scene.
+// Either way pays one reward and adds 1 to the stored level together, then loads the next scene (the
+// multiplied reward's coins only show what is already kept).
 #include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenHandle.h"
@@ -63,6 +64,7 @@ public:
 
     bool MultipleStart() const { return mMultipleStart; }
     bool IsGetMultipleMoney() const { return mIsGetMultipleMoney; }
+    bool RewardTaken() const { return mRewardTaken; }
     const engine::TweenHandle& MultipleTweener() const { return mMultipleTweener; }
 
 private:
@@ -70,10 +72,16 @@ private:
     // Bar and reward button scale in, the needle starts, then the Next button comes.
     engine::Routine SequenceOpenMultiplePartUI();
     void StartNeedle();
+    void StopNeedle();
+    // Writes "+reward" into the reward button's label.
+    void ShowReward(int reward);
+    // Keeps the reward and the passed level in one transaction; afterwards neither button pays again.
+    void TakeReward(int reward);
 
     engine::TweenHandle mMultipleTweener;
     float mMultipleSpeed = 1.0f;  // one sweep lasts 1 / mMultipleSpeed seconds
     bool mMultipleStart = false;
     bool mIsGetMultipleMoney = false;
+    bool mRewardTaken = false;  // this level's one reward is paid (by either button)
     int mShownReward = -1;  // the reward the label shows, -1 before the needle first moved
 };

@@ -87,10 +87,9 @@ bool ViewStorePanel::CanBuy(int price) const { return GameData::PlayerMoney() >=
 void ViewStorePanel::OnClickRandomUnlockBtn() {
     StoreScrollPage* page = mCurrentPage.Get();
     if (!page || !page->CanControl() || !CanBuy(mUnlockPrice) || page->GetCurPageLockAmount() < 1) return;
-    GameData::SetPlayerMoney(GameData::PlayerMoney() - mUnlockPrice);
+    if (!page->OnRandomBtnClick(mUnlockPrice)) return;
     SoundCues::Raise(SoundCue::Purchase);
     UpdateMoneyTxt(GameData::PlayerMoney());
-    page->OnRandomBtnClick(mUnlockPrice);
 }
 
 void ViewStorePanel::OnClickAddMoneyRVBtn() {

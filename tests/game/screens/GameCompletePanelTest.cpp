@@ -124,8 +124,8 @@ TEST_F(GameCompletePanelTest, APressStopsTheNeedleAndTheRewardIsTheLabelsAmountT
     panel.mMultipleRVBtn->Click();
     panel.mMultipleRVBtn->Click();
     EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), 100 + reward) << "kept before the coins fly, and only once";
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 5) << "the level is passed with the reward, not when the coins land";
     EXPECT_EQ(EffectCount(), 1);
-    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 4) << "the level waits for the coins";
     StepSeconds(1.0f);
     EXPECT_FALSE(NextSceneLoading());
     StepSeconds(0.45f);
@@ -134,22 +134,41 @@ TEST_F(GameCompletePanelTest, APressStopsTheNeedleAndTheRewardIsTheLabelsAmountT
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
-TEST_F(GameCompletePanelTest, NextWhileTheCoinsFlyPaysTwentyMoreAndAdvancesTheLevelOnce) {
+TEST_F(GameCompletePanelTest, OneLevelPaysOneRewardWhicheverButtonIsPressedAfterTheOther) {
     prefs.SetInt("PlayerMoney", 0);
     ViewGameCompletePanel& panel = Open();
     StepSeconds(3.2f);
     TapEmptyTop();
     const int reward = panel.GetMoneyAmount() * 20;
+    EXPECT_TRUE(panel.mNextBtn->interactable());
     panel.mMultipleRVBtn->Click();
+    EXPECT_FALSE(panel.mNextBtn->interactable()) << "the other way on looks as it acts";
+    EXPECT_FALSE(panel.mMultipleRVBtn->interactable());
     StepSeconds(0.5f);
     panel.mNextBtn->Click();
-    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), reward + 20);
+    panel.mNextBtn->onClick.Invoke();  // even a click that reaches the listener pays nothing more
+    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), reward);
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1);
-    EXPECT_TRUE(LoadRequested()) << "Next loads at once";
-    Step();
-    EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), 0);
-    StepSeconds(2.0f);
-    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1) << "the coins went with the old scene";
+    EXPECT_FALSE(LoadRequested()) << "the coins still fly";
+    StepSeconds(1.0f);
+    EXPECT_TRUE(NextSceneLoading());
+    EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1);
+    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), reward);
+}
+
+TEST_F(GameCompletePanelTest, ARewardPressedBeforeTheNeedleMovesKeepsItStillAndTheLabelShowsTheGrant) {
+    prefs.SetInt("PlayerMoney", 0);
+    ViewGameCompletePanel& panel = Open();
+    StepSeconds(0.6f);  // the bar and the button are scaling in
+    ASSERT_FALSE(panel.MultipleStart());
+    panel.mMultipleRVBtn->Click();
+    const float value = panel.mMultipleBar->value();
+    const int reward = panel.GetMoneyAmount() * 20;
+    EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), reward);
+    StepSeconds(0.8f);
+    EXPECT_FALSE(panel.MultipleStart()) << "the needle does not start once the reward is taken";
+    EXPECT_FLOAT_EQ(panel.mMultipleBar->value(), value);
+    EXPECT_EQ(panel.mMultipleRVText->text(), "+" + std::to_string(reward));
 }
 
 TEST_F(GameCompletePanelTest, NextAloneGrantsTwentyAndLoadsTheNextScene) {

@@ -201,6 +201,11 @@ TEST_F(StorePanelTest, AtOneFiftyTheMoneyGoesAtOnceAndASkinOfTheShownPageIsWonAb
     ASSERT_EQ(strip.GetCurPageLockAmount(), 6);
     panel.mRandomUnlockBtn->Click();
     EXPECT_EQ(Money(), 0) << "paid at the press";
+    const int drawn = prefs.GetInt("CurSelectSkinIndex", -1);
+    EXPECT_GE(drawn, 6) << "the winner is unlocked and chosen with the payment";
+    EXPECT_LE(drawn, 11);
+    EXPECT_EQ(prefs.GetInt("Skin" + std::to_string(drawn), 0), 1);
+    EXPECT_TRUE(Masked(Cell(panel, drawn))) << "the highlight has yet to show it";
     EXPECT_EQ(panel.mMoneyAmountText->text(), "0");
     EXPECT_FALSE(strip.CanControl());
 
@@ -218,8 +223,7 @@ TEST_F(StorePanelTest, AtOneFiftyTheMoneyGoesAtOnceAndASkinOfTheShownPageIsWonAb
     // Six candidates: R is 12 to 17, about 1.6 to 1.9 s of pauses, which whole frames stretch to 1.7-2.1 s.
     EXPECT_LE(frames / 60.0f, 2.1f);
     const int won = prefs.GetInt("CurSelectSkinIndex", -1);
-    EXPECT_GE(won, 6);
-    EXPECT_LE(won, 11);
+    EXPECT_EQ(won, drawn);
     EXPECT_EQ(prefs.GetInt("Skin" + std::to_string(won), 0), 1);
     for (int i = 6; i < 12; ++i) EXPECT_EQ(Masked(Cell(panel, i)), i != won) << "cell " << i;
     EXPECT_TRUE(Highlighted(Cell(panel, won)));
