@@ -55,6 +55,7 @@ void ViewBeginPanel::OnInitView() {
 }
 
 void ViewBeginPanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
+    ShowStoredSettings();
     if (engine::Text* level = LevelText.Get()) level->SetText(LevelLabel(GameData::CurGameLevel()));
     if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
     if (LevelProgressBar* bar = mLevelProgressBar.Get()) bar->SetUILevelProgress();
@@ -72,9 +73,14 @@ void ViewBeginPanel::OnClickSkinBtn() {
     if (VL_Controller* ui = UIManager::Instance()) ui->OpenViewAndCloseOther(UIPanel::StorePanel, true, {});
 }
 
-void ViewBeginPanel::OnSettingBtnClick() {
-    // Setting the toggle stores the same value again through its listener; the sound toggle keeps its state.
+void ViewBeginPanel::ShowStoredSettings() {
+    // A toggle that changes here stores the same value again through its listener.
     if (engine::Toggle* vibrate = mVibrateToggle.Get()) vibrate->SetIsOn(GameData::VibrateIsOn());
+    if (engine::Toggle* sound = mSoundToggle.Get()) sound->SetIsOn(GameData::SoundIsOn());
+}
+
+void ViewBeginPanel::OnSettingBtnClick() {
+    ShowStoredSettings();
     const bool wasOpen = mSettingIsOpen;
     mSettingIsOpen = !mSettingIsOpen;
     mSettingTweener.Kill(false);

@@ -52,6 +52,9 @@ public:
     const engine::TweenHandle& SettingTweener() const { return mSettingTweener; }
 
 private:
+    // Both toggles show what is stored, whatever the template or an earlier panel left on them.
+    void ShowStoredSettings();
+
     bool mSettingIsOpen = false;
     engine::TweenHandle mSettingTweener;
 };
