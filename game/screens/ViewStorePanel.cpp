@@ -18,6 +18,7 @@
 #include "game/screens/SkinData.h"
 #include "game/screens/SkinUiData.h"
 #include "game/screens/StoreScrollPage.h"
+#include "game/state/CoinLanding.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
 #include "game/ui/UIManager.h"
@@ -105,7 +106,7 @@ void ViewStorePanel::OnClickAddMoneyRVBtn() {
     if (!effect) return;
     engine::Button* button = mAddMoneyRVBtn.Get();
     const glm::vec3 from = button ? button->transform()->position() : transform()->position();
-    const glm::vec3 to = mMoney ? mMoney->position() : from;
+    const glm::vec3 to = mMoney ? CoinLandingPoint(*mMoney) : from;
     // The panel may be gone by the time the coins land; the grant is kept all the same.
     engine::Ref<ViewStorePanel> self = this;
     const int grant = mUnlockPrice;
