@@ -19,6 +19,7 @@
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/race/CreatMoney.h"
+#include "game/state/CoinLanding.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
 #include "game/state/SoundCue.h"
@@ -174,7 +175,7 @@ engine::Routine RunInfo::CreatMoney(int num) {
     if (!held) co_return;
     if (GameInfo* now = gameInfo.Get())
         if (engine::GameObject* target = now->CurMoneyPos())
-            engine::Tween::Move(t, target->transform()->position(), kFlyTime).SetEase(engine::Ease::Linear);
+            engine::Tween::Move(t, CoinLandingPoint(*target->transform()), kFlyTime).SetEase(engine::Ease::Linear);
     co_await engine::Seconds{kFlyTime};
     if (!held) co_return;
 

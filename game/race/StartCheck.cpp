@@ -85,7 +85,7 @@ void StartCheck::FixedUpdate() {
     if (engine::ApproxEqual(at, tarPos)) {
         endMove = false;
         engine::Tween::Rotate(t, glm::vec3(0.0f), kFaceTrackTime).SetEase(engine::Ease::Linear);
-        StartRoutine(StartTimer());
+        countdown_ = StartRoutine(StartTimer());
         StartRoutine(ShowNpc());
     }
     if (engine::Animator* animator = p->Anima()) animator->SetBool("Walk", endMove);
@@ -134,9 +134,9 @@ engine::Routine StartCheck::StartTimer() {
 
     co_await engine::Seconds{1.0f};
     if (engine::GameObject* display = timerObj.Get())
-        engine::Tween::Move(display->transform(), timerObjStartPos + glm::vec3(0.0f, kDisplayRise, 0.0f),
-                            kDisplayRiseTime)
-            .SetEase(engine::Ease::Linear);
+        displayTweener_ = engine::Tween::Move(display->transform(),
+                                              timerObjStartPos + glm::vec3(0.0f, kDisplayRise, 0.0f), kDisplayRiseTime)
+                              .SetEase(engine::Ease::Linear);
 }
 
 engine::Routine StartCheck::ShowNpc() {
@@ -153,9 +153,12 @@ void StartCheck::OnClickReturn() {
     isStart = false;
     endMove = false;
     checkTimer = kStandStill;
+    StopRoutine(countdown_);
+    displayTweener_.Kill(false);
     if (engine::Image* fill = timerSliderValue.Get())
         engine::UiTween::FillAmount(fill, 0.0f, kResetTime).SetEase(engine::Ease::Linear);
     if (engine::GameObject* display = timerObj.Get())
-        engine::Tween::Move(display->transform(), timerObjStartPos, kResetTime).SetEase(engine::Ease::Linear);
+        displayTweener_ =
+            engine::Tween::Move(display->transform(), timerObjStartPos, kResetTime).SetEase(engine::Ease::Linear);
     if (engine::WorldText* label = timer.Get()) label->gameObject()->SetActive(false);
 }

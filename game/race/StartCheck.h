@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Collider;
@@ -70,11 +71,16 @@ public:
     // The walk onto the line while endMove.
     void FixedUpdate() override;
 
-    // Listener of OnClickReturn: back to Waiting, the display heading home and the fill to 0.
+    // Listener of OnClickReturn: back to Waiting, the display heading home and the fill to 0. The
+    // countdown's last wait and the display's flight up stop here, so after a short race the display
+    // never stays up or leaves again once home.
     void OnClickReturn();
 
 private:
     engine::Routine StartTimer();
     engine::Routine ShowNpc();
     void SetLabel(std::string_view text);
+
+    engine::RoutineHandle countdown_;     // StartTimer, until it has sent the display up
+    engine::TweenHandle displayTweener_;  // the display's flight up, or home
 };

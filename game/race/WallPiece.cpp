@@ -24,6 +24,9 @@ void WallPiece::OnTriggerEnter(engine::Collider* other) {
 void WallPiece::OnTriggerStay(engine::Collider* other) {
     // Stays come after every Enter of the step, so the character's own contact has already run.
     if (thrown_ || !other || !other->CompareTag("Player")) return;
+    const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();
+    // A character that is not checking contacts (gliding home) passes loose bricks by.
+    if (runner && !runner->CanCheck()) return;
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body || body->isMovedByCode()) return;
     thrown_ = true;
@@ -31,7 +34,6 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     SetEnabled(true);
     SoundCues::Raise(SoundCue::WallBurst);
 
-    const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();
     const float runSpeed = runner ? runner->runSpeed : 0.0f;
     const float forward = std::clamp(runSpeed * kCarry, kMinForward, kMaxForward);
     const float dx = transform()->position().x - other->transform()->position().x;

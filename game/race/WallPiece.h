@@ -1,7 +1,8 @@
 #pragma once
 // WallPiece: one brick of a wall. When the running character's contact has let the brick go (it is no
 // longer kinematic), the brick is thrown ahead of the character and tumbles, instead of only dropping
-// where it stood. Contacts that do not let it go leave it alone.
+// where it stood. Contacts that do not let it go leave it alone, and so does a character that is not
+// checking contacts (on its glide home after a race it passes loose bricks by).
 //
 // The component is enabled only while its brick flies (the template stores it disabled; trigger
 // callbacks reach it either way): a brick that comes to rest is left to sleep, and one that fell off

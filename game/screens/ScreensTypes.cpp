@@ -14,6 +14,7 @@
 #include "game/screens/StoreRandomUnlockUiItem.h"
 #include "game/screens/StoreScrollPage.h"
 #include "game/screens/StoreUiItem.h"
+#include "game/screens/TapCatcher.h"
 #include "game/screens/ViewBeginPanel.h"
 #include "game/screens/ViewGameCompletePanel.h"
 #include "game/screens/ViewGameFailPanel.h"
@@ -42,4 +43,5 @@ void RegisterScreensTypes() {
     TypeRegistry::Get<StoreRandomUnlockUiItem>();
     TypeRegistry::Get<SkinData>();
     TypeRegistry::Get<PlayerSkin>();
+    TypeRegistry::Get<TapCatcher>();
 }

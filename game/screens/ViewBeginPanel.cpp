@@ -16,6 +16,7 @@
 #include "game/screens/LevelProgressBar.h"
 #include "game/sdk/Sdk.h"
 #include "game/state/GameData.h"
+#include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
@@ -52,11 +53,17 @@ void ViewBeginPanel::OnInitView() {
             GameData::SetSoundIsOn(on);
             GameSound::SetSoundOn(on);  // heard (or not) from this moment
         });
+    if (GameEvent* events = GameEvent::Instance()) events->OnMoneyChange.AddListener(this, &ViewBeginPanel::OnMoneyChange);
+}
+
+void ViewBeginPanel::OnMoneyChange() {
+    if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
 }
 
 void ViewBeginPanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
+    ShowStoredSettings();
     if (engine::Text* level = LevelText.Get()) level->SetText(LevelLabel(GameData::CurGameLevel()));
-    if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
+    OnMoneyChange();
     if (LevelProgressBar* bar = mLevelProgressBar.Get()) bar->SetUILevelProgress();
 }
 
@@ -72,9 +79,14 @@ void ViewBeginPanel::OnClickSkinBtn() {
     if (VL_Controller* ui = UIManager::Instance()) ui->OpenViewAndCloseOther(UIPanel::StorePanel, true, {});
 }
 
-void ViewBeginPanel::OnSettingBtnClick() {
-    // Setting the toggle stores the same value again through its listener; the sound toggle keeps its state.
+void ViewBeginPanel::ShowStoredSettings() {
+    // A toggle that changes here stores the same value again through its listener.
     if (engine::Toggle* vibrate = mVibrateToggle.Get()) vibrate->SetIsOn(GameData::VibrateIsOn());
+    if (engine::Toggle* sound = mSoundToggle.Get()) sound->SetIsOn(GameData::SoundIsOn());
+}
+
+void ViewBeginPanel::OnSettingBtnClick() {
+    ShowStoredSettings();
     const bool wasOpen = mSettingIsOpen;
     mSettingIsOpen = !mSettingIsOpen;
     mSettingTweener.Kill(false);

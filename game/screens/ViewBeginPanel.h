@@ -34,6 +34,9 @@ public:
     // Starts the game: the in-game panel opens (closing this one), then analytics hears of it.
     void OnClickStartBtn();
     void OnClickSkinBtn();
+    // Listener of OnMoneyChange: the money shown follows the stored money (coins that land after the
+    // store has closed, the money shortcut).
+    void OnMoneyChange();
     // Folds the settings drop-down open or shut; a press during the fold turns it round from where it is.
     void OnSettingBtnClick();
 
@@ -52,6 +55,9 @@ public:
     const engine::TweenHandle& SettingTweener() const { return mSettingTweener; }
 
 private:
+    // Both toggles show what is stored, whatever the template or an earlier panel left on them.
+    void ShowStoredSettings();
+
     bool mSettingIsOpen = false;
     engine::TweenHandle mSettingTweener;
 };

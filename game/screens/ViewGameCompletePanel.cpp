@@ -17,6 +17,7 @@
 #include "game/screens/LevelFlow.h"
 #include "game/screens/MoneyEffectFactory.h"
 #include "game/screens/MoneyRewardEffect.h"
+#include "game/state/CoinLanding.h"
 #include "game/state/GameData.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
@@ -186,7 +187,7 @@ void ViewGameCompletePanel::OnClickMultipleRVBtn() {
     }
     engine::Transform* button = TransformOf(mMultipleRVBtn);
     const glm::vec3 from = button ? button->position() : transform()->position();
-    const glm::vec3 to = mMoney ? mMoney->position() : from;
+    const glm::vec3 to = mMoney ? CoinLandingPoint(*mMoney) : from;
     effect->Init(from, to, kRewardCoins, kRewardRadius, [] { LevelFlow::LoadNextScene(); });
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/ViewStorePanel.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,7 +18,9 @@
 #include "game/screens/SkinData.h"
 #include "game/screens/SkinUiData.h"
 #include "game/screens/StoreScrollPage.h"
+#include "game/state/CoinLanding.h"
 #include "game/state/GameData.h"
+#include "game/state/GameEvent.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
@@ -44,7 +47,10 @@ void ViewStorePanel::OnInitView() {
     if (engine::Button* b = mAddMoneyRVBtn.Get()) b->onClick.AddListener(this, &ViewStorePanel::OnClickAddMoneyRVBtn);
     if (engine::Button* b = mRandomUnlockBtn.Get())
         b->onClick.AddListener(this, &ViewStorePanel::OnClickRandomUnlockBtn);
+    if (GameEvent* events = GameEvent::Instance()) events->OnMoneyChange.AddListener(this, &ViewStorePanel::OnMoneyChange);
 }
+
+void ViewStorePanel::OnMoneyChange() { UpdateMoneyTxt(GameData::PlayerMoney()); }
 
 void ViewStorePanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
     std::vector<std::shared_ptr<SkinUiData>> data;
@@ -57,7 +63,7 @@ void ViewStorePanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
     InitScrollItems(std::move(data));
     if (mMain) {
         mMain->SetAnchoredPosition({0.0f, kMainHiddenY});
-        engine::Tween::AnchorPosY(mMain, kMainShownY, kSlideSeconds);
+        mMainTweener = engine::Tween::AnchorPosY(mMain, kMainShownY, kSlideSeconds);
     }
     UpdateMoneyTxt(GameData::PlayerMoney());
 }
@@ -99,22 +105,31 @@ void ViewStorePanel::OnClickAddMoneyRVBtn() {
     if (!effect) return;
     engine::Button* button = mAddMoneyRVBtn.Get();
     const glm::vec3 from = button ? button->transform()->position() : transform()->position();
-    const glm::vec3 to = mMoney ? mMoney->position() : from;
+    const glm::vec3 to = mMoney ? CoinLandingPoint(*mMoney) : from;
     // The panel may be gone by the time the coins land; the grant is kept all the same.
     engine::Ref<ViewStorePanel> self = this;
     const int grant = mUnlockPrice;
     effect->Init(from, to, kRewardCoins, kRewardRadius, [self, grant] {
         GameData::AddPlayerMoney(grant);
         if (ViewStorePanel* panel = self.Get()) panel->UpdateMoneyTxt(GameData::PlayerMoney());
+        // The store may have closed meanwhile: whatever shows money now hears of it.
+        if (GameEvent* events = GameEvent::Instance()) events->OnMoneyChange.Invoke();
     });
 }
 
 void ViewStorePanel::OnClickCloseBtn() {
     StoreScrollPage* page = mCurrentPage.Get();
     if (page && !page->CanControl()) return;
-    if (!mMain) return;
-    mMain->SetAnchoredPosition({0.0f, kMainShownY});
-    engine::Tween::AnchorPosY(mMain, kMainHiddenY, kSlideSeconds).OnComplete([] {
-        if (VL_Controller* ui = UIManager::Instance()) ui->OpenViewAndCloseOther(UIPanel::BeginPanel, true, {});
-    });
+    if (!mMain || mIsClosing) return;
+    mIsClosing = true;
+    // From the shown place this is the whole slide; from part-way in (a close during the slide-in) the slide
+    // in stops there and the way out takes the same share of the time, so the body never jumps.
+    mMainTweener.Kill(false);
+    const float y = mMain->anchoredPosition().y;
+    const float share = (y - kMainHiddenY) / (kMainShownY - kMainHiddenY);
+    mMainTweener = engine::Tween::AnchorPosY(mMain, kMainHiddenY, kSlideSeconds * std::clamp(share, 0.0f, 1.0f))
+                       .OnComplete([] {
+                           if (VL_Controller* ui = UIManager::Instance())
+                               ui->OpenViewAndCloseOther(UIPanel::BeginPanel, true, {});
+                       });
 }

@@ -2,12 +2,15 @@
 // ViewStorePanel: the skin store. It slides its body in, lays the skins out in a strip of swipeable
 // sub-pages (StoreScrollPage), unlocks a random locked skin of the shown sub-page for 150 coins, grants
 // 150 coins after a coin flight from the add-money button, and slides out to the begin panel on close.
-// While a random unlock runs, closing, adding money and another unlock are ignored.
+// While a random unlock runs, closing, adding money and another unlock are ignored. A close stops the
+// slide-in where it is and slides out from there; a second close while it slides out changes nothing.
+// The money shown follows every change of the stored money (OnMoneyChange), whoever made it.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Prefab.h"
 #include "engine/base/Ref.h"
+#include "engine/tween/TweenHandle.h"
 #include "view/VL_AbstractModule.h"
 
 namespace engine {
@@ -40,6 +43,8 @@ public:
     void OnClickCloseBtn();
     void OnClickRandomUnlockBtn();
     void OnClickAddMoneyRVBtn();
+    // Listener of OnMoneyChange: shows the stored money.
+    void OnMoneyChange();
 
     void InitScrollItems(std::vector<std::shared_ptr<SkinUiData>> data);
     StoreScrollPage* CreatePage();
@@ -59,9 +64,12 @@ public:
 
     int UnlockPrice() const { return mUnlockPrice; }
     StoreScrollPage* CurrentPage() const { return mCurrentPage.Get(); }
+    bool IsClosing() const { return mIsClosing; }
 
 private:
     int mUnlockPrice = 150;  // a random unlock's price, and the add-money grant
     engine::Ref<StoreScrollPage> mCurrentPage;
     engine::Prefab mStripTemplate;
+    engine::TweenHandle mMainTweener;  // the body's running slide, in or out
+    bool mIsClosing = false;           // sliding out to the begin panel
 };

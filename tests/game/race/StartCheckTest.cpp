@@ -194,3 +194,32 @@ TEST_F(StartCheckTest, TheReturnPutsTheZoneBackToWaitingAndTheNextHoldStartsAgai
     EXPECT_EQ(Label(), "<color=red>1");
     EXPECT_TRUE(Object("StartLine/Display/Timer")->activeSelf());
 }
+
+// A short race: the return comes before the display has flown up, or while it flies. Either way the
+// display heads home, is there a second later and stays there.
+class ShortRaceReturnTest : public StartRaceTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ShortRaceReturnTest, TheDisplayComesHomeAndStaysWhenTheReturnComesEarly) {
+    const int stepsAfterRun = GetParam();
+    LoadRace(0, 1);
+    Frames(2, kStep);
+    ASSERT_GT(StepUntilArrival(), 0);
+    Frames(50, kStep);  // the one-second countdown: RUN
+    ASSERT_TRUE(Player()->startRun);
+    Frames(stepsAfterRun, kStep);
+    Events()->OnRunComplete.Invoke();
+    Events()->OnClickReturn.Invoke();
+    StartCheck* zone = Zone();
+    engine::Transform* display = Object("StartLine/Display")->transform();
+    Frames(51, kStep);
+    EXPECT_NEAR(display->position().y, zone->timerObjStartPos.y, 1e-4f) << "home a second after the return";
+    // Two seconds more: past the end of the flight up; the next race, started by standing on the line, has
+    // not sent its display up yet.
+    for (int step = 0; step < 100; ++step) {
+        Frames(1, kStep);
+        ASSERT_NEAR(display->position().y, zone->timerObjStartPos.y, 1e-4f) << "left again " << step << " steps later";
+    }
+}
+
+// Half a second after RUN (the countdown still waits to send the display up), and 1.5 s (it flies).
+INSTANTIATE_TEST_SUITE_P(ReturnTimes, ShortRaceReturnTest, testing::Values(25, 75));

@@ -135,22 +135,26 @@ TEST_F(BeginPanelTest, ASecondSettingsPressTurnsTheFoldRoundFromWhereItStands) {
     EXPECT_FLOAT_EQ(panel.mSettingContent->transform()->localScale().x, 1.0f);
 }
 
-TEST_F(BeginPanelTest, OpeningTheDropDownShowsTheStoredVibrationButLeavesTheSoundToggleAlone) {
+TEST_F(BeginPanelTest, BothTogglesShowTheStoredSettingsWheneverThePanelOrItsDropDownIsShown) {
     prefs.SetInt("VibrateIsOn", 0);
     prefs.SetInt("SoundIsOn", 0);
     ViewBeginPanel& panel = Open();
-    EXPECT_TRUE(panel.mVibrateToggle->isOn()) << "the template's state until the drop-down opens";
+    EXPECT_FALSE(panel.mVibrateToggle->isOn()) << "the stored setting, not the template's";
+    EXPECT_FALSE(panel.mSoundToggle->isOn());
+    EXPECT_EQ(prefs.GetInt("VibrateIsOn", -1), 0);
+    EXPECT_EQ(prefs.GetInt("SoundIsOn", -1), 0);
+
+    // Changed behind the panel's back: the drop-down shows the stored values again when it opens.
+    prefs.SetInt("VibrateIsOn", 1);
+    prefs.SetInt("SoundIsOn", 1);
+    panel.mSettingBtn->Click();
+    EXPECT_TRUE(panel.mVibrateToggle->isOn());
     EXPECT_TRUE(panel.mSoundToggle->isOn());
 
-    panel.mSettingBtn->Click();
-    EXPECT_FALSE(panel.mVibrateToggle->isOn());
-    EXPECT_EQ(prefs.GetInt("VibrateIsOn", -1), 0);
-    EXPECT_TRUE(panel.mSoundToggle->isOn()) << "nothing refreshes the sound toggle";
-
     // Each toggle stores what it is switched to.
-    panel.mVibrateToggle->SetIsOn(true);
+    panel.mVibrateToggle->SetIsOn(false);
     panel.mSoundToggle->SetIsOn(false);
-    EXPECT_EQ(prefs.GetInt("VibrateIsOn", -1), 1);
+    EXPECT_EQ(prefs.GetInt("VibrateIsOn", -1), 0);
     EXPECT_EQ(prefs.GetInt("SoundIsOn", -1), 0);
 }
 

@@ -141,6 +141,7 @@ TEST_F(GamingPanelTest, TheResultPanelSlidesDownFromFiveHundredAboveEachTimeARun
 
 TEST_F(GamingPanelTest, AClosedPanelNoLongerHearsTheChannels) {
     ViewGamingPanel& panel = Open();
+    Step();  // the begin panel, closed by the start, is gone at the end of the frame, and its listener too
     engine::Ref<ViewGamingPanel> ref(&panel);
     const int moneyListeners = Events().OnMoneyChange.listenerCount();
     Ui().CloseAllView();

@@ -11,6 +11,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -310,5 +311,42 @@ TEST_F(StorePanelTest, TheBodySlidesInAndCloseSlidesItOutToTheBeginPanel) {
     EXPECT_EQ(Ui().GetViewModule<ViewStorePanel>(UIPanel::StorePanel), nullptr) << "the store is gone";
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
+
+// The free coins land on the money plate's coin icon at every window size, not on the plate's pivot,
+// which is the plate's outer corner next to the screen's edge.
+class CoinLandingTest : public StorePanelTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    ~CoinLandingTest() override { engine::Canvas::SetScreenSize(1080, 1920); }
+};
+
+TEST_P(CoinLandingTest, TheFreeCoinsLandOnTheCoinIconOfTheMoneyPlate) {
+    const glm::ivec2 size = GetParam();
+    engine::Canvas::SetScreenSize(size.x, size.y);
+    ViewStorePanel& panel = Open();
+    StepSeconds(0.6f);
+    panel.mAddMoneyRVBtn->Click();
+    StepSeconds(1.4f);
+    ASSERT_EQ(Money(), 160) << "the coins have landed";
+
+    GameObject* icon = canvas->FindChild("StorePanel/Money/Icon");
+    ASSERT_NE(icon, nullptr);
+    const engine::Rect iconRect = static_cast<engine::RectTransform*>(icon->transform())->worldRect();
+    const glm::vec3 plateCorner = canvas->FindChild("StorePanel/Money")->transform()->position();
+    GameObject* effect = canvas->FindChild("CoinRewardEffect");
+    ASSERT_NE(effect, nullptr) << "the effect stays, hidden, beside the panels";
+    ASSERT_EQ(effect->childCount(), ViewStorePanel::kRewardCoins);
+    for (int i = 0; i < effect->childCount(); ++i) {
+        const glm::vec3 coin = effect->GetChild(i)->transform()->position();
+        EXPECT_NEAR(coin.x, iconRect.center().x, 0.5f) << "coin " << i;
+        EXPECT_NEAR(coin.y, iconRect.center().y, 0.5f) << "coin " << i;
+        EXPECT_GT(glm::distance(glm::vec2(coin), glm::vec2(plateCorner)), iconRect.width) << "coin " << i;
+    }
+    EXPECT_LT(iconRect.x + iconRect.width, static_cast<float>(size.x)) << "the icon is on the screen";
+    EXPECT_LT(iconRect.y + iconRect.height, static_cast<float>(size.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, CoinLandingTest,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(1080, 1920),
+                                           glm::ivec2(1920, 1080)));
 
 }  // namespace
