@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/feeding/PlayerControl.h"
+#include "game/state/Haptics.h"
 #include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(WallPiece)
@@ -30,6 +31,7 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     body_ = body;
     SetEnabled(true);
     SoundCues::Raise(SoundCue::WallBurst);
+    Haptics::Feel(HapticCue::WallBurst);
 
     const PlayerControl* runner = other->GetComponentInParent<PlayerControl>();
     const float runSpeed = runner ? runner->runSpeed : 0.0f;

@@ -18,6 +18,7 @@
 #include "game/screens/MoneyEffectFactory.h"
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/state/GameData.h"
+#include "game/state/Haptics.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
@@ -167,6 +168,7 @@ void ViewGameCompletePanel::OnClickMultipleRVBtn() {
     mIsGetMultipleMoney = true;
     // The money is kept before the coins fly; the level moves on only when they land.
     GameData::AddPlayerMoney(GetMoneyAmount() * kBaseReward);
+    Haptics::Feel(HapticCue::Reward);
     MoneyRewardEffect* effect = MoneyEffectFactory::GetCoinRewardEffect(transform()->parent());
     if (!effect) {
         LevelFlow::AdvanceLevelAndLoadNext();
@@ -186,6 +188,7 @@ void ViewGameCompletePanel::OnClickNextBtn() {
         LevelFlow::AdvanceLevel();
         reward.Commit();
     }
+    Haptics::Feel(HapticCue::Reward);
     LevelFlow::LoadNextScene();
 }
 

@@ -18,6 +18,7 @@
 #include "game/screens/SkinUiData.h"
 #include "game/screens/StoreScrollPage.h"
 #include "game/state/GameData.h"
+#include "game/state/Haptics.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
@@ -89,6 +90,7 @@ void ViewStorePanel::OnClickRandomUnlockBtn() {
     if (!page || !page->CanControl() || !CanBuy(mUnlockPrice) || page->GetCurPageLockAmount() < 1) return;
     GameData::SetPlayerMoney(GameData::PlayerMoney() - mUnlockPrice);
     SoundCues::Raise(SoundCue::Purchase);
+    Haptics::Feel(HapticCue::Purchase);
     UpdateMoneyTxt(GameData::PlayerMoney());
     page->OnRandomBtnClick(mUnlockPrice);
 }
@@ -106,6 +108,7 @@ void ViewStorePanel::OnClickAddMoneyRVBtn() {
     const int grant = mUnlockPrice;
     effect->Init(from, to, kRewardCoins, kRewardRadius, [self, grant] {
         GameData::AddPlayerMoney(grant);
+        Haptics::Feel(HapticCue::Reward);
         if (ViewStorePanel* panel = self.Get()) panel->UpdateMoneyTxt(GameData::PlayerMoney());
     });
 }
