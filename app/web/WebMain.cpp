@@ -6,7 +6,9 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/device/Vibration.h"
 #include "engine/platform/web/BrowserLoop.h"
+#include "engine/platform/web/WebVibration.h"
 
 // What the game's sound has mixed so far, for the page (the browser test asks): the blocks the browser's
 // audio has pulled, and the loudest sample of the last one. Zero while the audio waits for a touch.
@@ -32,6 +34,8 @@ int main() {
         options.width = static_cast<int>(cssWidth);
         options.height = static_cast<int>(cssHeight);
     }
+    static engine::WebVibration vibration;  // the page's, for as long as the page lives
+    engine::Vibration::SetBackend(&vibration);
     // Lives as long as the page: main returns while the browser keeps calling the frame.
     auto* runtime = new snack::GameRuntime(options);
     if (!runtime->OpenWindow()) {

@@ -14,6 +14,7 @@
 #include "game/feeding/PlayerControl.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
+#include "game/state/Haptics.h"
 #include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(BuyTrigger)
@@ -72,6 +73,7 @@ void BuyTrigger::BuyFood() {
     GameData::AppendCurFood(power);
     p->CreatFood(setting.foodObj[tier], power);
     SoundCues::Raise(SoundCue::Purchase);
+    Haptics::Feel(HapticCue::Purchase);
     if (GameEvent* events = gameEvent.Get()) events->OnMoneyChange.Invoke();
     if (GameData::HaveBuyFood() == 0) GameData::SetHaveBuyFood(1);
     info->AddCost(curTag, t);

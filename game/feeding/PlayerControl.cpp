@@ -28,6 +28,7 @@
 #include "game/sdk/Sdk.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
+#include "game/state/Haptics.h"
 #include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(PlayerControl)
@@ -144,6 +145,7 @@ void PlayerControl::Update() {
 void PlayerControl::ClickCreat() {
     if (!engine::Input::pointerDown()) return;
     SoundCues::Raise(SoundCue::Tap);
+    Haptics::Feel(HapticCue::CountdownTap);
     GameInfo* info = gameInfo.Get();
     engine::GameObject* canvas = info ? info->canvas.Get() : nullptr;
     if (canvas) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/feeding/PlayerControl.h"
+#include "game/state/Haptics.h"
 #include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(WallPiece)
@@ -33,6 +34,7 @@ void WallPiece::OnTriggerStay(engine::Collider* other) {
     body_ = body;
     SetEnabled(true);
     SoundCues::Raise(SoundCue::WallBurst);
+    Haptics::Feel(HapticCue::WallBurst);
 
     const float runSpeed = runner ? runner->runSpeed : 0.0f;
     const float forward = std::clamp(runSpeed * kCarry, kMinForward, kMaxForward);

@@ -19,6 +19,7 @@
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/state/CoinLanding.h"
 #include "game/state/GameData.h"
+#include "game/state/Haptics.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
@@ -206,6 +207,7 @@ void ViewGameCompletePanel::TakeReward(int reward) {
         LevelFlow::AdvanceLevel();
         transaction.Commit();
     }
+    Haptics::Feel(HapticCue::Reward);
     // One level pays one reward: neither button takes another, and both look it.
     if (engine::Button* b = mMultipleRVBtn.Get()) b->SetInteractable(false);
     if (engine::Button* b = mNextBtn.Get()) b->SetInteractable(false);

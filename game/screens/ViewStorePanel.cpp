@@ -21,6 +21,7 @@
 #include "game/state/CoinLanding.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
+#include "game/state/Haptics.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
@@ -95,6 +96,7 @@ void ViewStorePanel::OnClickRandomUnlockBtn() {
     if (!page || !page->CanControl() || !CanBuy(mUnlockPrice) || page->GetCurPageLockAmount() < 1) return;
     if (!page->OnRandomBtnClick(mUnlockPrice)) return;
     SoundCues::Raise(SoundCue::Purchase);
+    Haptics::Feel(HapticCue::Purchase);
     UpdateMoneyTxt(GameData::PlayerMoney());
 }
 
@@ -111,6 +113,7 @@ void ViewStorePanel::OnClickAddMoneyRVBtn() {
     const int grant = mUnlockPrice;
     effect->Init(from, to, kRewardCoins, kRewardRadius, [self, grant] {
         GameData::AddPlayerMoney(grant);
+        Haptics::Feel(HapticCue::Reward);
         if (ViewStorePanel* panel = self.Get()) panel->UpdateMoneyTxt(GameData::PlayerMoney());
         // The store may have closed meanwhile: whatever shows money now hears of it.
         if (GameEvent* events = GameEvent::Instance()) events->OnMoneyChange.Invoke();

@@ -12,8 +12,10 @@
 #include "game/feeding/BuyPanel.h"
 #include "game/feeding/BuyTrigger.h"
 #include "game/state/GameData.h"
+#include "game/state/Haptics.h"
 #include "tests/game/feeding/FeedingTestSupport.h"
 #include "tests/support/BatchWatcher.h"
+#include "tests/support/RecordingVibration.h"
 
 using feeding_test::FeedingTest;
 using testing_support::BatchWatcher;
@@ -112,6 +114,25 @@ TEST_F(BuyTriggerTest, ThePanelStaysOpenForMorePurchasesAtTheGrownPrice) {
     EXPECT_EQ(GameData::PlayerMoney(), 45);
     EXPECT_EQ(GameData::CurFoods(), "3.3.9.");
     EXPECT_EQ(Pieces(2), std::vector<std::string>{"Orange3"});
+}
+
+TEST_F(BuyTriggerTest, APurchaseIsFeltWithVibrateOnAndARefusalNever) {
+    testing_support::RecordingVibration motor;
+    const auto purchase = Haptics::Pattern(HapticCue::Purchase);
+    const std::vector<std::vector<int>> felt{{purchase.begin(), purchase.end()}};
+    GameData::SetPlayerMoney(10);
+    Panel()->OpenPanel(FoodTag::Orange);
+    Buy(1);
+    EXPECT_EQ(motor.played, felt);
+    Frames(30);
+    Buy(1);  // the price grew past the money left
+    EXPECT_EQ(motor.played, felt);
+
+    GameData::SetVibrateIsOn(false);
+    GameData::SetPlayerMoney(100);
+    Buy(1);
+    EXPECT_EQ(GameData::PlayerMoney(), 85);
+    EXPECT_EQ(motor.played, felt) << "bought, not felt";
 }
 
 TEST_F(BuyTriggerTest, APurchaseIsSavedAsOneTransaction) {
