@@ -123,6 +123,7 @@ bool GameRuntime::Boot() {
     engine_->MakeSystem<engine::UiSystem>();
     engine::Random::Seed(options_.seed);
     Resize(size_);
+    SetSafeArea(options_.safeArea);
     if (!options_.scene.empty())
         engine_->scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
     else if (!engine_->scenes().LoadBuildList())
@@ -136,6 +137,11 @@ void GameRuntime::Resize(glm::ivec2 size) {
     size_ = size;
     engine::Camera::SetScreenSize(size.x, size.y);
     engine::Canvas::SetScreenSize(size.x, size.y);
+}
+
+void GameRuntime::SetSafeArea(const std::array<int, 4>& insets) {
+    options_.safeArea = insets;
+    engine::Canvas::SetSafeInsets({insets[0], insets[1], insets[2], insets[3]});
 }
 
 void GameRuntime::StepFrame() {

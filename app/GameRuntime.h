@@ -1,6 +1,7 @@
 #pragma once
 // GameRuntime: the running game with everything it stands on — engine, physics, UI, preferences store,
 // log file, renderer — wired once for the window, headless runs and the scenario runner.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ class GameRuntime : public ScenarioHost {
 public:
     explicit GameRuntime(const ProgramOptions& options);
     ~GameRuntime() override;
+
+    // The screen's safe-area insets in pixels (left, top, right, bottom): the UI lays itself out inside them
+    // from this frame on. Boot applies the ones the options give.
+    void SetSafeArea(const std::array<int, 4>& insets);
 
     // ScenarioHost
     bool Boot() override;

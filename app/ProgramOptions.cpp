@@ -12,15 +12,17 @@ namespace {
 
 constexpr int kMinSide = 16, kMaxSide = 8192;
 
-// One side: digits only, in range (a sign, spaces or a number that wraps round are refused).
-std::optional<int> ParseSide(std::string_view text) {
+// A whole number: digits only, in range (a sign, spaces or a number that wraps round are refused).
+std::optional<int> ParseWhole(std::string_view text, int min, int max) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || ec != std::errc() || ptr != end) return std::nullopt;
-    if (value < kMinSide || value > kMaxSide) return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
     return value;
 }
+
+std::optional<int> ParseSide(std::string_view text) { return ParseWhole(text, kMinSide, kMaxSide); }
 
 }  // namespace
 
@@ -33,6 +35,19 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
     return std::pair{*w, *h};
 }
 
+std::optional<std::array<int, 4>> ParseSafeArea(std::string_view text) {
+    std::array<int, 4> insets{};
+    for (size_t i = 0; i < insets.size(); ++i) {
+        const size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == insets.size())) return std::nullopt;
+        const auto inset = ParseWhole(text.substr(0, comma), 0, kMaxSide);
+        if (!inset) return std::nullopt;
+        insets[i] = *inset;
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    }
+    return insets;
+}
+
 void SeedForPlay(ProgramOptions& options) {
     if (options.seedGiven) return;
     options.seed = std::random_device{}();
@@ -41,7 +56,7 @@ void SeedForPlay(ProgramOptions& options) {
 
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out) {
     CLI::App app{"Snack Sprint: feed your runner, then race down the track."};
-    std::string size;
+    std::string size, safeArea;
     app.add_flag("--headless", out.headless, "Run without a window, stepping fixed 1/60 s frames");
     app.add_option("--frames", out.frames, "Frames to run before quitting (headless, or in the window)");
     app.add_option("--screenshot", out.screenshot,
@@ -74,6 +89,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
         ->type_name("N");
     app.add_option("--size", size, "Window or picture size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
+    auto* safe = app.add_option("--safe-area", safeArea,
+                   "Insets in pixels from the left, top, right and bottom edges that controls and text keep clear "
+                   "of (a notch, rounded corners, a home bar), such as 0,132,0,102 (default 0,0,0,0)")
+        ->type_name("L,T,R,B");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -98,6 +117,23 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
         }
         out.width = wh->first;
         out.height = wh->second;
+    }
+    if (safe->count() > 0) {
+        const auto insets = ParseSafeArea(safeArea);
+        if (!insets) {
+            std::fprintf(stderr,
+                         "--safe-area: expected L,T,R,B, four whole numbers of pixels such as 0,132,0,102, "
+                         "got \"%s\"\n",
+                         safeArea.c_str());
+            return 2;
+        }
+        const auto [left, top, right, bottom] = *insets;
+        if (left + right >= out.width || top + bottom >= out.height) {
+            std::fprintf(stderr, "--safe-area: the insets %s leave no room on a %dx%d screen\n", safeArea.c_str(),
+                         out.width, out.height);
+            return 2;
+        }
+        out.safeArea = *insets;
     }
     if (out.frames < -1) {
         std::fprintf(stderr, "--frames: expected a count of frames\n");

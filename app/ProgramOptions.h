@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +26,14 @@ struct ProgramOptions {
     int width = 540;
     int height = 960;
     int msaa = -1;                   // anti-aliasing samples 0, 2 or 4; -1: the saved choice, else the machine's
+    std::array<int, 4> safeArea{};   // insets in pixels: left, top, right, bottom
 };
 
 // "WIDTHxHEIGHT" with both sides whole numbers from 16 to 8192; nothing else.
 std::optional<std::pair<int, int>> ParseSize(std::string_view text);
+
+// "L,T,R,B": four whole numbers from 0 to 8192, the safe-area insets in pixels; nothing else.
+std::optional<std::array<int, 4>> ParseSafeArea(std::string_view text);
 
 // A person's game draws anew on every start: without --seed the seed comes from the system's random source.
 // The built-in player, the gallery, scenarios and headless runs keep the fixed default, so they repeat.

@@ -1,5 +1,7 @@
 // The browser's entry: the same game as the desktop window, with the page's frame loop, the packed
 // assets and fonts, and progress kept in the page's storage.
+#include <array>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,6 +22,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE double snack_audio_peak() {
     const engine::AudioMixer* mixer = engine::AudioMixer::Current();
     return mixer ? mixer->lastPeak() : 0.0;
 }
+
+// The page's safe-area insets, env(safe-area-inset-*) (real because the page's viewport says
+// viewport-fit=cover), in the canvas's pixels: left, top, right, bottom. A hidden element padded by them
+// reads them, made on the first call.
+EM_JS(void, snack_read_safe_area, (int* out), {
+    var probe = Module.snackSafeAreaProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+            'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+        Module.snackSafeAreaProbe = probe;
+    }
+    var style = getComputedStyle(probe);
+    var canvas = Module.canvas;
+    var ratio = canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
+    var sides = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = Math.round((parseFloat(sides[i]) || 0) * ratio);
+});
+
+namespace {
+
+// Follows the page's insets as the phone turns: read every few frames (a style read of one element).
+void FollowSafeArea(snack::GameRuntime& runtime, int frame) {
+    constexpr int kEveryFrames = 10;
+    if (frame % kEveryFrames != 0) return;
+    std::array<int, 4> insets{};
+    snack_read_safe_area(insets.data());
+    runtime.SetSafeArea(insets);
+}
+
+}  // namespace
 
 int main() {
     snack::ProgramOptions options;
@@ -42,7 +77,8 @@ int main() {
         EM_ASM({ Module.snackFailed = true; });
         return 1;
     }
-    engine::RunBrowserLoop([runtime] {
+    engine::RunBrowserLoop([runtime, frame = 0]() mutable {
+        FollowSafeArea(*runtime, frame++);
         if (!runtime->LoopFrame()) return false;
         engine::CountDrawnFrame();
         return true;

@@ -29,6 +29,7 @@ void Unlist(Camera* c) {
 
 void Camera::Describe(Fields& f) {
     f.Field("fieldOfView", &Camera::fieldOfView);
+    f.Field("designAspect", &Camera::designAspect);
     f.Field("nearClipPlane", &Camera::nearClipPlane);
     f.Field("farClipPlane", &Camera::farClipPlane);
     f.Field("backgroundColor", &Camera::backgroundColor);
@@ -66,7 +67,16 @@ float Camera::aspect() const { return static_cast<float>(gScreenWidth) / static_
 
 glm::mat4 Camera::viewMatrix() const { return ViewFromPose(transform()->position(), transform()->rotation()); }
 
-glm::mat4 Camera::projectionMatrix() const { return PerspectiveLH(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
+float Camera::VerticalFieldOfView(float screenAspect) const {
+    if (!(designAspect > 0.0f) || !(screenAspect > 0.0f) || screenAspect >= designAspect) return fieldOfView;
+    // Same horizontal half-angle as at the design aspect: tan(h/2) = tan(v/2) * aspect.
+    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad) * designAspect / screenAspect;
+    return 2.0f * std::atan(tanHalf) * kRad2Deg;
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    return PerspectiveLH(VerticalFieldOfView(aspect()), aspect(), nearClipPlane, farClipPlane);
+}
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
@@ -83,7 +93,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     // The point at view depth z on the ray through the viewport point.
-    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect()) * 0.5f * kDeg2Rad);
     const glm::vec3 view{(viewport.x * 2.0f - 1.0f) * tanHalf * aspect() * viewport.z,
                          (viewport.y * 2.0f - 1.0f) * tanHalf * viewport.z, viewport.z};
     return transform()->position() + transform()->rotation() * view;

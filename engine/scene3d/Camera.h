@@ -28,7 +28,12 @@ public:
         glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
     };
 
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees, at designAspect (or at every aspect while that is 0)
+    // The width / height the view is framed for. On a screen narrower than that the camera keeps the
+    // horizontal field of view it has there and widens the vertical one, so the sides of the frame stay in
+    // view; on a wider screen it keeps the vertical one and shows more at the sides. 0 keeps the vertical
+    // field of view at every shape.
+    float designAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.55f, 0.78f, 0.98f, 1.0f};  // clear colour where no sky is drawn
@@ -55,6 +60,8 @@ public:
     int pixelWidth() const { return screenWidth(); }
     int pixelHeight() const { return screenHeight(); }
     float aspect() const;
+    // The vertical field of view in degrees used on a screen of this aspect (width / height).
+    float VerticalFieldOfView(float aspect) const;
 
     // World to view space; the transform's scale is ignored.
     glm::mat4 viewMatrix() const;

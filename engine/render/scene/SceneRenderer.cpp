@@ -101,7 +101,7 @@ void SceneRenderer::Impl::Draw3D(RenderDevice& d, const Camera& camera, int widt
     if (fog) farPlane = std::min(farPlane, camera.fogEnd);
     farPlane = std::max(farPlane, camera.nearClipPlane * 1.01f);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 proj = PerspectiveLH(camera.fieldOfView, aspect, camera.nearClipPlane, farPlane);
+    const glm::mat4 proj = PerspectiveLH(camera.VerticalFieldOfView(aspect), aspect, camera.nearClipPlane, farPlane);
     d.SetCamera(view, proj, eye);
     if (camera.sky) d.SetSky(glm::vec3(camera.skyTopColor), glm::vec3(camera.skyHorizonColor));
     if (fog) d.SetFog(glm::vec3(camera.fogColor), camera.fogStart, camera.fogEnd);

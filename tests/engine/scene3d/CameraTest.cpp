@@ -158,3 +158,38 @@ TEST_F(CameraTest, BadScreenSizeIsRefused) {
     EXPECT_EQ(Camera::screenWidth(), 1080);
     EXPECT_EQ(Camera::screenHeight(), 1920);
 }
+
+// Framed for 9:16: narrower screens keep the frame's sides (its horizontal field of view) and see more above
+// and below; wider ones keep its top and bottom and see more at the sides.
+TEST_F(CameraTest, DesignAspectKeepsTheFramesSidesOnNarrowerScreens) {
+    cam->designAspect = 1080.0f / 1920.0f;
+    const float tanHalf = std::tan(25.0f * kDeg2Rad);
+    // A point on the right edge of the frame at the design aspect, and one on its top edge.
+    const glm::vec3 rightEdge{tanHalf * cam->designAspect * 20, 0, 20};
+    const glm::vec3 topEdge{0, tanHalf * 20, 20};
+    struct Case {
+        const char* name;
+        glm::ivec2 screen;
+        float rightX, topY;  // viewport x of rightEdge, viewport y of topEdge
+    };
+    const Case cases[] = {
+        {"design shape", {1080, 1920}, 1.0f, 1.0f},
+        {"20:9 phone: the sides stay, the top comes in", {1080, 2400}, 1.0f, 0.5f + 0.5f * 0.45f / 0.5625f},
+        {"21:9 phone", {1080, 2520}, 1.0f, 0.5f + 0.5f * (1080.0f / 2520.0f) / 0.5625f},
+        {"4:3 tablet: the top stays, the sides come in", {1536, 2048}, 0.5f + 0.5f * 0.5625f / 0.75f, 1.0f},
+        {"landscape", {2400, 1080}, 0.5f + 0.5f * 0.5625f / (2400.0f / 1080.0f), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera::SetScreenSize(c.screen.x, c.screen.y);
+        EXPECT_NEAR(cam->WorldToViewportPoint(rightEdge).x, c.rightX, 1e-4f);
+        EXPECT_NEAR(cam->WorldToViewportPoint(topEdge).y, c.topY, 1e-4f);
+        // The way back agrees with the projection.
+        const glm::vec3 v = cam->WorldToViewportPoint(rightEdge + topEdge);
+        ExpectVec(cam->ViewportToWorldPoint(v), rightEdge + topEdge, 1e-3f);
+    }
+    cam->designAspect = 0.0f;
+    Camera::SetScreenSize(1080, 2400);
+    EXPECT_NEAR(cam->WorldToViewportPoint(topEdge).y, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(cam->VerticalFieldOfView(0.45f), 50.0f);
+}
