@@ -142,9 +142,15 @@ TEST(Autoplay, PlaysInAWindowUntilItsFramesAreOver) {
 TEST(Autoplay, RefusesACountThatIsNotPositive) {
     testing_support::TempDir dir;
     for (const char* n : {"0", "-2", "many"}) {
+        SCOPED_TRACE(n);
         int status = -1;
-        RunCaught({"--autoplay", n, "--headless", "--assets", AssetsDir(), "--data-dir", dir.path().string()}, status);
-        EXPECT_NE(status, 0) << n;
+        testing::internal::CaptureStderr();
+        const std::string out =
+            RunCaught({"--autoplay", n, "--headless", "--assets", AssetsDir(), "--data-dir", dir.path().string()}, status);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find("--autoplay"), std::string::npos) << "the error names the option: " << err;
+        EXPECT_EQ(out, "") << "no level was played";
     }
 }
 
