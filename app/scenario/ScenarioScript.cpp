@@ -11,6 +11,9 @@ namespace {
 constexpr double kTolerance = 1e-4;
 // An hour of game time: far beyond any scenario, and few enough frames to count in an int.
 constexpr float kMaxScriptSeconds = 3600.0f;
+// Repeats multiply: a script may unfold to this many commands and no more.
+constexpr size_t kMaxCommands = 100000;
+constexpr int kMaxTimes = 10000;
 
 std::optional<double> ParseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -56,6 +59,17 @@ bool Tokenize(const std::string& line, std::vector<ScenarioValue>& out, std::str
         }
         out.push_back(std::move(w));
     }
+    return true;
+}
+
+// A repeat count: a whole number from 1 to kMaxTimes.
+bool Count(const ScenarioValue& word, int& out, std::string& error) {
+    const std::optional<int> n = word.quoted ? std::nullopt : ParseInt32(word.text);
+    if (!n || *n < 1 || *n > kMaxTimes) {
+        error = "\"" + word.text + "\" is not a count from 1 to " + std::to_string(kMaxTimes);
+        return false;
+    }
+    out = *n;
     return true;
 }
 
@@ -126,9 +140,19 @@ public:
             c.kind = Command::Kind::Wait;
             return c;
         }
-        if (verb == "press" || verb == "tap") {
-            if (!need(3, verb == "press" ? "press X Y" : "tap X Y") || !number(1, c.x) || !number(2, c.y)) return std::nullopt;
-            c.kind = verb == "press" ? Command::Kind::Press : Command::Kind::Tap;
+        if (verb == "press") {
+            if (!need(3, "press X Y") || !number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            c.kind = Command::Kind::Press;
+            return c;
+        }
+        if (verb == "tap") {
+            if (w_.size() != 3 && w_.size() != 4) {
+                error = "expected \"tap X Y [TIMES]\"";
+                return std::nullopt;
+            }
+            if (!number(1, c.x) || !number(2, c.y) || (w_.size() == 4 && !Count(w_[3], times_, error)))
+                return std::nullopt;
+            c.kind = Command::Kind::Tap;
             return c;
         }
         if (verb == "move") {
@@ -237,9 +261,36 @@ private:
         return c;
     }
 
+public:
+    // How many times the parsed command runs in a row (tap X Y TIMES).
+    int times() const { return times_; }
+
+private:
     std::vector<ScenarioValue> w_;
     int line_;
+    int times_ = 1;
 };
+
+// A block opened by "repeat N": its count and where its commands start.
+struct OpenRepeat {
+    int line;
+    int count;
+    size_t first;
+};
+
+// Adds `times` copies of the commands from `first` on to the end (a closed repeat block or a tap with a
+// count), refusing a script that would grow past kMaxCommands.
+bool Repeat(std::vector<Command>& commands, size_t first, int times, std::string& error) {
+    const size_t block = commands.size() - first;
+    if (times > 0 && commands.size() + block * static_cast<size_t>(times) > kMaxCommands) {
+        error = "the repeat makes more than " + std::to_string(kMaxCommands) + " commands";
+        return false;
+    }
+    commands.reserve(commands.size() + block * static_cast<size_t>(times));
+    for (int t = 0; t < times; ++t)
+        for (size_t i = 0; i < block; ++i) commands.push_back(commands[first + i]);
+    return true;
+}
 
 }  // namespace
 
@@ -262,23 +313,40 @@ ParseResult ParseScenario(const std::string& text) {
     std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
     std::string line;
     int number = 0;
+    std::vector<OpenRepeat> open;
+    auto fail = [&](int at, const std::string& error) {
+        result.commands.clear();
+        result.error = "line " + std::to_string(at) + ": " + error;
+        return result;
+    };
     while (std::getline(in, line)) {
         ++number;
         std::vector<ScenarioValue> words;
         std::string error;
-        if (!Tokenize(line, words, error)) {
-            result.error = "line " + std::to_string(number) + ": " + error;
-            return result;
-        }
+        if (!Tokenize(line, words, error)) return fail(number, error);
         if (words.empty()) continue;
+        if (words[0].text == "repeat" && !words[0].quoted) {
+            int count = 0;
+            if (words.size() != 2) return fail(number, "expected \"repeat TIMES\"");
+            if (!Count(words[1], count, error)) return fail(number, error);
+            open.push_back({number, count, result.commands.size()});
+            continue;
+        }
+        if (words[0].text == "end" && !words[0].quoted) {
+            if (words.size() != 1) return fail(number, "expected \"end\"");
+            if (open.empty()) return fail(number, "\"end\" without a \"repeat\"");
+            const OpenRepeat block = open.back();
+            open.pop_back();
+            if (!Repeat(result.commands, block.first, block.count - 1, error)) return fail(block.line, error);
+            continue;
+        }
         LineParser p(std::move(words), number);
         auto c = p.Parse(error);
-        if (!c) {
-            result.error = "line " + std::to_string(number) + ": " + error;
-            return result;
-        }
+        if (!c) return fail(number, error);
         result.commands.push_back(std::move(*c));
+        if (!Repeat(result.commands, result.commands.size() - 1, p.times() - 1, error)) return fail(number, error);
     }
+    if (!open.empty()) return fail(open.back().line, "\"repeat\" without an \"end\"");
     // An empty file (or a folder, or /dev/null) tests nothing; passing it would read as success.
     if (result.commands.empty()) result.error = "no commands: the script is empty or holds only comments";
     return result;

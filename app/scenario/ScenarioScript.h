@@ -1,6 +1,9 @@
 #pragma once
 // A scenario: one command a line, '#' starts a comment. Parsing checks every line before anything runs,
 // so a script with a typo fails at once (exit status 2) instead of halfway through a run.
+// Repeats unfold while parsing: "tap X Y TIMES" taps TIMES times (each a frame down and a frame up), and
+// the lines between "repeat TIMES" and "end" run TIMES times over (blocks nest). A command keeps the line
+// it was written on, so a failure in a repeat names that line.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -44,12 +44,25 @@ TEST(Autoplay, FiveLevelsFromAFreshInstallAddUpToTheStoredMoney) {
     testing_support::TempDir dir;
     const std::string data = (dir.path() / "data").string();
     int status = -1;
+    testing::internal::CaptureStderr();
     const std::string out =
         RunCaught({"--autoplay", "5", "--headless", "--assets", AssetsDir(), "--data-dir", data, "--seed", "1"}, status);
-    ASSERT_EQ(status, 0) << out;
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << out << err;
+    std::istringstream errLines(err);
+    for (std::string line; std::getline(errLines, line);)
+        EXPECT_TRUE(line.empty() || line.rfind("[Info] ", 0) == 0) << "an unexpected line on stderr: " << line;
 
     const std::vector<json> levels = JsonLines(out);
     ASSERT_EQ(levels.size(), 5u) << out;
+    // Each line holds the same fields in the same order, for readers that go by position.
+    std::istringstream outLines(out);
+    for (std::string line; std::getline(outLines, line);) {
+        const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(line);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : fields.items()) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"level", "money", "distance", "purchases", "payouts"})) << line;
+    }
     long expected = 10;  // a fresh install's money
     int purchases = 0, storeVisits = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -142,9 +155,15 @@ TEST(Autoplay, PlaysInAWindowUntilItsFramesAreOver) {
 TEST(Autoplay, RefusesACountThatIsNotPositive) {
     testing_support::TempDir dir;
     for (const char* n : {"0", "-2", "many"}) {
+        SCOPED_TRACE(n);
         int status = -1;
-        RunCaught({"--autoplay", n, "--headless", "--assets", AssetsDir(), "--data-dir", dir.path().string()}, status);
-        EXPECT_NE(status, 0) << n;
+        testing::internal::CaptureStderr();
+        const std::string out =
+            RunCaught({"--autoplay", n, "--headless", "--assets", AssetsDir(), "--data-dir", dir.path().string()}, status);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find("--autoplay"), std::string::npos) << "the error names the option: " << err;
+        EXPECT_EQ(out, "") << "no level was played";
     }
 }
 

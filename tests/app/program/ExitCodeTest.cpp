@@ -8,25 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
+#include "tests/support/AssetsDir.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "build.json")) return (p / "assets").string();
-        if (p == p.parent_path()) break;
-    }
-    return "assets";
-}
+using testing_support::AssetsDir;
 
 int RunProgramWith(std::vector<std::string> args) {
     args.insert(args.begin(), "snacksprint");
@@ -40,7 +35,8 @@ struct Case {
     const char* what;
     std::vector<std::string> args;  // {data} and {dir} are replaced by folders of the test
     int status;
-    const char* says = "";  // a piece of stderr
+    const char* says = "";  // a piece of stderr; a run without one logs nothing beyond information lines
+    const char* prints = "";  // a piece of stdout
 };
 
 TEST(ExitCode, EachCommandLineAndScriptEndsWithItsStatus) {
@@ -59,7 +55,7 @@ TEST(ExitCode, EachCommandLineAndScriptEndsWithItsStatus) {
     fs::create_directories(dir.path() / "folder.scn");
     const std::string assets = AssetsDir();
     const std::vector<Case> cases = {
-        {"help", {"--help"}, 0},
+        {"help", {"--help"}, 0, "", "Usage: snacksprint [OPTIONS]"},
         {"frames not a number", {"--frames", "abc"}, 2, "--frames"},
         {"negative seed", {"--seed", "-1"}, 2, "--seed"},
         {"unknown option", {"--bogus"}, 2, "--bogus"},
@@ -93,10 +89,17 @@ TEST(ExitCode, EachCommandLineAndScriptEndsWithItsStatus) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         const int status = RunProgramWith(args);
-        testing::internal::GetCapturedStdout();
+        const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status) << err;
-        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        if (*c.says) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        } else {
+            std::istringstream lines(err);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_EQ(line.rfind("[Info] ", 0), 0u) << "an unexpected line on stderr: " << line;
+        }
+        EXPECT_NE(out.find(c.prints), std::string::npos) << out;
     }
 }
 

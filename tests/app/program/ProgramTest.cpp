@@ -107,35 +107,43 @@ TEST(ProgramHeadless, DrawsBuildIndexZeroAtTheAskedSize) {
     EXPECT_EQ(png.h, 480);
 }
 
-// Anti-aliasing: the chosen sample count is kept for later runs, which draw the same smoothed picture;
-// without a choice this (software) rasteriser draws without; a count the program does not offer is refused.
+// Anti-aliasing: the chosen sample count is kept for later runs, which draw the same smoothed picture; a
+// run without a choice draws as one of the offered counts (which one depends on the renderer); a count the
+// program does not offer is refused.
 TEST(ProgramHeadless, MsaaChoiceIsSavedAndDrawsSmoothedEdges) {
     testing_support::TempDir dir;
-    const std::string assets = AssetsDir(), data = (dir.path() / "data").string();
-    auto shot = [&](std::vector<std::string> extra, const char* name) {
+    const std::string assets = AssetsDir();
+    auto shot = [&](const std::string& data, std::vector<std::string> extra, const char* name) {
         std::vector<std::string> args = {"--headless", "--assets", assets, "--scene", "Scenes/Demo", "--frames", "5",
-                                         "--seed", "3", "--data-dir", data, "--screenshot", (dir.path() / name).string()};
+                                         "--seed", "3", "--data-dir", (dir.path() / data).string(),
+                                         "--screenshot", (dir.path() / name).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(RunSnackSprint(args), 0);
         return ReadBytes(dir.path() / name);
     };
-    const auto plain = shot({}, "plain.png");
-    const auto chosen = shot({"--msaa", "4"}, "msaa4.png");
-    const auto kept = shot({}, "kept.png");
+    const auto plain = shot("fresh", {}, "plain.png");
+    const auto none = shot("kept", {"--msaa", "0"}, "msaa0.png");
+    const auto keptNone = shot("kept", {}, "kept0.png");
+    const auto four = shot("kept", {"--msaa", "4"}, "msaa4.png");
+    const auto keptFour = shot("kept", {}, "kept4.png");
     ASSERT_FALSE(plain.empty());
-    EXPECT_TRUE(chosen == kept) << "the saved choice is used without the option";
-    EXPECT_FALSE(plain == chosen) << "4x smooths edges the default here leaves hard";
-    EXPECT_TRUE(shot({"--msaa", "0"}, "msaa0.png") == plain);
-    EXPECT_NE(RunSnackSprint({"--headless", "--msaa", "3", "--data-dir", data}), 0);
+    EXPECT_FALSE(none == four) << "4x smooths the edges that no anti-aliasing leaves hard";
+    EXPECT_TRUE(keptNone == none) << "the saved choice of none is used without the option";
+    EXPECT_TRUE(keptFour == four) << "the saved choice of 4x is used without the option";
+    EXPECT_TRUE(plain == none || plain == four) << "without a choice the picture is drawn with 0 or 4 samples";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunSnackSprint({"--headless", "--msaa", "3", "--data-dir", (dir.path() / "refused").string()}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--msaa"), std::string::npos) << "the error names the option";
 }
 
 TEST(ProgramHeadless, AMissingSceneFailsTheRun) {
     engine::CaptureLogSink log;
     testing_support::TempDir dir;
     const fs::path out = dir.path() / "none.png";
-    EXPECT_NE(RunSnackSprint({"--headless", "--assets", AssetsDir(), "--scene", "Scenes/NoSuchScene", "--data-dir",
+    EXPECT_EQ(RunSnackSprint({"--headless", "--assets", AssetsDir(), "--scene", "Scenes/NoSuchScene", "--data-dir",
                               (dir.path() / "data").string(), "--screenshot", out.string()}),
-              0);
+              1);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Scenes/NoSuchScene")) << "the log says which scene is missing";
 }

@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "tests/support/AssetsDir.h"
 
 namespace program_test {
 
-// The assets folder: $SNACK_ASSETS (set by CTest), else found from the working folder upwards.
-inline std::string AssetsDir() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "Scenes" / "Demo.json")) return (p / "assets").string();
-        if (p == p.parent_path()) break;
-    }
-    return "assets";
-}
+using testing_support::AssetsDir;
 
 inline int RunSnackSprint(std::vector<std::string> args) {
     args.insert(args.begin(), "snacksprint");

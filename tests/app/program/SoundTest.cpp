@@ -15,30 +15,17 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/prefs/IPreferences.h"
+#include "tests/support/AssetsDir.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("SNACK_ASSETS"); env && *env) return env;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "Scenes" / "Main.json")) return (p / "assets").string();
-        if (p == p.parent_path()) break;
-    }
-    return "assets";
-}
-
-// The device thread pulls blocks in real time; waits up to two seconds for it.
-bool Eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
+using testing_support::AssetsDir;
+// The device thread pulls blocks in real time.
+using testing_support::Eventually;
 
 class SoundTest : public ::testing::Test {
 protected:

@@ -73,7 +73,10 @@ ENGINE_DEFINE_TYPE(Label)
 
 class FixtureHost : public snack::ScenarioHost {
 public:
+    int boots = 0;
+
     bool Boot() override {
+        ++boots;
         TypeRegistry::Get<TapCounter>();
         TypeRegistry::Get<Walker>();
         TypeRegistry::Get<Label>();
@@ -113,8 +116,7 @@ struct RunResult {
     std::string out, err;
 };
 
-RunResult RunScript(const std::string& script) {
-    FixtureHost host;
+RunResult RunScript(const std::string& script, FixtureHost&& host = FixtureHost()) {
     std::ostringstream out, err;
     snack::ScenarioRunner runner(host, out, err);
     const int status = runner.RunText(script);
@@ -200,14 +202,70 @@ TEST(ScenarioRunner, FailuresExitOneWithTheLineWhatWasExpectedAndWhatWasFound) {
 }
 
 TEST(ScenarioRunner, AScriptThatDoesNotParseExitsTwoBeforeRunningAnything) {
-    for (const char* script : {"boot\nfly 1 2\n", "boot\nexpect prefs A ~ 3\n", "tap 0.5\n", "wait soon\n",
-                               "expect text X == \"open\n", "expect object Player == 1\n", "prefs get A\n",
-                               "focus\n", "focus away\n"}) {
-        SCOPED_TRACE(script);
-        const RunResult r = RunScript(script);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("line ", 0), 0u) << r.err;
+    struct Case {
+        const char* faulty;  // follows three good lines that set a value, boot and print
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"fly 1 2\n", "line 4: unknown command \"fly\""},
+        {"expect prefs A ~ 3\n", "line 4: unknown comparison \"~\" (use == != < <= > >=)"},
+        {"tap 0.5\n", "line 4: expected \"tap X Y [TIMES]\""},
+        {"wait soon\n", "line 4: \"soon\" is not a number"},
+        {"expect text X == \"open\n", "line 4: unterminated string"},
+        {"expect object Player == 1\n", "line 4: expected \"expect object PATH.FIELD OP VALUE\""},
+        {"prefs get A\n", "line 4: expected \"prefs set KEY VALUE\""},
+        {"focus\n", "line 4: expected \"focus lost|gained\""},
+        {"focus away\n", "line 4: expected \"focus lost|gained\""},
+        {"tap 0.5 0.5 0\n", "line 4: \"0\" is not a count from 1 to 10000"},
+        {"tap 0.5 0.5 2.5\n", "line 4: \"2.5\" is not a count from 1 to 10000"},
+        {"repeat\n", "line 4: expected \"repeat TIMES\""},
+        {"repeat 10001\nend\n", "line 4: \"10001\" is not a count from 1 to 10000"},
+        {"repeat 2\ntap 0.5 0.5\n", "line 4: \"repeat\" without an \"end\""},
+        {"end\n", "line 4: \"end\" without a \"repeat\""},
+        {"repeat 2\nwait 1\nend now\n", "line 6: expected \"end\""},
+        // The inner block unfolds to 10,000 commands; the outer one would make a hundred million.
+        {"repeat 10000\nrepeat 10000\nwait 0\nend\nend\n", "line 4: the repeat makes more than 100000 commands"},
+        {"wait 0\ntap 0.5 0.5 10000\nrepeat 10000\ntap 0.5 0.5 10\nend\n",
+         "line 6: the repeat makes more than 100000 commands"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faulty);
+        FixtureHost host;
+        std::ostringstream out, err;
+        snack::ScenarioRunner runner(host, out, err);
+        EXPECT_EQ(runner.RunText(std::string("prefs set Ran 1\nboot\nprint prefs\n") + c.faulty), 2);
+        EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+        EXPECT_EQ(out.str(), "") << "nothing was printed";
+        EXPECT_EQ(host.boots, 0) << "the game was never started";
+        EXPECT_FALSE(host.Prefs().HasKey("Ran")) << "no value was set";
     }
+}
+
+TEST(ScenarioRunner, RepeatsRunTheirCommandsOverAndAFailureNamesTheLineWritten) {
+    const RunResult r = RunScript(R"(boot
+tap 0.5 0.7083 3
+expect object Panel/Button.TapCounter.taps == 3
+repeat 2
+  click Panel/Button
+  repeat 3
+    tap 0.5 0.7083
+  end
+  # an empty block runs nothing
+  repeat 4
+  end
+end
+expect object Panel/Button.TapCounter.taps == 11
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    const RunResult failed = RunScript(R"(boot
+repeat 3
+click Panel/Button
+expect object Panel/Button.TapCounter.taps < 2
+end
+)");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "line 4: expected Panel/Button.TapCounter.taps < 2, found 2\n");
 }
 
 TEST(ScenarioRunner, AwayFromFocusNothingMovesAndAQuitEndsTheRunWithStatusZero) {

@@ -14,6 +14,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Synth.h"
+#include "engine/base/Log.h"
+#include "tests/support/Eventually.h"
 
 using namespace engine;
 
@@ -26,15 +28,8 @@ std::shared_ptr<const AudioClip> Constant(const char* name, size_t samples, floa
     return clip;
 }
 
-// Waits up to two seconds of real time for the device thread to make `done` true.
-bool Eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
+// The device thread pulls blocks in real time.
+using testing_support::Eventually;
 
 }  // namespace
 
@@ -101,12 +96,23 @@ TEST(AudioMixer, OnTheDummyDriverTheDevicePullsEffectsAndAMuteSilencesAtOnce) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(AudioMixer, WithoutADeviceOpenFailsAndTheMixerStaysSilent) {
+TEST(AudioMixer, WithoutADeviceOpenFailsSaysSoOnceAndNothingIsMixed) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    CaptureLogSink log;
     AudioMixer mixer;
     EXPECT_FALSE(mixer.Open());
+    EXPECT_FALSE(mixer.isOpen());
     EXPECT_EQ(AudioMixer::Current(), nullptr);
-    mixer.Play(Constant("tap", 10, 0.5f));  // harmless
+    EXPECT_EQ(log.Count(LogLevel::Info, "No audio device"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    mixer.PlayLoop(Constant("music", 4410, 0.2f));
+    mixer.Play(Constant("tap", 4410, 0.5f));
+    // An open device would have pulled several of its 12 ms blocks by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(mixer.blocksMixed(), 0u);
+    EXPECT_EQ(mixer.FramesMixed("tap"), 0u);
+    EXPECT_EQ(mixer.FramesMixed("music"), 0u);
+    EXPECT_EQ(mixer.lastPeak(), 0.0f);
     unsetenv("SDL_AUDIODRIVER");
 }
 

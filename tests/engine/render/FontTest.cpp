@@ -16,6 +16,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/detail/Utf8.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -45,14 +46,14 @@ TEST(FontLoadTest, MissingOrBrokenFilesFailWithAReason) {
     EXPECT_EQ(Font::LoadFile("no/such/font.ttf"), nullptr);
     EXPECT_TRUE(logs.Has(LogLevel::Error, "no/such/font.ttf"));
 
-    const auto path = std::filesystem::temp_directory_path() / "render_test_not_a_font.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "not_a_font.ttf";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("this is not a font file at all", f);
     std::fclose(f);
     EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
     EXPECT_TRUE(logs.Has(LogLevel::Error, "not a TrueType font"));
-    std::filesystem::remove(path);
 }
 
 std::vector<char> ReadWhole(const std::string& path) {
@@ -72,7 +73,8 @@ TEST(FontLoadTest, ATruncatedFontIsRefusedWhereverItIsCut) {
     ASSERT_FALSE(original.empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     const std::vector<char> bytes = ReadWhole(original);
     ASSERT_GT(bytes.size(), 100000u);
-    const auto path = std::filesystem::temp_directory_path() / "render_test_cut_font.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "cut_font.ttf";
     for (size_t cut : {size_t{12}, size_t{100}, size_t{400}, size_t{3000}, bytes.size() / 3, bytes.size() / 2,
                        bytes.size() - 1}) {
         SCOPED_TRACE(cut);
@@ -82,15 +84,14 @@ TEST(FontLoadTest, ATruncatedFontIsRefusedWhereverItIsCut) {
         ASSERT_EQ(logs.lines.size(), 1u);
         EXPECT_NE(logs.lines[0].message.find("TrueType font"), std::string::npos) << logs.lines[0].message;
     }
-    std::filesystem::remove(path);
 }
 
 // A broken copy in the chosen font folder gives way to the system's font, with the reason logged.
 TEST(FontLoadTest, ADamagedDefaultFontFallsBackToTheNextPlace) {
     const std::string system = Font::FindDefaultFile(FontWeight::Bold);
     ASSERT_FALSE(system.empty());
-    const auto dir = std::filesystem::temp_directory_path() / "render_test_font_dir";
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir scratch;
+    const auto& dir = scratch.path();
     const std::vector<char> bytes = ReadWhole(system);
     WriteWhole(dir / "DejaVuSans-Bold.ttf", bytes.data(), 3000);
     const char* before = std::getenv("SNACK_FONT_DIR");
@@ -99,7 +100,6 @@ TEST(FontLoadTest, ADamagedDefaultFontFallsBackToTheNextPlace) {
     CaptureLogSink logs;
     auto font = Font::LoadDefault(FontWeight::Bold);
     if (before) setenv("SNACK_FONT_DIR", saved.c_str(), 1); else unsetenv("SNACK_FONT_DIR");
-    std::filesystem::remove_all(dir);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->path(), system);
     ASSERT_EQ(logs.lines.size(), 1u);
@@ -187,7 +187,8 @@ TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
              Put16(g + 12, static_cast<int>(glyph));    // the component is this glyph
          }},
     };
-    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_outlines.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "bad_outlines.ttf";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<char> damaged = WithGlyphs(bytes, c.change);
@@ -199,7 +200,6 @@ TEST(FontLoadTest, GlyphsWithDamagedOutlinesShowAsBlanks) {
         EXPECT_FALSE(font->Glyph('B').visible) << "B has three contours";
         EXPECT_EQ(logs.Count(LogLevel::Warning, "damaged font"), 1);
     }
-    std::filesystem::remove(path);
 }
 
 // Where the system bold font's 'GPOS' table starts and its first pair-adjustment subtable lies.
@@ -236,7 +236,8 @@ TEST(FontLoadTest, ADamagedKerningTableIsSetAside) {
         {"coverage outside the table", gpos.pairSubtable + 2},
         {"class records past the table", gpos.pairSubtable + 12},
     };
-    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_gpos.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "bad_gpos.ttf";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<char> damaged = bytes;
@@ -249,7 +250,6 @@ TEST(FontLoadTest, ADamagedKerningTableIsSetAside) {
         EXPECT_LT(font->Kerning('A', 'V', 48.0f), 0.0f);
         EXPECT_GT(font->MeasureText("AVATAR", 32.0f).x, 0.0f);
     }
-    std::filesystem::remove(path);
 }
 
 // A character map may name glyphs past the font's glyph count (found by fuzzing: stb read their
@@ -261,10 +261,10 @@ TEST(FontLoadTest, CharactersMappedPastTheLastGlyphShowAsMissing) {
     const size_t maxp = TableAt(bytes, "maxp");
     ASSERT_NE(maxp, 0u);
     Put16(bytes.data() + maxp + 4, 1);  // only the missing glyph is left
-    const auto path = std::filesystem::temp_directory_path() / "render_test_few_glyphs.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "few_glyphs.ttf";
     WriteWhole(path, bytes.data(), bytes.size());
     auto font = Font::LoadFile(path.string());
-    std::filesystem::remove(path);
     ASSERT_NE(font, nullptr);
     const float missing = font->MeasureText("A", 32.0f).x;
     EXPECT_GT(missing, 0.0f);
@@ -285,11 +285,11 @@ TEST(FontLoadTest, AGlyphEndingBeforeItStartsShowsAsABlank) {
     std::copy(bytes.begin() + static_cast<long>(at + entry), bytes.begin() + static_cast<long>(at + 2 * entry),
               bytes.begin() + static_cast<long>(at));
     std::copy(start.begin(), start.end(), bytes.begin() + static_cast<long>(at + entry));  // end and start swapped
-    const auto path = std::filesystem::temp_directory_path() / "render_test_glyph_backwards.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "glyph_backwards.ttf";
     WriteWhole(path, bytes.data(), bytes.size());
     CaptureLogSink logs;
     auto damaged = Font::LoadFile(path.string());
-    std::filesystem::remove(path);
     ASSERT_NE(damaged, nullptr);
     EXPECT_FALSE(damaged->Glyph('B').visible);
     EXPECT_TRUE(damaged->Glyph('D').visible);
@@ -305,11 +305,11 @@ TEST(FontLoadTest, ATableOverTheFileHeaderIsRefused) {
     const size_t maxp = TableRecord(bytes, "maxp");
     ASSERT_NE(maxp, 0u);
     Put16(bytes.data() + maxp + 8, 0), Put16(bytes.data() + maxp + 10, 0);  // its offset
-    const auto path = std::filesystem::temp_directory_path() / "render_test_table_at_zero.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "table_at_zero.ttf";
     WriteWhole(path, bytes.data(), bytes.size());
     CaptureLogSink logs;
     EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
-    std::filesystem::remove(path);
     EXPECT_TRUE(logs.Has(LogLevel::Error, "'maxp' table lies over the file's header"));
 }
 
@@ -320,7 +320,8 @@ TEST(FontLoadTest, AnEmOutsideTheAllowedRangeIsRefused) {
     const std::vector<char> bytes = ReadWhole(original);
     const size_t head = TableAt(bytes, "head");
     ASSERT_NE(head, 0u);
-    const auto path = std::filesystem::temp_directory_path() / "render_test_bad_em.ttf";
+    const testing_support::TempDir scratch;
+    const auto path = scratch.path() / "bad_em.ttf";
     for (int em : {0, 15, 16385}) {
         SCOPED_TRACE(em);
         std::vector<char> damaged = bytes;
@@ -330,7 +331,6 @@ TEST(FontLoadTest, AnEmOutsideTheAllowedRangeIsRefused) {
         EXPECT_EQ(Font::LoadFile(path.string()), nullptr);
         EXPECT_TRUE(logs.Has(LogLevel::Error, "units (16 to 16384 are allowed)"));
     }
-    std::filesystem::remove(path);
 }
 
 TEST_F(FontTest, MeasuringScalesWithSizeAndFollowsTheGlyphs) {

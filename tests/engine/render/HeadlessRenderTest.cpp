@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +23,7 @@
 #include <stb_image.h>
 
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshLibrary.h"
@@ -162,8 +165,8 @@ TEST_F(HeadlessRenderTest, ShapesFirstShownInALaterFrameArriveInTheTexture) {
 TEST_F(HeadlessRenderTest, PngHasTheTopRowFirst) {
     DrawFixture(*device_, *font_, kW, kH);
     const Image img = Read(*device_, kW, kH);
-    const auto dir = std::filesystem::temp_directory_path() / "snack_render_test";
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir scratch;
+    const auto& dir = scratch.path();
     const std::string path = (dir / "fixture.png").string();
     ASSERT_TRUE(PngWriter::Write(path, kW, kH, img.rgba));
     int w = 0, h = 0, n = 0;
@@ -178,8 +181,10 @@ TEST_F(HeadlessRenderTest, PngHasTheTopRowFirst) {
                 mismatches += png[(static_cast<size_t>(y) * w + x) * 4 + k] != img.At(x, h - 1 - y)[k];
     EXPECT_EQ(mismatches, 0u);
     stbi_image_free(png);
-    EXPECT_EQ(PngWriter::Encode(kW, kH, img.rgba), PngWriter::Encode(kW, kH, img.rgba));
-    std::filesystem::remove_all(dir);
+    // The file holds exactly the bytes Encode makes.
+    std::ifstream written(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(file, PngWriter::Encode(kW, kH, img.rgba));
 
     CaptureLogSink logs;
     EXPECT_FALSE(PngWriter::Write(path, kW, kH, std::span<const uint8_t>(img.rgba).first(100)));

@@ -11,6 +11,7 @@
 #include "engine/scene3d/Material.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "tests/engine/scene3d/Scene3dFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 using scene3d_test::Scene3dTest;
@@ -20,19 +21,16 @@ namespace {
 class MeshRendererTest : public Scene3dTest {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("scene3d_mesh_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "Materials");
         Write("Materials/Red.json", R"({"type": "Material", "color": "#FF0000", "lit": true})");
         Write("Materials/Glow.json",
               R"({"type": "Material", "color": [0.5, 0.5, 0.5], "lit": false, "emissive": [0.25, 0.75, 0]})");
         engine.assets().SetRoot(root);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 
-    std::filesystem::path root;
+    testing_support::TempDir scratch;
+    const std::filesystem::path& root = scratch.path();
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // speeds and distance, contacts, and the return to the start.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -85,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RestoreRow{"6.", {{"Orange2"}, {"Milk2"}, {}}, 2},
                     // 5 is in no record and "x" is no number: both restore nothing and take no holder.
                     RestoreRow{"3.5.9.x.3.2.", {{"Orange1", "Milk1"}, {"Orange3"}, {"Orange1"}}, 1},
-                    RestoreRow{"", {{}, {}, {}}, 0}));
+                    RestoreRow{"", {{}, {}, {}}, 0}),
+    [](const testing::TestParamInfo<RestoreRow>& info) {
+        // "3.5.9.x." names the row Saved_3_5_9_x_
+        std::string name = *info.param.saved ? "Saved_" : "NothingSaved";
+        for (const char* c = info.param.saved; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 // A damaged save listing far more pieces than anyone can buy builds at most the cap, says so once and
 // keeps the saved text; a flood of bad pieces is named a few at a time.

@@ -139,7 +139,8 @@ TEST_P(StartRunnerPowerTest, StartRunnersDrawTheirPowerAroundThePreviousRunOnEve
 
 INSTANTIATE_TEST_SUITE_P(PreviousRuns, StartRunnerPowerTest,
                          testing::Values(StartPowerRow{0, 500, 1500}, StartPowerRow{200, 100, 300},
-                                         StartPowerRow{7, 4, 10}));
+                                         StartPowerRow{7, 4, 10}),
+                         [](const auto& info) { return "PreviousRun" + std::to_string(info.param.previousRun); });
 
 TEST_F(RunnerTest, AShownStartRunnerRunsOnTheStartAndStopsHiddenAtTheEnd) {
     LoadRace(1);
@@ -197,7 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RaceRunnerPowerTest,
                                          // The character's power times five stops at the 32-bit limit.
                                          RacePowerRow{false, 500000000, 2147483647, 0.05f * 2147483647.0f},
                                          RacePowerRow{true, 5, 2, 0.1f}, RacePowerRow{true, 7, 4, 0.2f},
-                                         RacePowerRow{true, 1, 0, 0.1f}, RacePowerRow{true, 300, 150, 7.5f}));
+                                         RacePowerRow{true, 1, 0, 0.1f}, RacePowerRow{true, 300, 150, 7.5f}),
+                         [](const auto& info) {
+                             return (info.param.slow ? "SlowBesidePower" : "FastBesidePower") +
+                                    std::to_string(info.param.playerPower);
+                         });
 
 TEST_F(RunnerTest, ARunnerExactlyAHundredUnitsAwayStaysAndOneFartherLeavesInThatStep) {
     LoadRace(1);

@@ -152,7 +152,8 @@ TEST_P(CountdownTest, LabelsCountDownToRunAndTheRunStartsWithTheRaceMoneyAtZero)
 INSTANTIATE_TEST_SUITE_P(Timers, CountdownTest,
                          testing::Values(CountdownRow{3, {"<color=red>3", "<color=red>2", "<color=red>1",
                                                           "<color=green>RUN"}},
-                                         CountdownRow{0, {"<color=green>RUN"}}));
+                                         CountdownRow{0, {"<color=green>RUN"}}),
+                         [](const auto& info) { return "From" + std::to_string(info.param.startTimer); });
 
 TEST_F(StartCheckTest, StartRunnersAppearEveryHalfSecondAfterTheArrival) {
     LoadRace(3, 1);

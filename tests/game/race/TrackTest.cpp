@@ -400,6 +400,7 @@ TEST_P(ThrownBricksTest, ComeToRestOrStopOutOfSightAndTheReturnPutsThemAllBack) 
 }
 
 // A casual run's bricks land on the wall's floor; a fast run throws them past its end.
-INSTANTIATE_TEST_SUITE_P(Runs, ThrownBricksTest, ::testing::Values(std::pair{100, false}, std::pair{2000, true}));
+INSTANTIATE_TEST_SUITE_P(Runs, ThrownBricksTest, ::testing::Values(std::pair{100, false}, std::pair{2000, true}),
+                         [](const auto& info) { return "Power" + std::to_string(info.param.first); });
 
 }  // namespace
