@@ -112,7 +112,7 @@ bool GameRuntime::Boot() {
                            "; name the game's assets folder with --assets DIR");
         return false;
     }
-    GameData::WarnAboutWrongKinds();
+    GameData::WarnAboutUnusableValues();
     audio_ = std::make_unique<engine::AudioMixer>();
     if (WantsSound(shown_ != nullptr))
         audio_->Open();  // without a device: one information line, and silence

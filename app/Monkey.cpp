@@ -12,6 +12,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiWalk.h"
@@ -292,7 +293,8 @@ void Monkey::PlayActionFrame() {
 
 bool Monkey::Check() {
     if (!errors_->first.empty()) return Broken("an error was logged: " + errors_->first);
-    const int money = GameData::PlayerMoney();
+    // The saved number itself: the game reads a negative one as 0, but must never write one.
+    const int money = engine::Preferences::Current().GetInt("PlayerMoney", 0);
     if (money < 0) return Broken("the money is " + std::to_string(money));
     const int level = GameData::CurGameLevel();
     if (level < highestLevel_)

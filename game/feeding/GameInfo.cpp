@@ -44,7 +44,10 @@ void GameInfo::Start() {
             engine::Log::Error("GameInfo: food record " + std::to_string(i) + " is incomplete: " + why, this);
     }
     // Until the first purchase ever, every scene start seeds the prices afresh from the settings.
-    if (GameData::HaveBuyFood() == 0) CostInfoInit();
+    if (GameData::HaveBuyFood() == 0)
+        CostInfoInit();
+    else
+        ResetUnusablePrices();
     allFoods_ = engine::Resources::LoadAll("Prefabs/Food");
 }
 
@@ -63,6 +66,30 @@ void GameInfo::CostInfoInit() {
             GameData::SetFoodCost(record.tag, static_cast<int>(tier), record.firstBuyCost[tier]);
     }
     seed.Commit();
+}
+
+void GameInfo::ResetUnusablePrices() {
+    // A price below 1 (a hand-edited save, a bug) would make buying free or pay the player; it is never
+    // used, and the tier starts again from its starting price.
+    GameData::Transaction reset;
+    for (const auto& record : setting) {
+        if (!IsFoodTag(record.tag)) continue;
+        const size_t tiers = std::min(record.firstBuyCost.size(), static_cast<size_t>(FoodInfoSetting::kTierCount));
+        for (size_t tier = 0; tier < tiers; ++tier) {
+            const int price = GameData::FoodCost(record.tag, static_cast<int>(tier));
+            if (price >= 1) continue;
+            const int start = record.firstBuyCost[tier];
+            const std::string key = GameData::FoodCostKey(record.tag, static_cast<int>(tier));
+            engine::Log::Warning("GameInfo: saved \"" + key + "\" " +
+                                     (GameData::IsSaved(key)
+                                          ? "holds " + std::to_string(price) + ", not a price (below 1); it is ignored and"
+                                          : std::string("is missing; it")) +
+                                     " reads as the starting price " + std::to_string(start),
+                                 this);
+            GameData::SetFoodCost(record.tag, static_cast<int>(tier), start);
+        }
+    }
+    reset.Commit();
 }
 
 void GameInfo::AddCost(FoodTag tag, int index) {

@@ -55,6 +55,8 @@ public:
     // A copy of the first record for the tag; an empty record (tag 0, no lists) when there is none.
     FoodInfoSetting GetCurInfo(FoodTag tag) const;
     // Writes every record's starting prices into its food's price keys; later records win.
+    // After the first purchase: every saved price below 1 is reset to its tier's starting price.
+    void ResetUnusablePrices();
     void CostInfoInit();
     // Grows the price of one tier by its factor, rounding half to even and stopping at 2147483647.
     // Pairs outside the five foods and tiers 0..2 change nothing.

@@ -109,13 +109,17 @@ void PlayerControl::CheckFoodData() {
     const std::string saved = GameData::CurFoods();
     GameInfo* info = gameInfo.Get();
     if (saved.empty() || !info) return;
+    constexpr int kWarnedPieces = 5;  // a damaged text may hold millions; name a few, count the rest
     int made = 0;
+    int unknown = 0;
     for (const int value : GameData::ParseCurFoods(saved, GameData::kMaxRestoredFoods + 1)) {
+        bool known = false;
         // Every record holding the value adds a piece, not just the first one.
         for (const FoodInfoSetting& record : info->setting) {
             const size_t tiers = std::min(record.addPower.size(), static_cast<size_t>(FoodInfoSetting::kTierCount));
             for (size_t j = 0; j < tiers; ++j) {
                 if (record.addPower[j] != value) continue;
+                known = true;
                 if (made == GameData::kMaxRestoredFoods) {
                     // The text itself stays as saved; only what this scene builds is bounded.
                     engine::Log::Warning("PlayerControl: \"CurFoods\" holds more pieces than the " +
@@ -134,7 +138,15 @@ void PlayerControl::CheckFoodData() {
                 break;
             }
         }
+        if (!known && ++unknown <= kWarnedPieces)
+            engine::Log::Warning("PlayerControl: skipped a \"CurFoods\" piece of power " + std::to_string(value) +
+                                     ", which no food of this level has",
+                                 this);
     }
+    if (unknown > kWarnedPieces)
+        engine::Log::Warning("PlayerControl: skipped " + std::to_string(unknown - kWarnedPieces) +
+                                 " more \"CurFoods\" pieces of powers no food of this level has",
+                             this);
 }
 
 void PlayerControl::Update() {

@@ -1,6 +1,9 @@
 #include "game/state/GameData.h"
 
+#include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <climits>
 
 #include "engine/base/Log.h"
 #include "engine/math/MathUtil.h"
@@ -10,8 +13,48 @@ namespace {
 
 engine::IPreferences& Store() { return engine::Preferences::Current(); }
 
+// The integer keys of the save format with their defaults and the values the game can use. A saved value
+// outside its range (a hand-edited save, an old version, a bug) is never used: it reads as the nearest
+// value inside. The on/off flags, "HaveBuyFood" and the skins take any value (only exactly 1, or any
+// non-zero value, counts as on); prices are the level's business (GameInfo).
+struct IntKeyRule {
+    std::string_view key;
+    int defaultValue;
+    int min;
+    int max;
+};
+constexpr IntKeyRule kIntKeys[] = {
+    {"GameLevel", 0, 0, INT_MAX},
+    {"PlayerClickCount", 0, 0, INT_MAX},
+    {"HaveBuyFood", 0, INT_MIN, INT_MAX},
+    {"PlayerMoney", 10, 0, INT_MAX},
+    {"PlayerRunPowerDate", 0, 0, INT_MAX},
+    {"PrizeProgressValue", 0, 0, 100},
+    {"PlayerPower", 1, 1, INT_MAX},
+    {"CurSelectSkinIndex", 0, 0, INT_MAX},
+    {"VibrateIsOn", 1, INT_MIN, INT_MAX},
+    {"SoundIsOn", 1, INT_MIN, INT_MAX},
+};
+
+const IntKeyRule* RuleOf(std::string_view key) {
+    for (const IntKeyRule& rule : kIntKeys)
+        if (rule.key == key) return &rule;
+    return nullptr;
+}
+
 int GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+
+// A ruled key's value, brought into its range.
+int GetRuled(const IntKeyRule& rule) {
+    return std::clamp(Store().GetInt(rule.key, rule.defaultValue), rule.min, rule.max);
+}
+
+const IntKeyRule& Rule(std::string_view key) {
+    const IntKeyRule* rule = RuleOf(key);
+    assert(rule);
+    return *rule;
+}
 
 }  // namespace
 
@@ -19,15 +62,22 @@ void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
 #define GAMEDATA_INT(Name, Key, Default)                             \
     int GameData::Name() { return GetInt(Key, Default); }            \
     void GameData::Set##Name(int value) { SetInt(Key, value); }
+// An int property whose key has a rule above: read within its range.
+#define GAMEDATA_RULED_INT(Name, Key)                                                \
+    int GameData::Name() {                                                           \
+        static const IntKeyRule& rule = Rule(Key);                                   \
+        return GetRuled(rule);                                                       \
+    }                                                                                \
+    void GameData::Set##Name(int value) { SetInt(Key, value); }
 
-GAMEDATA_INT(CurGameLevel, "GameLevel", 0)
-GAMEDATA_INT(PlayerClickCount, "PlayerClickCount", 0)
-GAMEDATA_INT(HaveBuyFood, "HaveBuyFood", 0)
-GAMEDATA_INT(PlayerMoney, "PlayerMoney", 10)
-GAMEDATA_INT(PlayerRunPowerDate, "PlayerRunPowerDate", 0)
-GAMEDATA_INT(PrizeProgressValue, "PrizeProgressValue", 0)
-GAMEDATA_INT(PlayerPower, "PlayerPower", 1)
-GAMEDATA_INT(CurSelectSkinIndex, "CurSelectSkinIndex", 0)
+GAMEDATA_RULED_INT(CurGameLevel, "GameLevel")
+GAMEDATA_RULED_INT(PlayerClickCount, "PlayerClickCount")
+GAMEDATA_RULED_INT(HaveBuyFood, "HaveBuyFood")
+GAMEDATA_RULED_INT(PlayerMoney, "PlayerMoney")
+GAMEDATA_RULED_INT(PlayerRunPowerDate, "PlayerRunPowerDate")
+GAMEDATA_RULED_INT(PrizeProgressValue, "PrizeProgressValue")
+GAMEDATA_RULED_INT(PlayerPower, "PlayerPower")
+GAMEDATA_RULED_INT(CurSelectSkinIndex, "CurSelectSkinIndex")
 GAMEDATA_INT(Orange1, "Orange1", 0)
 GAMEDATA_INT(Orange2, "Orange2", 0)
 GAMEDATA_INT(Orange3, "Orange3", 0)
@@ -45,6 +95,7 @@ GAMEDATA_INT(Doughnut2, "Doughnut2", 0)
 GAMEDATA_INT(Doughnut3, "Doughnut3", 0)
 
 #undef GAMEDATA_INT
+#undef GAMEDATA_RULED_INT
 
 std::string GameData::CurFoods() { return Store().GetString("CurFoods", ""); }
 void GameData::SetCurFoods(std::string_view value) { Store().SetString("CurFoods", value); }
@@ -86,10 +137,12 @@ bool GameData::IsUnlock(int index) {
     return GetInt("Skin" + std::to_string(index), 0) == 1;
 }
 
-void GameData::AddPlayerMoney(int amount) { SetPlayerMoney(engine::SaturatingAdd(PlayerMoney(), amount)); }
+void GameData::AddPlayerMoney(int amount) {
+    SetPlayerMoney(std::max(0, engine::SaturatingAdd(PlayerMoney(), amount)));
+}
 
 void GameData::AddPlayerClickCount(int amount) {
-    SetPlayerClickCount(engine::SaturatingAdd(PlayerClickCount(), amount));
+    SetPlayerClickCount(std::max(0, engine::SaturatingAdd(PlayerClickCount(), amount)));
 }
 
 void GameData::AppendCurFood(int addPower) { SetCurFoods(CurFoods() + std::to_string(addPower) + "."); }
@@ -125,13 +178,7 @@ std::vector<int> GameData::ParseCurFoods(std::string_view text, size_t maxCount)
 }
 
 std::optional<GameData::KeyDefault> GameData::DefaultOf(std::string_view key) {
-    static const std::pair<std::string_view, int> kInts[] = {
-        {"GameLevel", 0},          {"PlayerClickCount", 0}, {"HaveBuyFood", 0}, {"PlayerMoney", 10},
-        {"PlayerRunPowerDate", 0}, {"PrizeProgressValue", 0}, {"PlayerPower", 1}, {"CurSelectSkinIndex", 0},
-        {"VibrateIsOn", 1},        {"SoundIsOn", 1},
-    };
-    for (const auto& [name, value] : kInts)
-        if (key == name) return KeyDefault{true, value, {}};
+    if (const IntKeyRule* rule = RuleOf(key)) return KeyDefault{true, rule->defaultValue, {}};
     if (key == "CurFoods") return KeyDefault{false, 0, {}};
     for (int tag = 0; tag < kFoodTagCount; ++tag)
         for (int tier = 0; tier < 3; ++tier)
@@ -142,10 +189,26 @@ std::optional<GameData::KeyDefault> GameData::DefaultOf(std::string_view key) {
     return std::nullopt;
 }
 
-void GameData::WarnAboutWrongKinds() {
+bool GameData::IsSaved(std::string_view key) { return Store().HasKey(key); }
+
+std::optional<std::pair<int, int>> GameData::RangeOf(std::string_view key) {
+    if (const IntKeyRule* rule = RuleOf(key)) return std::pair{rule->min, rule->max};
+    return std::nullopt;
+}
+
+void GameData::WarnAboutUnusableValues() {
     for (const engine::IPreferences::Entry& entry : Store().entries()) {
         const std::optional<KeyDefault> expected = DefaultOf(entry.key);
-        if (!expected || expected->isInt == entry.isInt) continue;
+        if (!expected) continue;
+        if (expected->isInt == entry.isInt) {
+            const IntKeyRule* rule = entry.isInt ? RuleOf(entry.key) : nullptr;
+            if (!rule || (entry.intValue >= rule->min && entry.intValue <= rule->max)) continue;
+            const int used = std::clamp(entry.intValue, rule->min, rule->max);
+            engine::Log::Warning("GameData: saved \"" + entry.key + "\" holds " + std::to_string(entry.intValue) +
+                                 ", outside " + std::to_string(rule->min) + " to " + std::to_string(rule->max) +
+                                 "; it is ignored and reads as " + std::to_string(used));
+            continue;
+        }
         const std::string found = entry.isInt ? "the integer " + std::to_string(entry.intValue)
                                               : "the text \"" + entry.stringValue.substr(0, 40) +
                                                     (entry.stringValue.size() > 40 ? "...\"" : "\"");

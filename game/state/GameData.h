@@ -1,7 +1,9 @@
 #pragma once
 // GameData: the game's whole save, read from and written to the preferences store on every access.
 // Nothing is cached here, so two readers always see the latest write. Every key below, with its
-// default, is the save format: changing a name or a default breaks existing saves.
+// default, is the save format: changing a name or a default breaks existing saves. Money, the level,
+// counts, power, prize progress and the chosen skin have ranges (RangeOf); a saved value outside one is
+// never used.
 //
 //   key                  kind    default   property
 //   "GameLevel"          int     0         CurGameLevel
@@ -21,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/PreferencesBatch.h"
@@ -118,11 +121,17 @@ public:
         std::string stringValue;
     };
     static std::optional<KeyDefault> DefaultOf(std::string_view key);
-    // Warns about every saved key of the save format that holds the other kind of value than the game
-    // reads ("PlayerMoney" as text): such a value is ignored and the key reads as its default.
-    static void WarnAboutWrongKinds();
+    // Whether the store holds the key (of either kind).
+    static bool IsSaved(std::string_view key);
+    // The values the game uses for an integer key ("PlayerMoney": 0 to INT_MAX); a saved value outside
+    // reads as the nearest one inside. Nothing for keys that take any value.
+    static std::optional<std::pair<int, int>> RangeOf(std::string_view key);
+    // Warns once about every saved key of the save format whose value the game does not use: the other
+    // kind of value than the game reads ("PlayerMoney" as text), which reads as the key's default, or a
+    // number outside the key's range, which reads as the nearest value inside.
+    static void WarnAboutUnusableValues();
 
-    // Sums that stop at the 32-bit limits instead of wrapping round.
+    // Sums that stop at 0 and at the 32-bit limit instead of wrapping round.
     static void AddPlayerMoney(int amount);
     static void AddPlayerClickCount(int amount);
 

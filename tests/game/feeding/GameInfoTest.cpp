@@ -154,6 +154,37 @@ TEST_F(GameInfoTest, TheFirstFrameSeedsEveryPriceUntilTheFirstPurchase) {
     EXPECT_EQ(GameData::Orange1(), 99);
 }
 
+TEST_F(GameInfoTest, AfterThePurchaseASavedPriceBelowOneIsReportedOnceAndStartsAgainFromItsStartingPrice) {
+    engine::Engine engine;
+    std::vector<FoodInfoSetting> records;
+    for (int tag = 0; tag < kFoodTagCount; ++tag)
+        records.push_back(Record(static_cast<FoodTag>(tag), {tag * 10 + 1, tag * 10 + 2, tag * 10 + 3}));
+    GameData::SetHaveBuyFood(1);
+    for (int i = 0; i < 15; ++i) GameData::SetFoodCost(static_cast<FoodTag>(i / 3), i % 3, 100 + i);
+    GameData::SetOrange3(-50);  // buying would pay the player
+    GameData::SetMeat1(0);      // buying would be free for good
+    prefs.SetString("Milk2", "12");
+    prefs.DeleteKey("Chip1");
+    engine::CaptureLogSink logs;
+    MakeInfo(records);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(AllPrices(), (std::vector<int>{100, 101, 3, 11, 104, 105, 106, 22, 108, 31, 110, 111, 112, 113, 114}));
+    EXPECT_TRUE(logs.Has(LogLevel::Warning, "saved \"Orange3\" holds -50, not a price (below 1); it is ignored and "
+                                            "reads as the starting price 3"));
+    EXPECT_TRUE(logs.Has(LogLevel::Warning, "saved \"Meat1\" holds 0"));
+    EXPECT_TRUE(logs.Has(LogLevel::Warning, "saved \"Milk2\" holds 0"));  // text reads as 0
+    EXPECT_TRUE(logs.Has(LogLevel::Warning, "saved \"Chip1\" is missing; it reads as the starting price 31"));
+    EXPECT_EQ(logs.lines.size(), 4u);
+
+    // Once reset, the next scene start has nothing to say.
+    logs.Clear();
+    engine::Destroy(GameInfo::Instance()->gameObject());
+    engine.Frame(1.0f / 60);
+    MakeInfo(records);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(logs.lines.size(), 0u);
+}
+
 TEST_F(GameInfoTest, SeedingLetsLaterRecordsWinAndSkipsUnknownFoods) {
     engine::Engine engine;
     GameData::SetMilk2(77);

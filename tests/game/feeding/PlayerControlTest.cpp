@@ -116,6 +116,28 @@ TEST_F(FeedingTest, RestoringStopsAtTheCapAndKeepsTheSavedText) {
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "skipped 4 more \"CurFoods\" pieces"), 1);
 }
 
+// A piece whose power no food of the level has (an old version's food, a hand edit) is skipped with a
+// warning naming its power, as a piece that is no number is; a flood is named a few at a time.
+TEST_F(FeedingTest, PiecesOfAPowerNoFoodHasAreSkippedWithAWarning) {
+    GameData::SetCurFoods("3.5.-1.3.");
+    engine::CaptureLogSink logs;
+    LoadScene();
+    Frames(1);
+    EXPECT_EQ(Pieces(0).size() + Pieces(1).size() + Pieces(2).size(), 2u);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "piece of power 5, which no food of this level has"), 1);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "piece of power -1, which no food of this level has"), 1);
+    EXPECT_EQ(logs.lines.size(), 2u);
+
+    std::string flood;
+    for (int i = 0; i < 100; ++i) flood += "1000.";
+    GameData::SetCurFoods(flood);
+    logs.Clear();
+    LoadScene();
+    Frames(1);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "piece of power 1000"), 5);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "skipped 95 more \"CurFoods\" pieces"), 1);
+}
+
 // --- Walking ---
 
 

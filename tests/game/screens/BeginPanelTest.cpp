@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BarRow{4, 1.0f, {"1", "2", "3", "4", "5"}, {true, true, true, true, true}},
                       BarRow{5, 0.0f, {"6", "7", "8", "9", "10"}, {true, false, false, false, false}},
                       BarRow{7, 0.5f, {"6", "7", "8", "9", "10"}, {true, true, true, false, false}},
-                      // A negative counter: a negative remainder, an empty bar and nothing reached.
-                      BarRow{-1, 0.0f, {"1", "2", "3", "4", "5"}, {false, false, false, false, false}}),
+                      // A negative saved counter is never used: it reads as level 0.
+                      BarRow{-1, 0.0f, {"1", "2", "3", "4", "5"}, {true, false, false, false, false}}),
     [](const ::testing::TestParamInfo<BarRow>& info) {
         return info.param.level < 0 ? "Minus" + std::to_string(-info.param.level)
                                     : "Level" + std::to_string(info.param.level);

@@ -70,13 +70,13 @@ TEST_F(GameDataTest, FreshInstallReadsTheDefaultsAndWritesNothing) {
 
 TEST_F(GameDataTest, EachPropertyUsesItsOwnKeyAndReadsTheStoreEveryTime) {
     // Values written behind GameData's back are seen at once: nothing is cached.
-    int value = 100;
+    int value = 1;  // every value stays inside every key's range
     for (const auto& k : IntKeys()) {
         prefs.SetInt(k.key, value);
         EXPECT_EQ(k.get(), value) << k.key;
         k.set(value + 1);
         EXPECT_EQ(prefs.GetInt(k.key, -1), value + 1) << k.key;
-        value += 7;
+        value += 3;
     }
     prefs.SetString("CurFoods", "1.2.");
     EXPECT_EQ(GameData::CurFoods(), "1.2.");
@@ -153,7 +153,8 @@ TEST_F(GameDataTest, MoneyAndClickSumsStopAtTheIntLimitsInsteadOfWrapping) {
         {INT_MAX, 1, INT_MAX},
         {INT_MAX, -10, INT_MAX - 10},
         {10, -10, 0},
-        {INT_MIN + 5, -10, INT_MIN},
+        {5, -10, 0},
+        {5, INT_MIN, 0},
     };
     for (const Row& r : rows) {
         GameData::SetPlayerMoney(r.start);
@@ -203,6 +204,57 @@ TEST_F(GameDataTest, ParsingSkipsEmptyPiecesSilentlyAndBadPiecesWithAWarning) {
     }
 }
 
+TEST_F(GameDataTest, SavedValuesOutsideTheirKeysRangeAreReportedOnceAndReadAsTheNearestValidValue) {
+    struct Row {
+        const char* key;
+        int saved;
+        int read;  // what the game uses; -1: the value is used as saved
+        std::function<int()> get;
+    };
+    const Row rows[] = {
+        {"PlayerMoney", -100, 0, GameData::PlayerMoney},
+        {"PlayerMoney", INT_MIN, 0, GameData::PlayerMoney},
+        {"PlayerMoney", 0, -1, GameData::PlayerMoney},
+        {"PlayerMoney", INT_MAX, -1, GameData::PlayerMoney},
+        {"GameLevel", -1, 0, GameData::CurGameLevel},
+        {"GameLevel", INT_MAX, -1, GameData::CurGameLevel},
+        {"PlayerClickCount", -5, 0, GameData::PlayerClickCount},
+        {"PlayerRunPowerDate", -3, 0, GameData::PlayerRunPowerDate},
+        {"PrizeProgressValue", -1, 0, GameData::PrizeProgressValue},
+        {"PrizeProgressValue", 100, -1, GameData::PrizeProgressValue},
+        {"PrizeProgressValue", 250, 100, GameData::PrizeProgressValue},
+        {"PlayerPower", -1000, 1, GameData::PlayerPower},
+        {"PlayerPower", 0, 1, GameData::PlayerPower},
+        {"PlayerPower", 1, -1, GameData::PlayerPower},
+        {"CurSelectSkinIndex", -2, 0, GameData::CurSelectSkinIndex},
+        {"CurSelectSkinIndex", 99, -1, GameData::CurSelectSkinIndex},  // no such skin: the store shows none chosen
+        // Any value: only exactly 1 (or any non-zero value) counts as on.
+        {"HaveBuyFood", -7, -1, GameData::HaveBuyFood},
+        {"VibrateIsOn", 2, -1, [] { return GameData::VibrateIsOn() ? 1 : 2; }},
+        {"SoundIsOn", -4, -1, [] { return GameData::SoundIsOn() ? 1 : -4; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " = " + std::to_string(r.saved));
+        engine::MemoryPreferences store;
+        engine::Preferences::SetCurrent(&store);
+        store.SetInt(r.key, r.saved);
+        engine::CaptureLogSink log;
+        GameData::WarnAboutUnusableValues();
+        const bool used = r.read == -1;
+        EXPECT_EQ(r.get(), used ? r.saved : r.read);
+        EXPECT_EQ(log.lines.size(), used ? 0u : 1u);
+        if (!used)
+            EXPECT_TRUE(log.Has(LogLevel::Warning, "saved \"" + std::string(r.key) + "\" holds " +
+                                                       std::to_string(r.saved) + ", outside ")) << (log.lines.empty() ? "" : log.lines[0].message);
+        EXPECT_EQ(store.GetInt(r.key, 0), r.saved) << "the saved value itself is left alone";
+        const auto range = GameData::RangeOf(r.key);
+        if (range) EXPECT_EQ(r.get(), std::clamp(r.saved, range->first, range->second));
+    }
+    engine::Preferences::SetCurrent(&prefs);
+    EXPECT_FALSE(GameData::RangeOf("Skin3"));
+    EXPECT_FALSE(GameData::RangeOf("SomeoneElses"));
+}
+
 TEST_F(GameDataTest, SavedKeysOfTheWrongKindAreReportedAndReadAsTheirDefaults) {
     prefs.SetString("PlayerMoney", "abc");
     prefs.SetInt("CurFoods", 12);
@@ -210,7 +262,7 @@ TEST_F(GameDataTest, SavedKeysOfTheWrongKindAreReportedAndReadAsTheirDefaults) {
     prefs.SetInt("GameLevel", 4);           // right kind: no word
     prefs.SetString("SomeoneElses", "x");   // not a key of the save format: none of our business
     engine::CaptureLogSink log;
-    GameData::WarnAboutWrongKinds();
+    GameData::WarnAboutUnusableValues();
     EXPECT_EQ(log.lines.size(), 3u);
     EXPECT_TRUE(log.Has(LogLevel::Warning,
                         "saved \"PlayerMoney\" holds the text \"abc\", not an integer; it is ignored and reads as 10"));
