@@ -86,6 +86,8 @@ bool GameData::IsUnlock(int index) {
     return GetInt("Skin" + std::to_string(index), 0) == 1;
 }
 
+void GameData::EraseAll() { Store().DeleteAll(); }
+
 void GameData::AddPlayerMoney(int amount) { SetPlayerMoney(engine::SaturatingAdd(PlayerMoney(), amount)); }
 
 void GameData::AddPlayerClickCount(int amount) {

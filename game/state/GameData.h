@@ -122,6 +122,10 @@ public:
     // reads ("PlayerMoney" as text): such a value is ignored and the key reads as its default.
     static void WarnAboutWrongKinds();
 
+    // Forgets the whole save at once (every key of the store, settings included): the next read of any
+    // key gives its default, as on a fresh install.
+    static void EraseAll();
+
     // Sums that stop at the 32-bit limits instead of wrapping round.
     static void AddPlayerMoney(int amount);
     static void AddPlayerClickCount(int amount);
