@@ -38,7 +38,10 @@ bool Gallery::PlayToPictures() {
 
     if (!g.Do("click BeginPanel/SettingBtn")) return false;
     g.Wait(0.5f);
-    if (!Shot("settings") || !g.Do("click BeginPanel/SettingBtn")) return false;
+    if (!Shot("settings") || !g.Do("click BeginPanel/SettingBtn/Content/BG/GDPRBtn")) return false;
+    g.Wait(0.2f);
+    if (!Shot("privacy") || !g.Do("click BeginPanel/Privacy/Card/Info/CloseBtn")) return false;
+    if (!g.Do("click BeginPanel/SettingBtn")) return false;
     g.Wait(0.5f);
 
     if (!g.Do("click BeginPanel/StartPanel")) return false;

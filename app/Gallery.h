@@ -16,8 +16,8 @@ class ScenarioHost;
 class Gallery {
 public:
     // The pictures, DIR/NAME.png, in the order they are taken.
-    static constexpr std::array<const char*, 10> kScreens = {
-        "begin", "settings", "shop", "countdown", "race", "result", "level_complete", "prize", "fail", "store"};
+    static constexpr std::array<const char*, 11> kScreens = {
+        "begin", "settings", "privacy", "shop", "countdown", "race", "result", "level_complete", "prize", "fail", "store"};
 
     Gallery(ScenarioHost& host, std::ostream& out, std::ostream& err);
 

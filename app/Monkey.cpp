@@ -32,8 +32,10 @@ struct PanelWays {
     std::vector<const char*> waysOn;
 };
 
-const std::array<PanelWays, 8> kPanels = {{
-    {"BeginPanel", {"StartPanel", "ShopBtn"}},
+const std::array<PanelWays, 9> kPanels = {{
+    // Over the begin panel the privacy page's close (or cancel) is the way back to it.
+    {"BeginPanel", {"StartPanel", "ShopBtn", "Privacy/Card/Info/CloseBtn", "Privacy/Card/Confirm/CancelBtn"}},
+    {"BeginPanel/Privacy", {"Card/Info/CloseBtn", "Card/Confirm/CancelBtn"}},
     {"GamingPanel", {"RestartBtn", "CompleteBtn", "FailBtn"}},
     {"GamingPanel/BuyPanel", {"CloseBtn"}},
     {"GamingPanel/Complete", {"BackBtn"}},
@@ -297,6 +299,8 @@ bool Monkey::Check() {
     const int money = engine::Preferences::Current().GetInt("PlayerMoney", 0);
     if (money < 0) return Broken("the money is " + std::to_string(money));
     const int level = GameData::CurGameLevel();
+    // A save that holds no level is a fresh one (the privacy page erased it): the levels start over.
+    if (!engine::Preferences::Current().HasKey("GameLevel")) highestLevel_ = 0;
     if (level < highestLevel_)
         return Broken("the level fell from " + std::to_string(highestLevel_) + " to " + std::to_string(level));
     highestLevel_ = level;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/feeding/BuyPanel.h"
 #include "game/race/CompletePanel.h"
+#include "game/screens/PrivacyPanel.h"
 #include "game/screens/ViewBeginPanel.h"
 #include "game/screens/ViewGamingPanel.h"
 #include "game/screens/StoreScrollPage.h"
@@ -58,6 +59,10 @@ bool BackKey::GoBack() {
         return false;  // walking about, counting down or racing: there is nothing to go back to
     }
     if (ViewBeginPanel* begin = OpenPanel<ViewBeginPanel>(*ui, UIPanel::BeginPanel)) {
+        if (PrivacyPanel* privacy = begin->mPrivacyPanel.Get(); privacy && privacy->IsOpen()) {
+            privacy->Close();  // as its close button does
+            return true;
+        }
         if (begin->SettingIsOpen()) {
             begin->OnSettingBtnClick();  // folds the drop-down shut
             return true;

@@ -9,6 +9,7 @@
 #include "game/screens/PanelCloser.h"
 #include "game/screens/PlayerSkin.h"
 #include "game/screens/PressTrigger.h"
+#include "game/screens/PrivacyPanel.h"
 #include "game/screens/PulseScale.h"
 #include "game/screens/SkinData.h"
 #include "game/screens/StoreRandomUnlockUiItem.h"
@@ -31,6 +32,7 @@ void RegisterScreensTypes() {
     TypeRegistry::Get<MoneyRewardEffect>();
     TypeRegistry::Get<PanelCloser>();
     TypeRegistry::Get<PressTrigger>();
+    TypeRegistry::Get<PrivacyPanel>();
     TypeRegistry::Get<PulseScale>();
     TypeRegistry::Get<ViewBeginPanel>();
     TypeRegistry::Get<ViewGamingPanel>();

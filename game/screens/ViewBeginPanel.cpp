@@ -14,6 +14,7 @@
 #include "game/screens/GameSound.h"
 #include "game/screens/LevelLabel.h"
 #include "game/screens/LevelProgressBar.h"
+#include "game/screens/PrivacyPanel.h"
 #include "game/sdk/Sdk.h"
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
@@ -40,12 +41,14 @@ void ViewBeginPanel::Bind(VL_BindTable<ViewBeginPanel>& t) {
     VL_BIND_PATH(t, mVibrateToggle, "SettingBtn/Content/BG/Vibrate");
     VL_BIND_PATH(t, mSoundToggle, "SettingBtn/Content/BG/Sound");
     VL_BIND_PATH(t, mGDPRBtn, "SettingBtn/Content/BG/GDPRBtn");
+    VL_BIND_PATH(t, mPrivacyPanel, "Privacy");
 }
 
 void ViewBeginPanel::OnInitView() {
     if (engine::Button* shop = mShopBtn.Get()) shop->onClick.AddListener(this, &ViewBeginPanel::OnClickSkinBtn);
     if (engine::Button* setting = mSettingBtn.Get())
         setting->onClick.AddListener(this, &ViewBeginPanel::OnSettingBtnClick);
+    if (engine::Button* privacy = mGDPRBtn.Get()) privacy->onClick.AddListener(this, &ViewBeginPanel::OnClickGDPRBtn);
     if (engine::Toggle* vibrate = mVibrateToggle.Get())
         vibrate->onValueChanged.AddListener([](bool on) { GameData::SetVibrateIsOn(on); });
     if (engine::Toggle* sound = mSoundToggle.Get())
@@ -77,6 +80,13 @@ void ViewBeginPanel::OnClickStartBtn() {
 
 void ViewBeginPanel::OnClickSkinBtn() {
     if (VL_Controller* ui = UIManager::Instance()) ui->OpenViewAndCloseOther(UIPanel::StorePanel, true, {});
+}
+
+void ViewBeginPanel::OnClickGDPRBtn() {
+    if (PrivacyPanel* privacy = mPrivacyPanel.Get())
+        privacy->Open();
+    else
+        engine::Log::Warning("ViewBeginPanel: no privacy page to show", this);
 }
 
 void ViewBeginPanel::ShowStoredSettings() {

@@ -1,7 +1,7 @@
 #pragma once
 // ViewBeginPanel: the menu over the scene before a level is played. It shows the money, the coming level
 // and the level bar, and holds the start control, the skin-store button and the settings drop-down (the
-// vibration and sound toggles and the privacy button).
+// vibration and sound toggles and the privacy button, which opens the privacy page over the panel).
 //
 // The start control is the template's: it calls OnClickStartBtn (a method data may name) on the first press.
 #include "engine/base/Ref.h"
@@ -17,6 +17,7 @@ class GameObject;
 }  // namespace engine
 
 class LevelProgressBar;
+class PrivacyPanel;
 
 class ViewBeginPanel : public VL_AbstractModule {
     VL_MODULE(ViewBeginPanel)
@@ -39,6 +40,8 @@ public:
     void OnMoneyChange();
     // Folds the settings drop-down open or shut; a press during the fold turns it round from where it is.
     void OnSettingBtnClick();
+    // Shows the privacy page.
+    void OnClickGDPRBtn();
 
     engine::Ref<engine::Text> mMoneyAmountText;
     engine::Ref<LevelProgressBar> mLevelProgressBar;
@@ -50,6 +53,7 @@ public:
     engine::Ref<engine::Toggle> mVibrateToggle;
     engine::Ref<engine::Toggle> mSoundToggle;
     engine::Ref<engine::Button> mGDPRBtn;
+    engine::Ref<PrivacyPanel> mPrivacyPanel;  // hidden until the privacy button is pressed
 
     bool SettingIsOpen() const { return mSettingIsOpen; }
     const engine::TweenHandle& SettingTweener() const { return mSettingTweener; }

@@ -14,4 +14,6 @@ public:
     // Starts the service with its own settings.
     virtual void Initialize() = 0;
     virtual void NewProgressionEvent(ProgressionStatus status, std::string_view progression) = 0;
+    // Forgets every event the service keeps on this machine. A service that keeps none has nothing to do.
+    virtual void EraseRecordedEvents() {}
 };

@@ -95,6 +95,17 @@ void LocalAnalyticsSdk::NewProgressionEvent(ProgressionStatus status, std::strin
     if (!SdkSettings::dataFolder.empty()) Append(line);
 }
 
+void LocalAnalyticsSdk::EraseRecordedEvents() {
+    next_ = 0;
+    count_ = 0;
+    for (std::string& line : recent_) line.clear();
+    if (SdkSettings::dataFolder.empty()) return;
+    const std::string& path = FilePath();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // a missing file is already erased
+    if (ec) engine::Log::Error("Analytics: cannot remove \"" + path + "\" (" + ec.message() + ")");
+}
+
 void LocalAnalyticsSdk::Append(const std::string& line) {
     const std::string& path = FilePath();
     errno = 0;

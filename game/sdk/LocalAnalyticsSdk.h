@@ -22,6 +22,8 @@ public:
 
     void Initialize() override;
     void NewProgressionEvent(ProgressionStatus status, std::string_view progression) override;
+    // Removes the events file and the events kept in memory; later events start a new file.
+    void EraseRecordedEvents() override;
 
     bool IsInitialized() const { return initialized_; }
     // The latest events as written, oldest first.

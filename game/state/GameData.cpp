@@ -137,6 +137,8 @@ bool GameData::IsUnlock(int index) {
     return GetInt("Skin" + std::to_string(index), 0) == 1;
 }
 
+void GameData::EraseAll() { Store().DeleteAll(); }
+
 void GameData::AddPlayerMoney(int amount) {
     SetPlayerMoney(std::max(0, engine::SaturatingAdd(PlayerMoney(), amount)));
 }

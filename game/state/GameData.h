@@ -131,6 +131,10 @@ public:
     // number outside the key's range, which reads as the nearest value inside.
     static void WarnAboutUnusableValues();
 
+    // Forgets the whole save at once (every key of the store, settings included): the next read of any
+    // key gives its default, as on a fresh install.
+    static void EraseAll();
+
     // Sums that stop at 0 and at the 32-bit limit instead of wrapping round.
     static void AddPlayerMoney(int amount);
     static void AddPlayerClickCount(int amount);

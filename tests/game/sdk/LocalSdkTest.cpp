@@ -127,6 +127,30 @@ TEST_F(LocalSdkTest, ProgressionEventsAreAppendedAsJsonLines) {
     EXPECT_EQ(analytics.RecentLines(), lines);
 }
 
+TEST_F(LocalSdkTest, ErasingForgetsTheEventsFileAndTheKeptEventsAndLaterEventsStartANewFile) {
+    WriteConfig(R"("socialAppId": "1", "analyticsFile": "events.jsonl")");
+    engine::Engine engine(Config());
+    engine::CaptureLogSink logs;
+    analytics.Initialize();
+    const std::filesystem::path file = data.path() / "save" / "events.jsonl";
+    analytics.EraseRecordedEvents();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing recorded yet: nothing to erase, and no error";
+
+    analytics.NewProgressionEvent(ProgressionStatus::Start, "StartGame");
+    analytics.NewProgressionEvent(ProgressionStatus::Complete, "RunComplete");
+    ASSERT_EQ(ReadLines(file).size(), 2u);
+    analytics.EraseRecordedEvents();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(analytics.RecentLines().empty());
+
+    analytics.NewProgressionEvent(ProgressionStatus::Start, "StartGame");
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("StartGame"), std::string::npos);
+    EXPECT_EQ(analytics.RecentLines(), lines);
+    EXPECT_TRUE(logs.lines.empty());
+}
+
 // The events file named in the settings stays inside the data folder whatever the settings say.
 TEST_F(LocalSdkTest, AnEventsFileOutsideTheDataFolderIsRefused) {
     struct Row {
