@@ -59,7 +59,7 @@ public:
 
 private:
     // One component's routines: (id, routine), id 0 once stopped while a body of the same component runs.
-    // Entries and their lists take pooled memory: components made during play (a food, a wall) start
+    // Entries and their lists take pooled memory: components made during play (a pick-up, an obstacle) start
     // their routines without asking the heap.
     struct Owned {
         PooledVector<std::pair<uint64_t, Routine>> routines;

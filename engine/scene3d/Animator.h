@@ -36,7 +36,7 @@ struct AnimatorParameter {
 class Animator : public Component {
     ENGINE_COMPONENT(Animator)
 public:
-    // Declarations; change through AddParameter at run time. Pooled: every runner copies its template's.
+    // Declarations; change through AddParameter at run time.
     PooledVector<AnimatorParameter> parameters;
     float speed = 1.0f;                         // playback speed: 2 plays twice as fast, 0 holds the pose
 
@@ -75,7 +75,7 @@ private:
     // True the first time a name is misused on this animator.
     bool FirstWarning(std::string_view name);
 
-    PooledVector<Value> values_;  // parallel to parameters; pooled, as animators wake in the middle of a race
+    PooledVector<Value> values_;  // parallel to parameters
     std::vector<std::string> warned_;
 };
 

@@ -49,7 +49,6 @@ public:
     std::span<const TextSpan> Get(std::string_view text, bool rich, size_t spriteCount, const Object* context) const;
 
 private:
-    // Pooled: a label made in the middle of a race (a pop-up's amount) parses without the heap.
     mutable PooledVector<TextSpan> spans_;
     mutable PooledVector<glm::vec4> stack_;
     mutable bool dirty_ = true;

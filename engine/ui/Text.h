@@ -58,7 +58,7 @@ public:
 private:
     std::string text_;
     bool richText_ = true;
-    PooledVector<std::string> spriteSet_;  // pooled: labels are copied with the objects a race makes
+    PooledVector<std::string> spriteSet_;
     RichTextCache cache_;
 };
 
