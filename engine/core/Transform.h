@@ -10,7 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/base/PooledNew.h"
 
 namespace engine {
@@ -150,7 +150,7 @@ protected:
         TransformWatcher* watcher = nullptr;
         uint32_t cookie = 0;
     };
-    PooledVector<Watch> watchers_;
+    List<Watch> watchers_;
     Transform* firstChild_ = nullptr;   // the children in their sibling order
     Transform* nextSibling_ = nullptr;
     mutable glm::mat4 world_{1.0f};

@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/base/PooledNew.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Transform.h"
@@ -87,8 +87,8 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     btTransform offset = btTransform::getIdentity();
     btTransform stepStart = btTransform::getIdentity();  // Bullet placement before the step
-    PooledVector<ColliderRecord*> solids;    // the shape's parts, in order
-    PooledVector<ColliderRecord*> triggers;  // trigger colliders that follow this body
+    List<ColliderRecord*> solids;    // the shape's parts, in order
+    List<ColliderRecord*> triggers;  // trigger colliders that follow this body
     bool inWorld = false;  // in Bullet's world: not when moved by code without a solid (see RebuildBody)
     bool built = false;    // RebuildBody has run
     bool movedByCode = false;  // as placed: kinematic or every axis frozen
@@ -218,7 +218,7 @@ private:
     // step are listed in queued_ (each once).
     struct Watched {
         Transform* transform = nullptr;
-        PooledVector<ColliderRecord*> colliders;
+        List<ColliderRecord*> colliders;
         bool queued = false;
     };
     std::vector<Watched> watched_;
