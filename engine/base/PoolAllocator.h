@@ -1,8 +1,7 @@
 #pragma once
-// A standard allocator over BlockPool, for the small lists every scene object carries (its components,
-// its children): a list that grows or a copy that gets its own list reuses blocks instead of the heap.
+// A standard allocator over BlockPool, behind List<T> (List.h) and the engine's pooled maps and queues:
+// a container that grows or a copy that gets its own reuses blocks instead of the heap.
 #include <cstddef>
-#include <vector>
 
 #include "engine/base/BlockPool.h"
 
@@ -25,8 +24,5 @@ struct PoolAllocator {
         return true;
     }
 };
-
-template <class T>
-using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace engine

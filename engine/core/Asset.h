@@ -1,5 +1,5 @@
 #pragma once
-// Asset: a data file under assets/ loaded into a described type (view configurations, skin lists,
+// Asset: a data file under assets/ loaded into a described type (view configurations, item lists,
 // materials). Declare with ENGINE_COMPONENT(T) and describe fields like a component.
 #include <string>
 
@@ -11,7 +11,7 @@ class Asset {
 public:
     virtual ~Asset() = default;
     virtual const TypeInfo& type() const = 0;
-    // The resource path it was loaded from ("Data/SkinData"), empty when made in code.
+    // The resource path it was loaded from ("Data/ItemData"), empty when made in code.
     const std::string& resourcePath() const { return resourcePath_; }
     void SetResourcePath(std::string p) { resourcePath_ = std::move(p); }
     // Called once after its fields were loaded.

@@ -5,7 +5,7 @@
 // File forms: numbers, bools, strings; enums by name (or number); vectors as arrays [x, y, z]; colours as
 // arrays or "#RRGGBB[AA]"; quaternions as Euler degrees; lists as arrays; records as objects;
 // references to objects or components of the same file as {"ref": "path/from/root"} or null; templates
-// and data assets by resource path ("Prefabs/Food/Orange1").
+// and data assets by resource path ("Prefabs/Props/Crate1").
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <cstdint>
@@ -27,7 +27,7 @@
 #include "engine/core/TypeRegistry.h"
 
 // Names an enum's values for data files; values must run 0, 1, 2... in the listed order.
-//     enum class FoodTag { Orange, Meat };  ENGINE_ENUM(FoodTag, Orange, Meat)
+//     enum class Tint { Red, Blue };  ENGINE_ENUM(Tint, Red, Blue)
 #define ENGINE_ENUM(E, ...) \
     [[maybe_unused]] inline const char* EngineEnumNames(E) { return #__VA_ARGS__; }
 

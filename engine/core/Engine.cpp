@@ -250,7 +250,7 @@ void Engine::FlushDestroyed() {
     // OnDestroy may destroy more; loop until the queues are empty.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         // The queues trade their lists with borrowed ones, so both keep their room: objects leave every
-        // few frames all race long, and a fresh list each time would ask the heap each time.
+        // few frames all through play, and a fresh list each time would ask the heap each time.
         ScratchVector<Ref<Component>> comps;
         comps->swap(destroyComponents_);
         for (auto& ref : *comps) {

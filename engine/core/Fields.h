@@ -1,6 +1,6 @@
 #pragma once
 // Fields: the one description of a type's stored fields, written once per type as
-//     static void Describe(engine::Fields& f) { f.Field("speed", &Runner::speed); }
+//     static void Describe(engine::Fields& f) { f.Field("speed", &Mover::speed); }
 // It serves loading from files, copying templates and debugging. Field() and Method() are defined in
 // engine/core/Describe.h, which the .cpp holding a Describe includes.
 #include <string>

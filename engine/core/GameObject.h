@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -24,8 +24,8 @@ struct TreeBuilding;
 class GameObject final : public Object {
 public:
     // Pooled lists: a copy of a template gets its own lists without asking the heap.
-    using ComponentList = PooledVector<std::unique_ptr<Component>>;
-    using ChildList = PooledVector<std::unique_ptr<GameObject>>;
+    using ComponentList = List<std::unique_ptr<Component>>;
+    using ChildList = List<std::unique_ptr<GameObject>>;
 
     // Makes an active object under `parent`, or as a root of the active scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr, bool rectTransform = false);
@@ -72,6 +72,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // Calls visit(T&) for each T on this object and below, in the order GetComponentsInChildren lists
+    // them, gathering nothing. The visit must not add or remove objects or components of the tree.
+    template <class T, class Visit>
+    void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;

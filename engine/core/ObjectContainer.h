@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class GameObject;
 class ObjectContainer {
 public:
     // Pooled like a parent's child list: the next scene's roots reuse the list the last scene let go.
-    using RootList = PooledVector<std::unique_ptr<GameObject>>;
+    using RootList = List<std::unique_ptr<GameObject>>;
 
     explicit ObjectContainer(bool live, std::string name = {});
     ~ObjectContainer();

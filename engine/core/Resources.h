@@ -1,6 +1,6 @@
 #pragma once
 // Resources: templates and data assets under the assets root, by resource path without extension
-// ("Prefabs/Food/Orange1" reads assets/Prefabs/Food/Orange1.json). Loaded files are cached; UnloadUnused
+// ("Prefabs/Props/Crate1" reads assets/Prefabs/Props/Crate1.json). Loaded files are cached; UnloadUnused
 // drops the cached ones nothing refers to any more. Paths never leave the assets root: an absolute path
 // or one with ".." is refused with an error.
 #include <filesystem>

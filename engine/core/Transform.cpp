@@ -39,15 +39,14 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::MarkDirty() { Changed(kAll, kAll); }
 
 void Transform::TellWatchers() {
-    for (const Watch& w : watchers_)
-        if (w.watcher) w.watcher->OnTransformMoved(*this, w.cookie);
+    for (const Watch& w : watchers_) w.watcher->OnTransformMoved(*this, w.cookie);
 }
 
 // Inline: a move of an object that nobody watches and that has no children is a few stores.
 inline void Transform::Changed(uint8_t stale, uint8_t below) {
     ++version_;
     stale_ |= stale;
-    if (watchers_[0].watcher || watchers_[1].watcher) TellWatchers();
+    if (!watchers_.empty()) TellWatchers();
     if (firstChild_) InvalidateChildren(below);
 }
 
@@ -64,13 +63,30 @@ void Transform::Invalidate(uint8_t stale) {
     InvalidateChildren(stale);
 }
 
-void Transform::SetWatcher(TransformWatcher* watcher, uint32_t cookie, WatchSlot slot) {
-    watchers_[Slot(slot)] = {watcher, cookie};
-    if (watcher) {  // fresh, so the next change is told
-        localToWorldMatrix();
-        position();
-        rotation();
-    }
+void Transform::AddWatcher(TransformWatcher* watcher, uint32_t cookie) {
+    if (!watcher) return;
+    watchers_.push_back({watcher, cookie});
+    // Fresh, so the next change is told.
+    localToWorldMatrix();
+    position();
+    rotation();
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher, uint32_t cookie) {
+    for (auto it = watchers_.begin(); it != watchers_.end(); ++it)
+        if (it->watcher == watcher && it->cookie == cookie) {
+            watchers_.erase(it);
+            return;
+        }
+}
+
+bool Transform::FindWatcher(const TransformWatcher* watcher, uint32_t& cookie) const {
+    for (const Watch& w : watchers_)
+        if (w.watcher == watcher) {
+            cookie = w.cookie;
+            return true;
+        }
+    return false;
 }
 
 namespace {

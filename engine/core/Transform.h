@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
+#include "engine/base/List.h"
 #include "engine/base/PooledNew.h"
 
 namespace engine {
@@ -97,14 +98,14 @@ public:
     virtual bool isRect() const { return false; }
     // Bumped on every change of this transform's world placement (renderers, physics compare it).
     uint32_t version() const { return version_; }
-    // Two watchers per transform, one for drawing and one for physics, told when the world placement
-    // changes (the transform's own change, every time; an ancestor's move, once until this transform's
-    // world values are read again), so a watcher reads the transform when it handles the news. Setting
-    // one reads the world values; null stops watching.
-    enum class WatchSlot : uint8_t { Render = 0, Physics = 1 };
-    void SetWatcher(TransformWatcher* watcher, uint32_t cookie = 0, WatchSlot slot = WatchSlot::Render);
-    TransformWatcher* watcher(WatchSlot slot = WatchSlot::Render) const { return watchers_[Slot(slot)].watcher; }
-    uint32_t watchCookie(WatchSlot slot = WatchSlot::Render) const { return watchers_[Slot(slot)].cookie; }
+    // Watchers, each with the cookie it is told, hear when the world placement changes (the transform's
+    // own change, every time; an ancestor's move, once until this transform's world values are read
+    // again), so a watcher reads the transform when it handles the news. Adding one reads the world values.
+    void AddWatcher(TransformWatcher* watcher, uint32_t cookie = 0);
+    // Ends the watch added with this watcher and cookie; nothing when there is none.
+    void RemoveWatcher(TransformWatcher* watcher, uint32_t cookie = 0);
+    // The cookie of this watcher's first watch here; false when it watches this transform not at all.
+    bool FindWatcher(const TransformWatcher* watcher, uint32_t& cookie) const;
 
 protected:
     Transform(GameObject* owner, bool rect) : gameObject_(owner), rect_(rect) {}
@@ -129,7 +130,6 @@ protected:
     // The parent when its world placement is not the identity; null for a root or a child of an
     // unplaced container (the common case), whose world values are its local ones.
     const Transform* PlacedParent() const;
-    static constexpr size_t Slot(WatchSlot s) { return static_cast<size_t>(s); }
 
     GameObject* gameObject_;
     // The hierarchy as a move needs it, kept by GameObject as children come and go, so that moving an
@@ -150,7 +150,7 @@ protected:
         TransformWatcher* watcher = nullptr;
         uint32_t cookie = 0;
     };
-    Watch watchers_[2];
+    List<Watch> watchers_;
     Transform* firstChild_ = nullptr;   // the children in their sibling order
     Transform* nextSibling_ = nullptr;
     mutable glm::mat4 world_{1.0f};

@@ -1,5 +1,5 @@
 #pragma once
-// A scripted input source for tests, the scenario runner and the built-in player. Each call pushes raw
+// A scripted input source for tests, scenario scripts and the built-in player. Each call pushes raw
 // events into an InputState; call it before the frame that should see them. InputState holds a release
 // back while its press is still new, so Tap and Key need no frame bookkeeping here.
 #include <glm/glm.hpp>

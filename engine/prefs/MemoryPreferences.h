@@ -32,8 +32,8 @@ public:
 
 private:
     using Value = std::variant<int, std::string>;
-    // Keys and their map nodes take pooled memory: a key stored for the first time in the middle of a
-    // race (a new profile's first tap) does not ask the heap.
+    // Keys and their map nodes take pooled memory: a key stored for the first time in the middle of
+    // play (a new profile's first tap) does not ask the heap.
     using Key = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
     // What a key held before a batch changed it (nothing: the key was absent).
     struct Undo {

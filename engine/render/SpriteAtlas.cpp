@@ -175,7 +175,7 @@ const SpriteAtlas& SpriteAtlas::Get() {
 
 bool SpriteAtlas::RegisterIcon(SpriteShape shape, ShapePainter paint) {
     const std::string name(SpriteShapeName(shape));
-    if (!IsIconShape(shape) || !paint) {
+    if (!IsIconShape(shape) || name.empty() || !paint) {
         Log::Error("SpriteAtlas: '" + name + "' takes no picture (only icon shapes do, and a picture needs a painter)");
         return false;
     }
@@ -187,6 +187,24 @@ bool SpriteAtlas::RegisterIcon(SpriteShape shape, ShapePainter paint) {
     }
     slot = paint;
     return true;
+}
+
+bool SpriteAtlas::RegisterIcon(std::string_view name, ShapePainter paint) {
+    SpriteShape shape = SpriteShape::None;
+    if (!TryParseSpriteShape(name, shape)) {
+        // A new name takes a cell only with a picture, and only while the atlas can still show it.
+        if (!paint) {
+            Log::Error("SpriteAtlas: '" + std::string(name) + "' takes no picture (a picture needs a painter)");
+            return false;
+        }
+        if (Icons().built) {
+            Log::Error("SpriteAtlas: the picture of '" + std::string(name) + "' comes too late, the atlas is already made");
+            return false;
+        }
+        shape = AddIconName(name);
+        if (shape == SpriteShape::None) return false;
+    }
+    return RegisterIcon(shape, paint);
 }
 
 Rect SpriteAtlas::CellRect(SpriteShape shape) const {

@@ -4,6 +4,7 @@
 // The engine paints the mask shapes; the icon shapes show the pictures the program registers for them
 // (an icon with none stays empty and draws nothing).
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
@@ -33,6 +34,8 @@ public:
     // once for the run). Refused with an error for shapes that are not icons, a null painter, and a
     // different picture once the atlas is made; registering the picture a shape already has is fine.
     static bool RegisterIcon(SpriteShape shape, ShapePainter paint);
+    // The same for the icon called `name`, which takes the next free cell if it is new (AddIconName).
+    static bool RegisterIcon(std::string_view name, ShapePainter paint);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -8,10 +8,21 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, kSpriteShapeCount> kNames = {
-    "none",  "rect", "rounded_rect", "circle", "ring", "soft_circle", "dot",   "check",  "cross", "plus", "arrow",
-    "star",  "lock", "gear",         "shirt",  "coin", "bolt",        "orange", "meat", "milk",  "chips", "doughnut",
-    "orange2", "orange3", "meat2", "meat3", "milk2", "milk3", "chips2", "chips3", "doughnut2", "doughnut3"};
+constexpr int kBuiltIn = static_cast<int>(SpriteShape::FirstNamedIcon);
+constexpr std::array<std::string_view, kBuiltIn> kBuiltInNames = {
+    "none", "rect", "rounded_rect", "circle", "ring", "soft_circle", "dot", "check", "cross",
+    "plus", "arrow", "star", "lock", "gear", "shirt", "coin", "bolt"};
+
+// The names the program gave the cells past the built-in shapes, in the order it added them.
+struct NamedIcons {
+    std::array<std::string, kSpriteShapeCount - kBuiltIn> names;
+    int count = 0;
+};
+
+NamedIcons& Named() {
+    static NamedIcons icons;
+    return icons;
+}
 
 // Compares ignoring case and underscores, so "RoundedRect", "rounded_rect" and "roundedrect" all match.
 bool LooseEquals(std::string_view a, std::string_view b) {
@@ -30,14 +41,23 @@ bool LooseEquals(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string_view SpriteShapeName(SpriteShape shape) {
-    const auto i = static_cast<size_t>(shape);
-    return i < kNames.size() ? kNames[i] : std::string_view("none");
+    const int i = static_cast<int>(shape);
+    if (i < kBuiltIn) return kBuiltInNames[static_cast<size_t>(i)];
+    if (i < kBuiltIn + Named().count) return Named().names[static_cast<size_t>(i - kBuiltIn)];
+    return i < kSpriteShapeCount ? std::string_view() : std::string_view("none");
 }
 
 bool TryParseSpriteShape(std::string_view name, SpriteShape& out) {
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        if (LooseEquals(name, kNames[i])) {
+    for (size_t i = 0; i < kBuiltInNames.size(); ++i) {
+        if (LooseEquals(name, kBuiltInNames[i])) {
             out = static_cast<SpriteShape>(i);
+            return true;
+        }
+    }
+    const NamedIcons& named = Named();
+    for (int i = 0; i < named.count; ++i) {
+        if (LooseEquals(name, named.names[static_cast<size_t>(i)])) {
+            out = static_cast<SpriteShape>(kBuiltIn + i);
             return true;
         }
     }
@@ -52,5 +72,21 @@ SpriteShape SpriteShapeFromName(std::string_view name) {
 }
 
 bool IsIconShape(SpriteShape shape) { return shape >= SpriteShape::Coin && shape < SpriteShape::Count; }
+
+SpriteShape AddIconName(std::string_view name) {
+    SpriteShape shape = SpriteShape::None;
+    if (TryParseSpriteShape(name, shape)) {
+        if (IsIconShape(shape)) return shape;
+        Log::Error("SpriteShape: '" + std::string(name) + "' is a mask's name, not an icon's");
+        return SpriteShape::None;
+    }
+    NamedIcons& named = Named();
+    if (name.empty() || named.count == static_cast<int>(named.names.size())) {
+        Log::Error("SpriteShape: no cell for an icon named '" + std::string(name) + "'");
+        return SpriteShape::None;
+    }
+    named.names[static_cast<size_t>(named.count)] = std::string(name);
+    return static_cast<SpriteShape>(kBuiltIn + named.count++);
+}
 
 }  // namespace engine

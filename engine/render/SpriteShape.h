@@ -24,30 +24,18 @@ enum class SpriteShape : uint8_t {
     Lock,         // mask: padlock with a keyhole
     Gear,         // mask: settings
     Shirt,        // mask: outfits
-    Coin,         // icon: gold disc with a rim
-    Bolt,         // icon: yellow lightning bolt
-    Orange,       // icon: orange with a leaf
-    Meat,         // icon: drumstick
-    Milk,         // icon: white carton with a blue top
-    Chips,        // icon: red box of yellow sticks
-    Doughnut,     // icon: pink-glazed ring with sprinkles
-    // The medium and big tiers of each food: a pair, and three on a plate, bowl, crate or tray.
-    Orange2,      // icon: two oranges
-    Orange3,      // icon: three oranges in a wicker bowl
-    Meat2,        // icon: two drumsticks crossed
-    Meat3,        // icon: three drumsticks on a plate
-    Milk2,        // icon: two cartons
-    Milk3,        // icon: three cartons in a wooden crate
-    Chips2,       // icon: two boxes of chips
-    Chips3,       // icon: three boxes on a tray
-    Doughnut2,    // icon: two doughnuts, one leaning on the other
-    Doughnut3,    // icon: three doughnuts on a plate
-    Count
+    Coin,         // icon: a coin, pictured by the program
+    Bolt,         // icon: a bolt, pictured by the program
+    // The cells from here to Count carry the icons a program adds by name (SpriteAtlas::RegisterIcon), in
+    // the order it adds them.
+    FirstNamedIcon,
+    Count = 32  // cells in the sprite atlas, built-in and named
 };
 
 inline constexpr int kSpriteShapeCount = static_cast<int>(SpriteShape::Count);
 
-// Lower-case name of a shape ("rounded_rect", "coin", ...).
+// Lower-case name of a shape ("rounded_rect", "coin", ...); a named icon's own name; empty for a cell no
+// icon has taken.
 std::string_view SpriteShapeName(SpriteShape shape);
 // Case-insensitive; accepts "roundedrect" for "rounded_rect". An unknown name logs a warning and gives None.
 SpriteShape SpriteShapeFromName(std::string_view name);
@@ -55,5 +43,9 @@ SpriteShape SpriteShapeFromName(std::string_view name);
 bool TryParseSpriteShape(std::string_view name, SpriteShape& out);
 // True for the icon shapes that carry their own colours.
 bool IsIconShape(SpriteShape shape);
+// The shape of the icon called `name`: a built-in icon's, one added before, or the next free cell, which
+// takes the name. None (with an error) for a mask's name, an empty name, or when no cell is left. Add
+// names before anything draws or parses them; names are read without a lock.
+SpriteShape AddIconName(std::string_view name);
 
 }  // namespace engine

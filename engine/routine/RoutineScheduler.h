@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/List.h"
 #include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 #include "engine/core/EngineSystem.h"
@@ -59,10 +60,10 @@ public:
 
 private:
     // One component's routines: (id, routine), id 0 once stopped while a body of the same component runs.
-    // Entries and their lists take pooled memory: components made during play (a food, a wall) start
+    // Entries and their lists take pooled memory: components made during play (a pick-up, an obstacle) start
     // their routines without asking the heap.
     struct Owned {
-        PooledVector<std::pair<uint64_t, Routine>> routines;
+        List<std::pair<uint64_t, Routine>> routines;
         uint64_t running = 0;  // id of the routine whose body is executing now
         bool dirty = false;    // stopped entries wait for the running body to return
     };

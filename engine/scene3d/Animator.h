@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -36,8 +36,8 @@ struct AnimatorParameter {
 class Animator : public Component {
     ENGINE_COMPONENT(Animator)
 public:
-    // Declarations; change through AddParameter at run time. Pooled: every runner copies its template's.
-    PooledVector<AnimatorParameter> parameters;
+    // Declarations; change through AddParameter at run time.
+    List<AnimatorParameter> parameters;
     float speed = 1.0f;                         // playback speed: 2 plays twice as fast, 0 holds the pose
 
     static void Describe(Fields& f);
@@ -75,7 +75,7 @@ private:
     // True the first time a name is misused on this animator.
     bool FirstWarning(std::string_view name);
 
-    PooledVector<Value> values_;  // parallel to parameters; pooled, as animators wake in the middle of a race
+    List<Value> values_;  // parallel to parameters
     std::vector<std::string> warned_;
 };
 

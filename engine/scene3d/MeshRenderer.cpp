@@ -15,7 +15,7 @@ ENGINE_DEFINE_TYPE(MeshRenderer)
 
 namespace {
 // Never destroyed: components may outlive static destruction order.
-detail::ActiveList<MeshRenderer>& List() {
+detail::ActiveList<MeshRenderer>& Live() {
     static auto* list = new detail::ActiveList<MeshRenderer>();
     return *list;
 }
@@ -33,7 +33,7 @@ void MeshRenderer::Describe(Fields& f) {
     f.Field("shadowRadius", &MeshRenderer::shadowRadius);
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Active() { return List().items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::Active() { return Live().items(); }
 
 bool MeshRenderer::IsKnownMesh(std::string_view name) {
     return std::find(kMeshNames.begin(), kMeshNames.end(), name) != kMeshNames.end();
@@ -85,13 +85,13 @@ void MeshRenderer::SetListener(MeshRendererListener* listener) { gListener = lis
 
 void MeshRenderer::OnEnable() {
     if (activeSlot_ >= 0) return;
-    List().Add(this);
+    Live().Add(this);
     if (gListener) gListener->OnRendererLive(*this);
 }
 
 void MeshRenderer::OnDisable() {
     if (activeSlot_ < 0) return;
-    List().Remove(this);
+    Live().Remove(this);
     if (gListener) gListener->OnRendererGone(*this);
 }
 

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer)
 public:
     std::string mesh = "cube";
-    PooledVector<std::shared_ptr<Material>> materials;  // pooled: a copied renderer gets its list for free
+    List<std::shared_ptr<Material>> materials;
     glm::vec4 color{1.0f};
     bool lit = true;
     bool castShadow = false;

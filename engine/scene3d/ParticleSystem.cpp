@@ -27,8 +27,8 @@ constexpr double kEmitEpsilon = 1e-6;
 // 60 fps would end on frame 31 or 30 depending on rounding.
 constexpr float kCycleEpsilon = 1e-5f;
 
-// Buffers of systems that went away, kept for the next system of the same size: runners come and go all
-// race long, and each one's dust would otherwise ask the heap for its buffer (larger than a pooled block).
+// Buffers of systems that went away, kept for the next system of the same size: characters come and go all
+// through play, and each one's dust would otherwise ask the heap for its buffer (larger than a pooled block).
 class SpareBuffers {
 public:
     SpareBuffers() { spare_.reserve(kKeep); }
@@ -67,7 +67,7 @@ SpareBuffers& Spares() {
     return *spares;
 }
 
-detail::ActiveList<ParticleSystem>& List() {
+detail::ActiveList<ParticleSystem>& Live() {
     static auto* list = new detail::ActiveList<ParticleSystem>();  // never destroyed
     return *list;
 }
@@ -104,7 +104,7 @@ void ParticleSystem::Describe(Fields& f) {
     f.Method("Clear", &ParticleSystem::Clear);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return List().items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Live().items(); }
 
 void ParticleSystem::EnsureCapacity() {
     if (maxParticles < 0) {
@@ -230,18 +230,18 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::OnEnable() {
-    List().Add(this);
+    Live().Add(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    List().Remove(this);
+    Live().Remove(this);
     // A pooled effect that comes back elsewhere must not show the old particles frozen in place.
     Stop(true);
 }
 
 ParticleSystem::~ParticleSystem() {
-    List().Remove(this);
+    Live().Remove(this);
     Spares().Give(std::move(buffer_));
 }
 

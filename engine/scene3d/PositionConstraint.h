@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 
@@ -32,7 +32,7 @@ struct ConstraintSource {
 class PositionConstraint : public Component {
     ENGINE_COMPONENT(PositionConstraint)
 public:
-    PooledVector<ConstraintSource> sources;  // pooled: copies of a template (a runner's label) take no heap memory
+    List<ConstraintSource> sources;
     glm::vec3 translationOffset{0.0f};
     glm::vec3 translationAtRest{0.0f};
     bool constraintActive = true;

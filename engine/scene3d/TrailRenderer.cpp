@@ -14,7 +14,7 @@ namespace engine {
 ENGINE_DEFINE_TYPE(TrailRenderer)
 
 namespace {
-detail::ActiveList<TrailRenderer>& List() {
+detail::ActiveList<TrailRenderer>& Live() {
     static auto* list = new detail::ActiveList<TrailRenderer>();  // never destroyed
     return *list;
 }
@@ -34,7 +34,7 @@ void TrailRenderer::Describe(Fields& f) {
     f.Method("Clear", &TrailRenderer::Clear);
 }
 
-const std::vector<TrailRenderer*>& TrailRenderer::Active() { return List().items(); }
+const std::vector<TrailRenderer*>& TrailRenderer::Active() { return Live().items(); }
 
 void TrailRenderer::Clear() {
     start_ = 0;
@@ -111,15 +111,15 @@ glm::vec4 TrailRenderer::ColorAt(int i) const {
 }
 
 void TrailRenderer::OnEnable() {
-    List().Add(this);
+    Live().Add(this);
     EnsureCapacity();
     Clear();
 }
 
-void TrailRenderer::OnDisable() { List().Remove(this); }
+void TrailRenderer::OnDisable() { Live().Remove(this); }
 
 void TrailRenderer::LateUpdate() { Record(); }
 
-TrailRenderer::~TrailRenderer() { List().Remove(this); }
+TrailRenderer::~TrailRenderer() { Live().Remove(this); }
 
 }  // namespace engine

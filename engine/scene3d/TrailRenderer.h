@@ -15,7 +15,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -73,7 +73,7 @@ private:
     void DropOlderThan(double cutoff);
     float AgeFraction(int i) const;
 
-    PooledVector<TrailPoint> ring_;  // pooled: trails are enabled on objects made in a race
+    List<TrailPoint> ring_;
     size_t start_ = 0;  // index of the oldest point
     int count_ = 0;
     bool headLive_ = false;  // the newest point still follows the object

@@ -111,7 +111,7 @@ TweenHandle MakeFloat(GameObject* owner, Component* ownerComponent, const std::f
 
 // Each shake reverses the previous direction, then turns it by up to `randomness` degrees about a random
 // axis at right angles to it.
-void FillShakeOffsets(PooledVector<glm::vec3>& out, int count, glm::vec3 strength, float randomness, bool fadeOut) {
+void FillShakeOffsets(List<glm::vec3>& out, int count, glm::vec3 strength, float randomness, bool fadeOut) {
     RandomGenerator& rng = Random::Shared();
     glm::vec3 dir = rng.OnUnitSphere();
     const float segments = static_cast<float>(count + 1);

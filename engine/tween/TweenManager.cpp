@@ -86,7 +86,7 @@ TweenRecord& TweenManager::Allocate(TweenHandle& handle) {
     used_ = std::max(used_, index + 1);
     TweenRecord& r = records_[index];
     const uint32_t generation = r.generation;
-    PooledVector<glm::vec3> shake = std::move(r.shakeOffsets);
+    List<glm::vec3> shake = std::move(r.shakeOffsets);
     shake.clear();
     r = TweenRecord{};
     r.generation = generation;

@@ -1,5 +1,5 @@
 #pragma once
-// Image: a sprite shape by name ("rounded", "circle", "coin", "lock", food names...; the renderer knows the
+// Image: a sprite shape by name ("rounded", "circle", "coin", "lock", registered icons...; the renderer knows the
 // shapes, an empty name is a plain rectangle) in a colour, whole or filled part way.
 // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right, 2 top,
 // 3 left, sweeping clockwise unless fillClockwise is off.

@@ -168,8 +168,8 @@ void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::ve
     ParseInto(text, rich, spriteCount, out, colorStack, context);
 }
 
-void ParseRichText(std::string_view text, bool rich, size_t spriteCount, PooledVector<TextSpan>& out,
-                   PooledVector<glm::vec4>& colorStack, const Object* context) {
+void ParseRichText(std::string_view text, bool rich, size_t spriteCount, List<TextSpan>& out,
+                   List<glm::vec4>& colorStack, const Object* context) {
     ParseInto(text, rich, spriteCount, out, colorStack, context);
 }
 

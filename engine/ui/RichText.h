@@ -15,7 +15,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/math/Color.h"  // TryParseHexColor, for "#RRGGBB" colour tags
 
 namespace engine {
@@ -39,8 +39,8 @@ bool TryParseColorName(std::string_view name, glm::vec4& out);
 void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::vector<TextSpan>& out,
                    std::vector<glm::vec4>& colorStack, const Object* context = nullptr);
 // The same into pooled lists, as the labels keep them.
-void ParseRichText(std::string_view text, bool rich, size_t spriteCount, PooledVector<TextSpan>& out,
-                   PooledVector<glm::vec4>& colorStack, const Object* context = nullptr);
+void ParseRichText(std::string_view text, bool rich, size_t spriteCount, List<TextSpan>& out,
+                   List<glm::vec4>& colorStack, const Object* context = nullptr);
 
 // The parsed spans of one label, rebuilt only after the text, the rich flag or the sprite set changed.
 class RichTextCache {
@@ -49,9 +49,8 @@ public:
     std::span<const TextSpan> Get(std::string_view text, bool rich, size_t spriteCount, const Object* context) const;
 
 private:
-    // Pooled: a label made in the middle of a race (a pop-up's amount) parses without the heap.
-    mutable PooledVector<TextSpan> spans_;
-    mutable PooledVector<glm::vec4> stack_;
+    mutable List<TextSpan> spans_;
+    mutable List<glm::vec4> stack_;
     mutable bool dirty_ = true;
 };
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
@@ -43,7 +43,7 @@ public:
     void SetText(std::string_view text);
     bool richText() const { return richText_; }
     void SetRichText(bool on);
-    const PooledVector<std::string>& spriteSet() const { return spriteSet_; }
+    const List<std::string>& spriteSet() const { return spriteSet_; }
     void SetSpriteSet(std::vector<std::string> sprites);
 
     std::span<const TextSpan> spans() const;
@@ -58,7 +58,7 @@ public:
 private:
     std::string text_;
     bool richText_ = true;
-    PooledVector<std::string> spriteSet_;  // pooled: labels are copied with the objects a race makes
+    List<std::string> spriteSet_;
     RichTextCache cache_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // WorldText: a label in the 3D world, on an object with a plain Transform (power numbers over heads,
-// distances over walls, "+N" bursts). It lies in the object's local x-y plane, reading along +x, centred
+// distances over obstacles, "+N" bursts). It lies in the object's local x-y plane, reading along +x, centred
 // on the object's position by alignment; with faceCamera the renderer turns it to face the camera.
 // Sizes are world units. Rich text works as in Text.
 #include <span>
@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
@@ -41,7 +41,7 @@ public:
     void SetText(std::string_view text);
     bool richText() const { return richText_; }
     void SetRichText(bool on);
-    const PooledVector<std::string>& spriteSet() const { return spriteSet_; }
+    const List<std::string>& spriteSet() const { return spriteSet_; }
     void SetSpriteSet(std::vector<std::string> sprites);
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
@@ -65,7 +65,7 @@ private:
     int listIndex_ = -1;
     std::string text_;
     bool richText_ = true;
-    PooledVector<std::string> spriteSet_;  // pooled: labels are copied with the objects a race makes
+    List<std::string> spriteSet_;
     RichTextCache cache_;
 };
 

@@ -29,7 +29,6 @@ void ClickNumAnima::Awake() {
                              this);
         numCount = 1;
     }
-    nums.reserve(static_cast<size_t>(numCount));
     nums.push_back(num);
     if (num->gameObject() == gameObject() && numCount > 1) {
         // A copy of the effect's own object would carry another effect: the number must sit on a child.

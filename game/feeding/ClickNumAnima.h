@@ -4,7 +4,7 @@
 // away from the finger in 0.3 s, then fade in 0.1 s; the finished effect goes back to the pool.
 #include <vector>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
@@ -28,7 +28,7 @@ public:
     int numCount = 1;  // copies of the number, at least 1
 
     engine::Ref<engine::Text> num;               // the first text on the effect or below it
-    engine::PooledVector<engine::Ref<engine::Text>> nums;  // num and its numCount - 1 copies (pooled: made on a tap)
+    engine::List<engine::Ref<engine::Text>> nums;  // num and its numCount - 1 copies
 
     // Makes the copies of the number, once per effect.
     void Awake() override;

@@ -18,11 +18,8 @@ void FollowAnima::Start() {
         engine::Log::Error("FollowAnima: no anchor (fistTar); the pieces stay where they are", this);
     for (int i = 0; i < self->childCount(); ++i)
         self->GetChild(i)->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kStartSpacing * static_cast<float>(i)));
-    // Room for a long chain up front, so the steps refill in place.
     tar.clear();
     tarLook.clear();
-    tar.reserve(16);
-    tarLook.reserve(16);
 }
 
 void FollowAnima::FixedUpdate() {

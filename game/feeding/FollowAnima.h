@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/base/List.h"
 #include "engine/base/Ref.h"
 
 class FollowAnima : public engine::Component {
@@ -30,8 +31,8 @@ public:
 
     // Per piece after the head: its chain target in the holder's local space and its target world
     // rotation, rebuilt in place every step.
-    std::vector<glm::vec3> tar;
-    std::vector<glm::quat> tarLook;
+    engine::List<glm::vec3> tar;
+    engine::List<glm::quat> tarLook;
 
     // The one-time line-up is armed.
     bool CanCheck() const { return canCheck_; }

@@ -49,8 +49,6 @@ void BrokenWall::Start() {
     const int pieces = t->childCount() - 1;
     startPos.clear();
     startRotation.clear();
-    startPos.reserve(static_cast<size_t>(std::max(pieces, 0)));  // one block each, from the engine's pool
-    startRotation.reserve(static_cast<size_t>(std::max(pieces, 0)));
     for (int i = 0; i < pieces; ++i) {
         engine::Transform* piece = t->GetChild(i);
         startPos.push_back(piece->position());

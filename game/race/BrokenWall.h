@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
@@ -30,9 +30,8 @@ public:
     // Run-time state, filled at set-up.
     engine::Ref<GameEvent> gameEvent;
     engine::Ref<engine::WorldText> tipsNum;  // the distance label
-    // Pooled: walls are laid during a race, and their lists should not ask the heap.
-    engine::PooledVector<glm::vec3> startPos;       // world position of each piece when the wall was set up
-    engine::PooledVector<glm::vec3> startRotation;  // world Euler angles of each piece then
+    engine::List<glm::vec3> startPos;       // world position of each piece when the wall was set up
+    engine::List<glm::vec3> startRotation;  // world Euler angles of each piece then
 
     // May come before set-up (the builder calls it right after making the wall).
     void SetText(int distance);

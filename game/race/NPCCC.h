@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::GameObject> showTar;     // the power label follows this point
     engine::Ref<engine::GameObject> foodGroups;  // parent of the three food groups
     engine::Ref<engine::GameObject> eff;         // switched on for start runners when shown
-    engine::PooledVector<engine::Ref<engine::GameObject>> clothes;  // outfits; one is active at a time (pooled: copied per runner)
+    engine::List<engine::Ref<engine::GameObject>> clothes;  // outfits; one is active at a time
     bool isStartNpc = false;
 
     // Run-time state.

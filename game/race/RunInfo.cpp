@@ -43,9 +43,7 @@ void RunInfo::Awake() {
     }
     if (!gameInfo) engine::Log::Error("RunInfo: the scene has no GameInfo", this);
     creatMoneyList.clear();
-    creatMoneyList.reserve(256);  // payouts of a long run append here inside the physics step
     creatMoneyList.push_back(0);
-    flying_.reserve(32);
 }
 
 void RunInfo::OnDisable() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
@@ -42,9 +42,8 @@ public:
     engine::Ref<GameEvent> gameEvent;
     engine::Ref<GameInfo> gameInfo;
     engine::Ref<PlayerControl> player;
-    // Floored distances already paid in this run, in order; starts as {0}. Pooled, like the pop-ups list:
-    // the display wakes in the frame the run starts.
-    engine::PooledVector<int> creatMoneyList;
+    // Floored distances already paid in this run, in order; starts as {0}.
+    engine::List<int> creatMoneyList;
 
     // On the first activation, which may come in the same call as StartTimer: takes the singletons and
     // listens for the distance and the return.
@@ -71,5 +70,5 @@ private:
     engine::Routine CreatMoney(int num);
     void Park(engine::GameObject* popup);
 
-    engine::PooledVector<engine::Ref<engine::GameObject>> flying_;  // pop-ups of payouts not yet arrived
+    engine::List<engine::Ref<engine::GameObject>> flying_;  // pop-ups of payouts not yet arrived
 };

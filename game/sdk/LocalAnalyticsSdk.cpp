@@ -131,7 +131,6 @@ const std::string& LocalAnalyticsSdk::FilePath() {
 
 std::vector<std::string> LocalAnalyticsSdk::RecentLines() const {
     std::vector<std::string> lines;
-    lines.reserve(count_);
     const size_t oldest = (next_ + kMaxRecent - count_) % kMaxRecent;
     for (size_t i = 0; i < count_; ++i) lines.push_back(recent_[(oldest + i) % kMaxRecent]);
     return lines;

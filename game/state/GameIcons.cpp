@@ -17,7 +17,6 @@ using engine::SdEllipse;
 using engine::SdPolygon;
 using engine::SdSegment;
 using engine::ShapeCanvas;
-using engine::SpriteShape;
 using engine::Subtract;
 using glm::vec2;
 using glm::vec3;
@@ -254,19 +253,17 @@ void PaintDoughnut3(ShapeCanvas& c) {
 
 void RegisterGameIcons() {
     struct Icon {
-        SpriteShape shape;
+        const char* name;
         engine::ShapePainter paint;
     };
+    // In this order the foods take the atlas cells after the engine's own shapes.
     static constexpr Icon kIcons[] = {
-        {SpriteShape::Coin, PaintCoin},         {SpriteShape::Bolt, PaintBolt},
-        {SpriteShape::Orange, PaintOrange},     {SpriteShape::Meat, PaintMeat},
-        {SpriteShape::Milk, PaintMilk},         {SpriteShape::Chips, PaintChips},
-        {SpriteShape::Doughnut, PaintDoughnut}, {SpriteShape::Orange2, PaintOrange2},
-        {SpriteShape::Orange3, PaintOrange3},   {SpriteShape::Meat2, PaintMeat2},
-        {SpriteShape::Meat3, PaintMeat3},       {SpriteShape::Milk2, PaintMilk2},
-        {SpriteShape::Milk3, PaintMilk3},       {SpriteShape::Chips2, PaintChips2},
-        {SpriteShape::Chips3, PaintChips3},     {SpriteShape::Doughnut2, PaintDoughnut2},
-        {SpriteShape::Doughnut3, PaintDoughnut3},
+        {"coin", PaintCoin},          {"bolt", PaintBolt},           {"orange", PaintOrange},
+        {"meat", PaintMeat},          {"milk", PaintMilk},           {"chips", PaintChips},
+        {"doughnut", PaintDoughnut},  {"orange2", PaintOrange2},     {"orange3", PaintOrange3},
+        {"meat2", PaintMeat2},        {"meat3", PaintMeat3},         {"milk2", PaintMilk2},
+        {"milk3", PaintMilk3},        {"chips2", PaintChips2},       {"chips3", PaintChips3},
+        {"doughnut2", PaintDoughnut2}, {"doughnut3", PaintDoughnut3},
     };
-    for (const Icon& icon : kIcons) engine::SpriteAtlas::RegisterIcon(icon.shape, icon.paint);
+    for (const Icon& icon : kIcons) engine::SpriteAtlas::RegisterIcon(icon.name, icon.paint);
 }

@@ -93,10 +93,7 @@ std::any ToAny(V&& value) {
 
 template <class... V>
 std::vector<std::any> ToAnyList(V&&... values) {
-    std::vector<std::any> out;
-    out.reserve(sizeof...(V));
-    (out.push_back(ToAny(std::forward<V>(values))), ...);
-    return out;
+    return std::vector<std::any>{ToAny(std::forward<V>(values))...};
 }
 
 // The value as a T: a stored none gives the empty T; another type is a VL_TypeMismatchError.

@@ -34,12 +34,18 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
+template <class T, class Visit>
+void GameObject::ForEachComponentInChildren(Visit&& visit, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+    for (const auto& child : children_)
+        if (includeInactive || child->activeSelf()) child->template ForEachComponentInChildren<T>(visit, includeInactive);
+}
+
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
-    GetComponents(out);
-    for (const auto& child : children_)
-        if (includeInactive || child->activeSelf()) child->GetComponentsInChildren(out, includeInactive);
+    ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
 }
 
 template <class T>

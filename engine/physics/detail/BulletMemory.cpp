@@ -28,7 +28,7 @@ namespace {
 constexpr size_t kClassBytes = 64;
 constexpr uint32_t kClasses = 16;
 // An empty list is refilled with one heap block carved into this many bytes' worth of its class, so a
-// wall of new bodies asks the heap once rather than once per body.
+// stack of new bodies asks the heap once rather than once per body.
 constexpr size_t kChunkBytes = 16384;
 constexpr uint32_t kUnpooled = UINT32_MAX;
 

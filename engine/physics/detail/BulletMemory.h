@@ -1,6 +1,6 @@
 #pragma once
 // Bullet's heap blocks come from free lists by size class, so steady play allocates nothing in it:
-// a wall made puts thirty bodies in the world, a brick let go makes a broadphase proxy and tree nodes, a
+// a stack made puts thirty bodies in the world, a body let go makes a broadphase proxy and tree nodes, a
 // body that falls asleep moves between the broadphase's trees (a node freed, one made), contacts come
 // and go. Blocks freed go back to the list of their class on the freeing thread, and are reused; a list
 // that runs dry takes a chunk of blocks at once, and the lists only grow to the peak use.

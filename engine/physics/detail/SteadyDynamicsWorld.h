@@ -6,7 +6,7 @@
 // Its continuous detection judges its sweeps' candidates with a SweepFilter, and sweeps a body once a
 // step when it can: Bullet sweeps each fast body before solving (for predictive contacts) and again after
 // (to stop it at what it would hit); a body whose first sweep met nothing and whose place and velocity
-// the solver left alone (a brick in free flight) would sweep the same path again, so it is not.
+// the solver left alone (a body in free flight) would sweep the same path again, so it is not.
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -22,7 +22,7 @@ public:
                         btCollisionConfiguration* config)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-        swept_.reserve(128);  // a bursting wall's flying bricks, with room to spare
+        swept_.reserve(128);  // a burst stack's flying pieces, with room to spare
     }
     ~SteadyDynamicsWorld() override { m_broadphasePairCache->getOverlappingPairCache()->setOverlapFilterCallback(nullptr); }
 

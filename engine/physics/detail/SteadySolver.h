@@ -1,5 +1,5 @@
 #pragma once
-// Bullet's contact solver with its work arrays reserved up front for a busy race (a burst wall's bricks
+// Bullet's contact solver with its work arrays reserved up front for a busy scene (a burst stack's pieces
 // on the ground and the character: a few hundred contact and friction rows). Bullet grows them by
 // doubling from empty in every new world, so the first bursts of each scene reached the heap.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>

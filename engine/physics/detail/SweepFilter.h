@@ -3,10 +3,10 @@
 // about every candidate the broadphase finds for a sweep, before the costly time-of-impact search; this
 // filter answers as Bullet's own group and mask test does, and while a sweep pass runs also turns away
 //  - a pair of two moving bodies: Bullet sweeps against each body as if it stood where it is at the
-//    step's start, so two bricks flying side by side stopped each other's motion short for nothing;
+//    step's start, so two bodies flying side by side stopped each other's motion short for nothing;
 //    the ordinary contacts keep them apart;
 //  - a box the swept sphere cannot reach: its path misses the box grown by the sphere's radius in the
-//    box's own frame (the broadphase only tests the grown world bounds; a brick sliding flat on the
+//    box's own frame (the broadphase only tests the grown world bounds; a box sliding flat on the
 //    ground is within those but never reaches the ground itself).
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <LinearMath/btScalar.h>

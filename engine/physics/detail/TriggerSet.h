@@ -2,14 +2,14 @@
 // The trigger colliders' own bounding-volume tree, apart from Bullet's broadphase.
 //
 // Triggers pair with nothing inside Bullet; their overlaps are found by WorldStep.cpp. Kept in Bullet's
-// broadphase, the hundreds of standing wall bricks filled its fixed tree, which Bullet reorders a little
+// broadphase, the hundreds of standing kinematic bodies filled its fixed tree, which Bullet reorders a little
 // every step (by node address, not by place) until it is dozens of levels deep: every sweep and every
 // moving body then paid for them. Here they cost only the trigger queries, and the tree changes only
 // with its own inserts, moves and removals.
 //
 // New triggers wait until the next Flush, which inserts them where they then stand (usually placed just
-// after being made), in shuffled order: Bullet's greedy insertion turns a run of neighbours (the bricks
-// of a wall) into a chain as deep as the run, shuffled it stays about log N deep.
+// after being made), in shuffled order: Bullet's greedy insertion turns a run of neighbours (the pieces
+// of a stack) into a chain as deep as the run, shuffled it stays about log N deep.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 

@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/base/PooledNew.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Transform.h"
@@ -48,8 +48,8 @@ enum : int {
     kGroupMovedByCode = 4,
 };
 
-// Records come from the engine's pooled memory, like the objects they stand for: a wall of bricks laid
-// during a race registers its colliders and bodies without asking the heap.
+// Records come from the engine's pooled memory, like the objects they stand for: a stack of boxes laid
+// during play registers its colliders and bodies without asking the heap.
 struct ColliderRecord {
     ENGINE_POOLED_NEW
     Collider* collider = nullptr;
@@ -87,8 +87,8 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     btTransform offset = btTransform::getIdentity();
     btTransform stepStart = btTransform::getIdentity();  // Bullet placement before the step
-    PooledVector<ColliderRecord*> solids;    // the shape's parts, in order
-    PooledVector<ColliderRecord*> triggers;  // trigger colliders that follow this body
+    List<ColliderRecord*> solids;    // the shape's parts, in order
+    List<ColliderRecord*> triggers;  // trigger colliders that follow this body
     bool inWorld = false;  // in Bullet's world: not when moved by code without a solid (see RebuildBody)
     bool built = false;    // RebuildBody has run
     bool movedByCode = false;  // as placed: kinematic or every axis frozen
@@ -121,7 +121,7 @@ struct TriggerPair {
     bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
 
-// Hears the physics watcher slot of every transform a collider stands on, so a step visits the
+// Watches every transform a collider stands on, so a step visits the
 // colliders that moved (by code, or with an ancestor) instead of every collider.
 class WorldImpl final : public TransformWatcher {
 public:
@@ -214,11 +214,11 @@ private:
     std::vector<BodyRecord*> awakeMovedByCode_;
     std::vector<BodyRecord*> moves_;  // bodies with a MovePosition or MoveRotation for the next step
 
-    // Transforms with colliders, watched through their physics slot; the ones that moved since the last
+    // Transforms with colliders, each watched once with its index here as the cookie; the ones that moved since the last
     // step are listed in queued_ (each once).
     struct Watched {
         Transform* transform = nullptr;
-        PooledVector<ColliderRecord*> colliders;
+        List<ColliderRecord*> colliders;
         bool queued = false;
     };
     std::vector<Watched> watched_;

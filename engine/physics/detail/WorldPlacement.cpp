@@ -35,7 +35,7 @@ void SwapRemove(List& list, T* item) {
 WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), owner_(owner) {
     UseBulletMemoryPools();  // before anything of Bullet's is made
     // Bullet's default pools of 4,096 contact manifolds and collision algorithms are written through when
-    // made, a tenth of a headless start in page faults; a race uses far fewer (past a pool's end Bullet
+    // made, a tenth of a headless start in page faults; a busy scene uses far fewer (past a pool's end Bullet
     // takes memory from the heap).
     btDefaultCollisionConstructionInfo pools;
     pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
@@ -50,7 +50,7 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     world_->setForceUpdateAllAabbs(false);
     statics_ = std::make_unique<StaticSet>(*broadphase_, *dispatcher_);
     colliders_.reserve(256);
-    bodies_.reserve(4096);  // the loose bricks of every wall a long race bursts stay until the scene goes
+    bodies_.reserve(4096);  // the loose pieces of every stack a long scene bursts stay until the scene goes
     moved_.reserve(128);
     moves_.reserve(32);
     watched_.reserve(256);
@@ -76,7 +76,7 @@ WorldImpl::~WorldImpl() {
         if (r->fixed) statics_->Remove(&r->object);
     }
     for (Watched& w : watched_)
-        if (w.transform) w.transform->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
+        if (w.transform) w.transform->RemoveWatcher(this, static_cast<uint32_t>(&w - watched_.data()));
     for (auto& b : bodies_) {
         b->rigidbody->world_ = nullptr;
         b->rigidbody->record_ = nullptr;
@@ -102,7 +102,7 @@ BodyRecord* WorldImpl::FindBody(const ColliderRecord& r) const {
 void WorldImpl::BuildShape(ColliderRecord& r) {
     const ColliderShape s = r.collider->shape();
     const glm::vec3 scale = AbsScale(r.transform);
-    // Unchanged (a brick turning solid, a body let go): the shape stands, and nothing is allocated.
+    // Unchanged (a body turning solid, a body let go): the shape stands, and nothing is allocated.
     if (r.shape && scale == r.shapeScale && s.kind == r.shapeFrom.kind && s.size == r.shapeFrom.size &&
         s.radius == r.shapeFrom.radius && s.height == r.shapeFrom.height && s.direction == r.shapeFrom.direction)
         return;
@@ -285,9 +285,7 @@ void WorldImpl::RemoveCollider(Collider* c, bool quiet) {
 
 void WorldImpl::Watch(ColliderRecord& r) {
     Transform* t = r.transform;
-    if (t->watcher(Transform::WatchSlot::Physics) == this) {
-        r.watch = t->watchCookie(Transform::WatchSlot::Physics);
-    } else {
+    if (!t->FindWatcher(this, r.watch)) {
         if (freeWatched_.empty()) {
             r.watch = static_cast<uint32_t>(watched_.size());
             watched_.emplace_back();
@@ -296,7 +294,7 @@ void WorldImpl::Watch(ColliderRecord& r) {
             freeWatched_.pop_back();
         }
         watched_[r.watch].transform = t;
-        t->SetWatcher(this, r.watch, Transform::WatchSlot::Physics);
+        t->AddWatcher(this, r.watch);
     }
     watched_[r.watch].colliders.push_back(&r);
 }
@@ -306,7 +304,7 @@ void WorldImpl::Unwatch(ColliderRecord& r) {
     Watched& w = watched_[r.watch];
     w.colliders.erase(std::find(w.colliders.begin(), w.colliders.end(), &r));
     if (w.colliders.empty()) {
-        w.transform->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
+        w.transform->RemoveWatcher(this, r.watch);
         w.transform = nullptr;
         if (w.queued) {
             w.queued = false;
@@ -340,7 +338,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyTag);
-    b.solids.reserve(2);  // a brick turning solid later adds its collider without allocating
+    b.solids.reserve(2);  // a body turning solid later adds its collider without allocating
     b.triggers.reserve(2);
     b.body->setLinearVelocity(ToBt(rb->velocity_));
     b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
@@ -451,7 +449,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     const int group = b.movedByCode ? kGroupMovedByCode : kGroupDynamic;
     const int mask = b.movedByCode ? kGroupDynamic : kGroupDynamic | kGroupStatic | kGroupMovedByCode;
     if (b.inWorld) {
-        // It stays in Bullet's world, broadphase proxy and all (a brick let go allocates nothing): its
+        // It stays in Bullet's world, broadphase proxy and all (a kinematic body let go allocates nothing): its
         // bounds and filter change in place, and its pairs are found again for the new shape and filter.
         btBroadphaseProxy* proxy = body.getBroadphaseHandle();
         proxy->m_collisionFilterGroup = group;

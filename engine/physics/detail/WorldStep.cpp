@@ -31,7 +31,7 @@ void WorldImpl::Step(float dt) {
     SyncMovedByCode();
     triggers_.Flush();  // after the moves: new triggers are usually placed just after being made
     // Bullet's list of the bodies it integrates holds just the dynamic ones in its world: the standing
-    // bricks' bodies (a thousand on a long track) are never visited here.
+    // kinematic bodies (a thousand in a long scene) are never visited here.
     const btAlignedObjectArray<btRigidBody*>& dynamic = world_->getNonStaticRigidBodies();
     for (int i = 0; i < dynamic.size(); ++i) {
         BodyRecord& b = *static_cast<BodyRecord*>(dynamic[i]->getUserPointer());

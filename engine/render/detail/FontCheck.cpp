@@ -170,7 +170,7 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth,
         p += static_cast<size_t>(contours) * 2;
         p += 2 + b.U16(p);  // instructions
         const size_t points = static_cast<size_t>(end) + 1;
-        // A glyph is checked as it is first baked, which may be in the middle of a race: borrowed room.
+        // A glyph is checked as it is first baked, which may be in the middle of play: borrowed room.
         ScratchVector<uint8_t> scratch;
         std::vector<uint8_t>& flags = *scratch;
         flags.reserve(points);

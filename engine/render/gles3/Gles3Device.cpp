@@ -258,7 +258,7 @@ private:
         GLint canvas, pxScale;
     };
     // A program with the blend, depth and texture set-up a pass draws it with. Software rasterisers build
-    // their code for such a combination at its first draw, which mid-race is a visible stall.
+    // their code for such a combination at its first draw, which mid-play is a visible stall.
     struct WarmState {
         Pass pass;
         uint8_t features = 0;
@@ -489,7 +489,7 @@ const Gles3Device::Quad2DProgram* Gles3Device::UseQuad2D(uint8_t features) {
                              });
 }
 
-// Every state a frame can ask for, those a race adds to the first picture's first; a state drawn already
+// Every state a frame can ask for, those play adds to the first picture's first; a state drawn already
 // costs a look-up.
 void Gles3Device::ListWarmStates() {
     for (const bool additive : {false, true})

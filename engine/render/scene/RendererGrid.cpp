@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // The bounding sphere of a renderer's mesh in its object's space. Taken once per built-in mesh: moving
-// renderers (limbs, bricks) are re-binned every frame, and a sphere walks all of the mesh's vertices.
+// renderers (limbs, loose pieces) are re-binned every frame, and a sphere walks all of the mesh's vertices.
 void MeshSphere(const MeshRenderer& r, glm::vec3& center, float& radius) {
     struct Sphere {
         glm::vec3 center{0.0f};
@@ -95,8 +95,8 @@ long long RendererGrid::ViewCellRange(const glm::mat4& viewProj, glm::ivec2& lo,
 }
 
 void RendererGrid::Start() {
-    // Room for a busy scene's moves and removals from the first frame on (kept across scenes): a wall
-    // bursting into thirty flying bricks does not grow the lists mid-frame.
+    // Room for a busy scene's moves and removals from the first frame on (kept across scenes): a stack
+    // bursting into thirty flying pieces does not grow the lists mid-frame.
     constexpr size_t kReady = 2048;
     moved_.reserve(kReady);
     freeEntries_.reserve(kReady);
@@ -109,7 +109,7 @@ void RendererGrid::Start() {
 void RendererGrid::Stop() {
     MeshRenderer::SetListener(nullptr);
     for (Entry& e : entries_)
-        if (e.renderer && e.watched) e.transform->SetWatcher(nullptr);
+        if (e.renderer && e.watched) e.transform->RemoveWatcher(this, static_cast<uint32_t>(&e - entries_.data()));
     entries_.clear();
     freeEntries_.clear();
     moved_.clear();
@@ -134,12 +134,12 @@ void RendererGrid::OnRendererLive(MeshRenderer& renderer) {
     e.renderer = &renderer;
     e.transform = renderer.transform();
     ++stats_.renderers;
-    if (e.transform->watcher()) {
-        // Another renderer on this object holds the transform's one watcher: visit this one every frame.
+    if (uint32_t other = 0; e.transform->FindWatcher(this, other)) {
+        // Another renderer on this object has the transform watched: visit this one every frame.
         Place(index, kAlways);
         return;
     }
-    e.transform->SetWatcher(this, index);
+    e.transform->AddWatcher(this, index);
     e.watched = true;
     Bin(index);
 }
@@ -147,15 +147,16 @@ void RendererGrid::OnRendererLive(MeshRenderer& renderer) {
 void RendererGrid::OnRendererGone(MeshRenderer& renderer) {
     Transform* t = renderer.transform();
     uint32_t index = UINT32_MAX;
-    if (t->watcher() == this && t->watchCookie() < entries_.size() && entries_[t->watchCookie()].renderer == &renderer)
-        index = t->watchCookie();
+    if (uint32_t watched = 0; t->FindWatcher(this, watched) && watched < entries_.size() &&
+                              entries_[watched].renderer == &renderer)
+        index = watched;
     else
         for (uint32_t i = always_.first; i != kEnd; i = entries_[i].next)
             if (entries_[i].renderer == &renderer) index = i;
     if (index == UINT32_MAX) return;
     Unbin(index);
     Entry& e = entries_[index];
-    if (e.watched) t->SetWatcher(nullptr);
+    if (e.watched) t->RemoveWatcher(this, index);
     e = Entry{};  // a queued move of a free entry is skipped
     freeEntries_.push_back(index);
     --stats_.renderers;

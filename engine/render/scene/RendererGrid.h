@@ -2,13 +2,13 @@
 // RendererGrid: every live MeshRenderer binned by where it stands, on a grid of square cells over the
 // ground (x-z), so a frame visits only the cells that meet the view and a track of any length costs what
 // is on screen. Renderers join and leave through MeshRenderer's listener; a renderer is re-binned only
-// after its transform (or an ancestor's) moved, which the transform reports through its watcher. Nothing
+// after its transform (or an ancestor's) moved, which the transform reports to its watchers. Nothing
 // is scanned per frame for objects that stand still, whether in view or not.
 //
 // Renderers too large for a cell, and a second renderer on an already watched transform, go on a short
 // list that every frame visits. Cell bounds only grow (they are loose), so a cell never hides a renderer
 // that was binned in it. A cell's renderers are chained through their entries, so moving one from cell to
-// cell (bricks flying across the track) never asks for memory. The grid is process-wide: scene renderers
+// cell (pieces flying across the scene) never asks for memory. The grid is process-wide: scene renderers
 // share it through Acquire / Release, and it listens only while someone holds it.
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "engine/base/PoolAllocator.h"
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
@@ -45,7 +45,7 @@ struct TweenRecord {
     glm::vec3 from{0.0f}, to{0.0f};  // floats and anchors use .x
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f}, toRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::function<void(float)> setter;
-    PooledVector<glm::vec3> shakeOffsets;  // kept across reuse of the slot, and pooled, so shakes stop allocating
+    List<glm::vec3> shakeOffsets;  // kept across reuse of the slot
 
     // Timing.
     float duration = 0;

@@ -31,7 +31,7 @@ class PoolProbe : public Component {
     ENGINE_COMPONENT(PoolProbe)
 public:
     Ref<GameObject> partner;
-    PooledVector<int> values;
+    List<int> values;
     float weight = 0;
     static void Describe(Fields& f) {
         f.Field("partner", &PoolProbe::partner);
@@ -84,7 +84,7 @@ TEST(ObjectPool, CopiesOfATemplateAfterWarmUpAllocateNothingAndAreWhole) {
         ASSERT_TRUE(probe && lidProbe);
         EXPECT_EQ(probe->partner.Get(), lid);  // redirected into the copy
         EXPECT_EQ(lidProbe->partner.Get(), copy);  // "" names the template's root
-        EXPECT_EQ(probe->values, (PooledVector<int>{1, 2, 3}));
+        EXPECT_EQ(probe->values, (List<int>{1, 2, 3}));
         EXPECT_EQ(probe->weight, 2.0f);
         EXPECT_EQ(probe->updates, 1);
         EXPECT_EQ(copy->GetChild(1)->transform()->localPosition(), glm::vec3(0, -1, 0));

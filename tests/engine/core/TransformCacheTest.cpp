@@ -166,19 +166,21 @@ TEST(TransformCache, MirroredParentWhoseMatrixIsTheIdentityStillTurnsItsChildren
     EXPECT_LT(glm::length(child->transform()->right() - glm::vec3(1, 0, 0)), 1e-6f);
 }
 
-TEST(TransformCache, BothWatchersHearOwnChangesAndAncestorMovesOnceUntilRead) {
+TEST(TransformCache, EveryWatcherHearsOwnChangesAndAncestorMovesOnceUntilRead) {
     Engine engine;
     GameObject* parent = GameObject::Create("Parent");
     GameObject* child = GameObject::Create("Child", parent);
     Transform* t = child->transform();
-    CountingWatcher render, physics;
-    t->SetWatcher(&render, 7, Transform::WatchSlot::Render);
-    t->SetWatcher(&physics, 9, Transform::WatchSlot::Physics);
+    CountingWatcher render, physics, third;
+    t->AddWatcher(&render, 7);
+    t->AddWatcher(&physics, 9);
+    t->AddWatcher(&third, 3);  // any number of watchers, none visited every frame instead
 
     t->SetLocalPosition({1, 0, 0});
     t->SetLocalScale({2, 2, 2});  // an own change is told even with the caches stale
     EXPECT_EQ(render.told, (std::vector<uint32_t>{7, 7}));
     EXPECT_EQ(physics.told, (std::vector<uint32_t>{9, 9}));
+    EXPECT_EQ(third.told, (std::vector<uint32_t>{3, 3}));
 
     (void)t->position();
     (void)t->rotation();
@@ -191,7 +193,7 @@ TEST(TransformCache, BothWatchersHearOwnChangesAndAncestorMovesOnceUntilRead) {
     EXPECT_EQ(render.told.size(), 4u);
     EXPECT_EQ(physics.told.size(), 4u);
 
-    t->SetWatcher(nullptr, 0, Transform::WatchSlot::Physics);
+    t->RemoveWatcher(&physics, 9);
     t->SetLocalPosition({0, 0, 0});
     EXPECT_EQ(render.told.size(), 5u);
     EXPECT_EQ(physics.told.size(), 4u);

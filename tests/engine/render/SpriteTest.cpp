@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 
+using testing_icons::kTestBadge;
 using testing_icons::kTestCoinRegistered;
 using testing_icons::PaintTestCoin;
 
@@ -23,6 +24,7 @@ TEST(SpriteShapeTest, EveryShapeHasAUniqueNameThatParsesBack) {
     for (int i = 0; i < kSpriteShapeCount; ++i) {
         const auto shape = static_cast<SpriteShape>(i);
         const std::string_view name = SpriteShapeName(shape);
+        if (name.empty()) continue;  // a cell no icon has taken
         EXPECT_TRUE(seen.insert(name).second) << name;
         SpriteShape parsed = SpriteShape::Count;
         EXPECT_TRUE(TryParseSpriteShape(name, parsed)) << name;
@@ -34,7 +36,7 @@ TEST(SpriteShapeTest, NamesMatchLooselyAndUnknownOnesWarn) {
     const std::pair<const char*, SpriteShape> cases[] = {
         {"coin", SpriteShape::Coin},          {"Coin", SpriteShape::Coin},
         {"RoundedRect", SpriteShape::RoundedRect}, {"rounded_rect", SpriteShape::RoundedRect},
-        {"SOFT_CIRCLE", SpriteShape::SoftCircle},  {"doughnut", SpriteShape::Doughnut},
+        {"SOFT_CIRCLE", SpriteShape::SoftCircle},  {"TestBadge", kTestBadge},
     };
     CaptureLogSink logs;
     for (const auto& [name, shape] : cases) EXPECT_EQ(SpriteShapeFromName(name), shape) << name;
@@ -79,7 +81,7 @@ TEST_F(SpriteAtlasTest, EveryPaintedShapeStaysInsideItsCellAndCoversSomething) {
         SCOPED_TRACE(std::string(SpriteShapeName(s)));
         int covered = 0;
         MeanColor(s, &covered);
-        if (IsIconShape(s) && s != SpriteShape::Coin) {
+        if (IsIconShape(s) && s != SpriteShape::Coin && s != kTestBadge) {
             EXPECT_EQ(covered, 0);  // this binary registers no picture for it
             continue;
         }
@@ -113,6 +115,7 @@ TEST_F(SpriteAtlasTest, AnIconShowsThePictureItWasGiven) {
 
 TEST_F(SpriteAtlasTest, RefusesPicturesItCannotShow) {
     // The fixture has made the atlas, so only the picture the coin already has is still taken.
+    const auto kUnnamedCell = static_cast<SpriteShape>(static_cast<int>(kTestBadge) + 1);
     struct Case {
         SpriteShape shape;
         ShapePainter paint;
@@ -122,7 +125,8 @@ TEST_F(SpriteAtlasTest, RefusesPicturesItCannotShow) {
     const Case cases[] = {
         {SpriteShape::Coin, PaintTestCoin, true, nullptr},
         {SpriteShape::Coin, PaintOtherSquare, false, "too late"},
-        {SpriteShape::Orange, PaintOtherSquare, false, "too late"},
+        {kTestBadge, PaintOtherSquare, false, "too late"},
+        {kUnnamedCell, PaintOtherSquare, false, "takes no picture"},
         {SpriteShape::Star, PaintOtherSquare, false, "takes no picture"},
         {SpriteShape::None, PaintOtherSquare, false, "takes no picture"},
         {SpriteShape::Count, PaintOtherSquare, false, "takes no picture"},
@@ -136,6 +140,29 @@ TEST_F(SpriteAtlasTest, RefusesPicturesItCannotShow) {
         if (c.error) EXPECT_EQ(logs.Count(LogLevel::Error, c.error), 1);
         else EXPECT_TRUE(logs.lines.empty());
     }
+    // By name: a known icon keeps its picture, a new name finds the atlas made, a mask's name takes none.
+    struct NamedCase {
+        const char* name;
+        ShapePainter paint;
+        bool taken;
+        const char* error;
+    };
+    const NamedCase named[] = {
+        {"test_badge", PaintTestCoin, true, nullptr},
+        {"coin", PaintTestCoin, true, nullptr},
+        {"late_icon", PaintOtherSquare, false, "too late"},
+        {"late_icon", nullptr, false, "takes no picture"},
+        {"star", PaintOtherSquare, false, "takes no picture"},
+    };
+    for (const NamedCase& c : named) {
+        SCOPED_TRACE(c.name);
+        CaptureLogSink logs;
+        EXPECT_EQ(SpriteAtlas::RegisterIcon(std::string_view(c.name), c.paint), c.taken);
+        if (c.error) EXPECT_EQ(logs.Count(LogLevel::Error, c.error), 1);
+        else EXPECT_TRUE(logs.lines.empty());
+    }
+    SpriteShape parsed = SpriteShape::None;
+    EXPECT_FALSE(TryParseSpriteShape("late_icon", parsed));  // a refused name takes no cell
     EXPECT_EQ(SpriteAtlas::Get().pixels(), before);
     EXPECT_EQ(SpriteAtlas::Build().pixels(), before);  // a refused picture is not kept for later atlases either
 }

@@ -158,7 +158,7 @@ TEST_F(RunInfoTest, PayoutsComeAtEveryMultipleReachedAndCountTheStepsPassedSince
         EXPECT_EQ(Payouts(r.distances), r.paid);
         EXPECT_EQ(DistanceText(), Info()->DistanceString()) << "the label follows every step";
         Events()->OnClickReturn.Invoke();
-        EXPECT_EQ(display->creatMoneyList, engine::PooledVector<int>{0});
+        EXPECT_EQ(display->creatMoneyList, engine::List<int>{0});
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(RunInfoTest, TheReturnShowsZeroAndTheNextRunPaysAgainFromTheFirstMultiple
     Events()->OnClickReturn.Invoke();
     EXPECT_FLOAT_EQ(Info()->RunDistance(), 0.0f);
     EXPECT_EQ(DistanceText(), "0m");
-    EXPECT_EQ(display->creatMoneyList, engine::PooledVector<int>{0});
+    EXPECT_EQ(display->creatMoneyList, engine::List<int>{0});
     EXPECT_EQ(Payouts({5, 10}), std::vector<int>{5});
 }
 

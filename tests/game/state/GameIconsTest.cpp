@@ -20,6 +20,9 @@ namespace {
 // Registered before main(), as the program does before its first draw.
 const bool kRegistered = (RegisterGameIcons(), true);
 
+// The food icons are added by name, each taking the next free cell of the atlas.
+SpriteShape Icon(const char* name) { return engine::SpriteShapeFromName(name); }
+
 class GameIconsTest : public ::testing::Test {
 protected:
     const SpriteAtlas& atlas = SpriteAtlas::Get();
@@ -53,11 +56,11 @@ TEST_F(GameIconsTest, IconsCarryTheirColours) {
     const IconCase icons[] = {
         {SpriteShape::Coin, [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.35f; }, "gold"},
         {SpriteShape::Bolt, [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.3f; }, "yellow"},
-        {SpriteShape::Orange, [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.35f && c.g < 0.7f && c.b < 0.25f; }, "orange"},
-        {SpriteShape::Meat, [](glm::vec3 c) { return c.r > c.g && c.g > c.b && c.r < 0.9f; }, "brown"},
-        {SpriteShape::Milk, [](glm::vec3 c) { return c.b > 0.8f && c.b >= c.r; }, "white and blue"},
-        {SpriteShape::Chips, [](glm::vec3 c) { return c.r > 0.8f && c.b < 0.3f; }, "red and yellow"},
-        {SpriteShape::Doughnut, [](glm::vec3 c) { return c.r > 0.8f && c.b > c.g * 0.8f; }, "pink"},
+        {Icon("orange"), [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.35f && c.g < 0.7f && c.b < 0.25f; }, "orange"},
+        {Icon("meat"), [](glm::vec3 c) { return c.r > c.g && c.g > c.b && c.r < 0.9f; }, "brown"},
+        {Icon("milk"), [](glm::vec3 c) { return c.b > 0.8f && c.b >= c.r; }, "white and blue"},
+        {Icon("chips"), [](glm::vec3 c) { return c.r > 0.8f && c.b < 0.3f; }, "red and yellow"},
+        {Icon("doughnut"), [](glm::vec3 c) { return c.r > 0.8f && c.b > c.g * 0.8f; }, "pink"},
     };
     for (const IconCase& ic : icons) {
         const glm::vec3 c = MeanColor(ic.shape);
@@ -68,11 +71,11 @@ TEST_F(GameIconsTest, IconsCarryTheirColours) {
 
 TEST_F(GameIconsTest, TheThreeTiersOfAFoodDifferInOutlineNotOnlyInSize) {
     const SpriteShape tiers[][3] = {
-        {SpriteShape::Orange, SpriteShape::Orange2, SpriteShape::Orange3},
-        {SpriteShape::Meat, SpriteShape::Meat2, SpriteShape::Meat3},
-        {SpriteShape::Milk, SpriteShape::Milk2, SpriteShape::Milk3},
-        {SpriteShape::Chips, SpriteShape::Chips2, SpriteShape::Chips3},
-        {SpriteShape::Doughnut, SpriteShape::Doughnut2, SpriteShape::Doughnut3},
+        {Icon("orange"), Icon("orange2"), Icon("orange3")},
+        {Icon("meat"), Icon("meat2"), Icon("meat3")},
+        {Icon("milk"), Icon("milk2"), Icon("milk3")},
+        {Icon("chips"), Icon("chips2"), Icon("chips3")},
+        {Icon("doughnut"), Icon("doughnut2"), Icon("doughnut3")},
     };
     // Share of the cell where one icon is painted and the other is not.
     auto apart = [&](SpriteShape a, SpriteShape b) {
@@ -97,8 +100,8 @@ TEST_F(GameIconsTest, HolesAndSolidsWhereTheIconsHaveThem) {
         bool opaque;
     };
     const Probe probes[] = {
-        {SpriteShape::Doughnut, 0, 0, false},
-        {SpriteShape::Doughnut, 0, 0.56f, true},
+        {Icon("doughnut"), 0, 0, false},
+        {Icon("doughnut"), 0, 0.56f, true},
         {SpriteShape::Coin, 0, 0, true},
         {SpriteShape::Coin, 0.97f, 0.97f, false},
     };

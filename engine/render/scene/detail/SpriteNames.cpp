@@ -21,14 +21,15 @@ SpriteShape Resolve(std::string_view name) {
 
 using NameMap = std::unordered_map<std::string, SpriteShape, NameHash, std::equal_to<>>;
 
-// Every shape's own name from the start, so the first image of a shape shown mid-race does not grow the
-// map; names written another way are added the first time they are drawn.
+// Every shape's own name (the icons named by then too) from the start, so the first image of a shape shown
+// mid-play does not grow the map; names written another way are added the first time they are drawn.
 NameMap CanonicalNames() {
     NameMap names;
     names.reserve(kSpriteShapeCount + 8);
     for (int s = 0; s < kSpriteShapeCount; ++s) {
         const auto shape = static_cast<SpriteShape>(s);
-        names.emplace(std::string(SpriteShapeName(shape)), shape);
+        if (!SpriteShapeName(shape).empty())  // a cell no icon took has no name
+            names.emplace(std::string(SpriteShapeName(shape)), shape);
     }
     for (const std::string_view name : {std::string_view(), std::string_view("rounded"), std::string_view("Rounded")})
         names.emplace(std::string(name), Resolve(name));
