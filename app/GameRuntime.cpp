@@ -33,6 +33,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/sdk/SdkSettings.h"
 #include "game/state/GameData.h"
+#include "game/state/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "engine/input/InputSystem.h"
 
@@ -128,7 +129,9 @@ bool GameRuntime::Boot() {
         engine_->scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
     else if (!engine_->scenes().LoadBuildList())
         return false;
-    if (!engine_->scenes().LoadNow(0)) return false;
+    // The stored level's own scene; a single scene given on the command line is always index 0.
+    const int count = static_cast<int>(engine_->scenes().buildList().size());
+    if (!engine_->scenes().LoadNow(GameManager::SceneIndexForLevel(GameData::CurGameLevel(), count))) return false;
     StepFrame();
     return true;
 }

@@ -236,8 +236,8 @@ void Monkey::NextAction() {
         a.frames = Between(60, 480);
         ++actionCounts_["walk"];
     } else if (roll < 81) {
-        // Nothing in play fills the prize bar, so now and then the monkey fills it (as the tests do) to
-        // reach the prize panel after the next finished level.
+        // Finished levels fill the prize bar a quarter at a time; now and then the monkey fills it at once
+        // (as the tests do) to reach the prize panel after the next finished level.
         a.kind = Kind::Idle;
         a.frames = 1;
         game_->Prefs().SetInt("PrizeProgressValue", 100);

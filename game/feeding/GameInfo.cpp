@@ -33,6 +33,7 @@ void GameInfo::Describe(engine::Fields& f) {
     f.Field("creatMoney", &GameInfo::creatMoney);
     f.Field("creatMoneyDistance", &GameInfo::creatMoneyDistance);
     f.Field("creatMoneyNum", &GameInfo::creatMoneyNum);
+    f.Field("prizeProgressStep", &GameInfo::prizeProgressStep);
 }
 
 void GameInfo::AddCurGetMoney(int amount) { curGetMoney_ = engine::SaturatingAdd(curGetMoney_, amount); }

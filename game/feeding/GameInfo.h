@@ -36,6 +36,7 @@ public:
     engine::Prefab creatMoney;     // CreatMoney: money pickup
     int creatMoneyDistance = 0;    // distance between money drops
     int creatMoneyNum = 0;         // money per drop
+    int prizeProgressStep = 25;    // percent of the prize bar each completed level fills
 
     // Run-time state; each scene starts with it empty.
     float RunDistance() const { return runDistance_; }

@@ -44,6 +44,11 @@ void CompletePanel::OnOpenCompletePanel() {
     if (engine::Text* line = getMoney.Get()) line->SetText("<sprite=0>" + std::to_string(info->CurGetMoney()));
 }
 
+void CompletePanel::SetLanded(bool landed) {
+    landed_ = landed;
+    if (engine::Button* button = backBtn.Get()) button->SetInteractable(landed);
+}
+
 void CompletePanel::BackToStart() {
     if (GameEvent* events = gameEvent.Get()) events->OnClickReturn.Invoke();
     gameObject()->SetActive(false);

@@ -2,6 +2,8 @@
 // CompletePanel: the small result panel that closes a run, inside the gaming panel. Each time it is shown
 // it reads the distance and the money gained in the run; its back button sends the game back to the start
 // and hides the panel. The button listens only while the panel is shown, so it never has two listeners.
+// While the panel slides in its button does not answer: a player still tapping from the race would
+// otherwise be sent home before seeing the result.
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 
@@ -35,4 +37,12 @@ public:
     void OnOpenCompletePanel();
     // The back button: the return to the start, then the panel hides.
     void BackToStart();
+
+    // Whether the panel is in place: its button answers only then. The gaming panel clears it as the slide
+    // starts and sets it when the slide ends; a panel shown without a slide is in place.
+    void SetLanded(bool landed);
+    bool landed() const { return landed_; }
+
+private:
+    bool landed_ = true;
 };

@@ -1,5 +1,6 @@
 #include "game/screens/ViewGameCompletePanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Describe.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
+#include "game/feeding/GameInfo.h"
 #include "game/screens/LevelFlow.h"
 #include "game/screens/MoneyEffectFactory.h"
 #include "game/screens/MoneyRewardEffect.h"
@@ -88,10 +90,18 @@ void ViewGameCompletePanel::OnInitView() {
 void ViewGameCompletePanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
     // Shown once: the coins of the reward fly here, but the number is not refreshed on this panel.
     if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
+    RaisePrizeProgress();
     const int prize = GameData::PrizeProgressValue();
     if (engine::Image* light = mLightBox.Get()) light->SetFillAmount(static_cast<float>(prize) / 100.0f);
     if (engine::Text* percent = mPrizePercentText.Get()) percent->SetText(std::to_string(prize) + "%");
     StartRoutine(SequenceOpenUI());
+}
+
+void ViewGameCompletePanel::RaisePrizeProgress() {
+    const GameInfo* info = GameInfo::Instance();
+    const int step = info ? std::clamp(info->prizeProgressStep, 0, kPrizeFull) : 0;
+    const int now = std::clamp(GameData::PrizeProgressValue(), 0, kPrizeFull);
+    GameData::SetPrizeProgressValue(std::min(now + step, kPrizeFull));
 }
 
 engine::Routine ViewGameCompletePanel::SequenceOpenUI() {
@@ -106,7 +116,7 @@ engine::Routine ViewGameCompletePanel::SequenceOpenUI() {
     ScaleTo(TransformOf(mWin), 1.0f, 0.2f);
     co_await engine::Seconds{0.2f};
 
-    if (GameData::PrizeProgressValue() >= 100) {
+    if (GameData::PrizeProgressValue() >= kPrizeFull) {
         SetActive(TransformOf(mOpenPrizeBtn), true);
         SetActive(TransformOf(mGiveUpPrizeBtn), true);
         GameData::SetPrizeProgressValue(0);

@@ -26,6 +26,7 @@ public:
     static constexpr float kRewardRadius = 200.0f;
     static constexpr float kBlueTopStartY = 460.0f;
     static constexpr float kMoneyStartY = 160.0f;
+    static constexpr int kPrizeFull = 100;  // percent: the prize is offered from here, and progress starts again
 
     static void Describe(engine::Fields& f);
     static void Bind(VL_BindTable<ViewGameCompletePanel>& t);
@@ -46,6 +47,9 @@ public:
     void OnClickNextBtn();
     void OnClickOpenPrizeBtn();
     void OnClickGiveUpPrizeBtn();
+
+    // A finished level fills the prize bar by the scene's step, up to full; the opening then offers the prize.
+    static void RaisePrizeProgress();
 
     // Rectangles are the panel's own children: they live exactly as long as this module.
     engine::RectTransform* mBlueTop = nullptr;

@@ -89,7 +89,11 @@ void ViewGamingPanel::OnRunComplete() {
     engine::Transform* t = panel->transform();
     t->SetLocalPosition(t->localPosition() + glm::vec3(0.0f, kResultSlideHeight, 0.0f));
     panel->SetActive(true);
-    engine::Tween::MoveLocal(t, glm::vec3(0.0f), kResultSlideSeconds);
+    complete->SetLanded(false);
+    engine::Ref<CompletePanel> landing(complete);
+    engine::Tween::MoveLocal(t, glm::vec3(0.0f), kResultSlideSeconds).OnComplete([landing] {
+        if (CompletePanel* p = landing.Get()) p->SetLanded(true);
+    });
 }
 
 void ViewGamingPanel::OnClickCompleteBtn() {

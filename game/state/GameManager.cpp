@@ -36,3 +36,8 @@ void GameManager::LoadScene() {
     const int count = engine::SceneManager::sceneCountInBuildSettings();
     engine::SceneManager::LoadScene(index + 1 == count ? 0 : index + 1);
 }
+
+int GameManager::SceneIndexForLevel(int storedLevel, int sceneCount) {
+    if (sceneCount <= 0 || storedLevel <= 0) return 0;
+    return storedLevel % sceneCount;
+}

@@ -16,4 +16,8 @@ public:
     void GameStart();
     // Loads the next scene of the build list (after the last, the first) at the start of the next frame.
     void LoadScene();
+
+    // The build index a start of the program opens, so that the stored level's number and its scene agree:
+    // the level counter steps through the build list in a cycle (a stored 0 or less opens the first).
+    static int SceneIndexForLevel(int storedLevel, int sceneCount);
 };

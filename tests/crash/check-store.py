@@ -9,7 +9,7 @@ import sys
 
 FOODS = ("Orange", "Meat", "Milk", "Chip", "Doughnut")
 PRICE_KEYS = {f"{food}{tier}" for food in FOODS for tier in (1, 2, 3)}
-INT_KEYS = {"GameLevel", "PlayerMoney", "HaveBuyFood"} | PRICE_KEYS
+INT_KEYS = {"GameLevel", "PlayerMoney", "HaveBuyFood", "PrizeProgressValue"} | PRICE_KEYS
 TEXT_KEYS = {"CurFoods"}
 MONOTONIC = {"GameLevel"} | PRICE_KEYS
 
@@ -37,6 +37,8 @@ def problems(path, state_path):
             if kind != "integer":
                 found.append(f"{key} holds a {kind}: {value!r}")
             elif value < 0 or (key == "HaveBuyFood" and value not in (0, 1)):
+                found.append(f"{key} = {value}")
+            elif key == "PrizeProgressValue" and value > 100:
                 found.append(f"{key} = {value}")
             elif key == "GameLevel" and value < 1:
                 found.append(f"{key} = {value}")

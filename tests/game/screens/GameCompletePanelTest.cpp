@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/feeding/GameInfo.h"
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/screens/ViewGameCompletePanel.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -70,8 +71,9 @@ TEST_F(GameCompletePanelTest, OpensPieceByPieceAndTheNeedleMovesFromPointEightSe
     ViewGameCompletePanel& panel = Open();
     const float blueTopRest = 0.0f, moneyRest = -60.0f;  // the template's places
     EXPECT_EQ(panel.mMoneyAmountText->text(), "345");
-    EXPECT_FLOAT_EQ(panel.mLightBox->fillAmount(), 0.4f);
-    EXPECT_EQ(panel.mPrizePercentText->text(), "40%");
+    // The finished level has filled the prize bar by the scene's step of 25.
+    EXPECT_FLOAT_EQ(panel.mLightBox->fillAmount(), 0.65f);
+    EXPECT_EQ(panel.mPrizePercentText->text(), "65%");
     EXPECT_FLOAT_EQ(panel.mBlueTop->anchoredPosition().y, 460.0f);
     EXPECT_FLOAT_EQ(panel.mMoney->anchoredPosition().y, 160.0f);
     for (const engine::Transform* t : {static_cast<engine::Transform*>(panel.mWin),
@@ -102,7 +104,33 @@ TEST_F(GameCompletePanelTest, OpensPieceByPieceAndTheNeedleMovesFromPointEightSe
     EXPECT_FLOAT_EQ(ScaleOf(panel.mNextBtn), 1.0f);
     EXPECT_FLOAT_EQ(ScaleOf(panel.mPrize), 0.0f) << "the prize box stays collapsed";
     EXPECT_FALSE(panel.mOpenPrizeBtn->gameObject()->activeSelf());
-    EXPECT_EQ(prefs.GetInt("PrizeProgressValue", 0), 40);
+    EXPECT_EQ(prefs.GetInt("PrizeProgressValue", 0), 65);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
+TEST_F(GameCompletePanelTest, EveryFinishedLevelFillsThePrizeBarUpToFull) {
+    struct Case {
+        int stored, step, shown;
+    };
+    // From the bar's start a prize every fourth level; a step past full stops at full; out-of-range
+    // stored values and steps are held to 0..100.
+    MakeScene();
+    for (const Case& c : {Case{0, 25, 25}, Case{75, 25, 100}, Case{90, 25, 100}, Case{40, 0, 40},
+                          Case{-30, 25, 25}, Case{250, 25, 100}, Case{10, 500, 100}, Case{60, -20, 60}}) {
+        prefs.SetInt("PrizeProgressValue", c.stored);
+        GameInfo::Instance()->prizeProgressStep = c.step;
+        ViewGameCompletePanel::RaisePrizeProgress();
+        EXPECT_EQ(prefs.GetInt("PrizeProgressValue", -1), c.shown) << c.stored << " + " << c.step;
+    }
+}
+
+TEST_F(GameCompletePanelTest, TheFourthFinishedLevelFromAnEmptyBarOffersThePrize) {
+    prefs.SetInt("PrizeProgressValue", 75);
+    ViewGameCompletePanel& panel = Open();
+    EXPECT_EQ(panel.mPrizePercentText->text(), "100%");
+    StepSeconds(0.55f);
+    EXPECT_TRUE(panel.mOpenPrizeBtn->gameObject()->activeSelf());
+    EXPECT_EQ(prefs.GetInt("PrizeProgressValue", -1), 0) << "the bar starts again once the prize is offered";
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 

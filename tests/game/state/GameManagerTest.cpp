@@ -77,6 +77,15 @@ TEST_F(GameManagerTest, LoadSceneStepsThroughTheBuildListInACycle) {
     }
 }
 
+TEST(GameManagerSceneForLevel, AStartOpensTheStoredLevelsSceneInTheBuildListsCycle) {
+    struct Row {
+        int level, scenes, index;
+    };
+    for (const Row r : {Row{0, 4, 0}, Row{1, 4, 1}, Row{3, 4, 3}, Row{4, 4, 0}, Row{9, 4, 1}, Row{2147483647, 4, 3},
+                        Row{-5, 4, 0}, Row{7, 1, 0}, Row{3, 0, 0}})
+        EXPECT_EQ(GameManager::SceneIndexForLevel(r.level, r.scenes), r.index) << r.level << " of " << r.scenes;
+}
+
 TEST_F(GameManagerTest, BootSetsSixtyFramesOpensTheBeginPanelOnTheCanvasAndGameStartSwitchesPanels) {
     for (const char* panel : {"BeginPanel", "GamingPanel"})
         dir.Write(std::string("UIPrefabs/") + panel + ".json",
