@@ -192,6 +192,7 @@ void GameRuntime::SetFocus(bool focused) {
     if (!engine_ || engine_->paused() == !focused) return;
     engine_->SetPaused(!focused);
     if (audio_) audio_->SetPaused(!focused);
+    if (focused && shown_) shown_->measuring = false;  // the first frame back does not play the time away
     engine::Log::Info(focused ? "Focus back: the game goes on" : "Focus lost: the game is paused");
 }
 

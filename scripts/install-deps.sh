@@ -27,8 +27,9 @@ PACKAGES=(
   strace python3
 )
 if [ "$WEB" -eq 1 ]; then
-  # dpkg-dev unpacks the source packages; the browser test drives Debian's chromium from node.
-  PACKAGES+=(emscripten chromium dpkg-dev xz-utils)
+  # dpkg-dev unpacks the source packages; the browser test drives Debian's chromium from node; brotli and
+  # fonttools (its subsetter) make the build small on the wire.
+  PACKAGES+=(emscripten chromium dpkg-dev xz-utils brotli fonttools)
   command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 fi
 if [ "$FUZZ" -eq 1 ]; then

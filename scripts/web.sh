@@ -8,4 +8,4 @@ PORT="${1:-8080}"
 cmake --preset web
 cmake --build --preset web -j "${JOBS:-$(nproc)}"
 echo "Snack Sprint is served at http://127.0.0.1:${PORT}/snacksprint.html"
-exec python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/app
+exec python3 scripts/web-serve.py build/web/app "$PORT" 127.0.0.1

@@ -8,8 +8,10 @@
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/device/ScreenAwake.h"
 #include "engine/device/Vibration.h"
 #include "engine/platform/web/BrowserLoop.h"
+#include "engine/platform/web/WebScreenAwake.h"
 #include "engine/platform/web/WebVibration.h"
 
 // What the game's sound has mixed so far, for the page (the browser test asks): the blocks the browser's
@@ -71,12 +73,22 @@ int main() {
     }
     static engine::WebVibration vibration;  // the page's, for as long as the page lives
     engine::Vibration::SetBackend(&vibration);
+    static engine::WebScreenAwake screen;
+    engine::ScreenAwake::SetBackend(&screen);
     // Lives as long as the page: main returns while the browser keeps calling the frame.
     auto* runtime = new snack::GameRuntime(options);
     if (!runtime->OpenWindow()) {
         EM_ASM({ Module.snackFailed = true; });
         return 1;
     }
+    // A hidden page (another app in front, the screen locked) pauses the game as a window that loses
+    // focus does; the time away is not played when it is shown again.
+    emscripten_set_visibilitychange_callback(
+        runtime, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* game) -> EM_BOOL {
+            static_cast<snack::GameRuntime*>(game)->SetFocus(!e->hidden);
+            return false;
+        });
+    if (emscripten_run_script_int("document.hidden ? 1 : 0")) runtime->SetFocus(false);
     engine::RunBrowserLoop([runtime, frame = 0]() mutable {
         FollowSafeArea(*runtime, frame++);
         if (!runtime->LoopFrame()) return false;

@@ -11,6 +11,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/device/ScreenAwake.h"
 #include "engine/math/NumberText.h"
 #include "engine/math/Random.h"
 #include "engine/scene3d/Camera.h"
@@ -89,6 +90,7 @@ engine::Routine RunInfo::RunTimer() {
     if (engine::Text* label = timer.Get()) label->SetText("");
     // Whatever the end of the run stores, it is kept whole or not at all.
     GameData::Transaction end;
+    engine::ScreenAwake::Keep(false);
     if (GameEvent* events = gameEvent.Get()) events->OnRunComplete.Invoke();
     end.Commit();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/device/ScreenAwake.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/tween/Tween.h"
@@ -85,6 +86,7 @@ void StartCheck::FixedUpdate() {
     if (engine::ApproxEqual(at, tarPos)) {
         endMove = false;
         engine::Tween::Rotate(t, glm::vec3(0.0f), kFaceTrackTime).SetEase(engine::Ease::Linear);
+        engine::ScreenAwake::Keep(true);  // the player watches the countdown and the run without touching
         countdown_ = StartRoutine(StartTimer());
         StartRoutine(ShowNpc());
     }

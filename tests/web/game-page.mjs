@@ -1,10 +1,11 @@
 // The browser build served from a folder on 127.0.0.1 and the system's chromium started headless to play
 // it; shared by the browser test and the frame-rate measurement.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync, spawn } from 'node:child_process';
 import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
 
 // The value after `name` on the command line, or `fallback`.
 export const arg = (name, fallback) => {
@@ -19,22 +20,21 @@ const findChromium = () => {
   throw new Error('no chromium on PATH; name one with --chromium PATH');
 };
 
-// Serves `root` on a free port; resolves to the game's address and a close function.
+// Serves `root` on a free port with the project's static server (scripts/web-serve.py: compressed copies
+// with their encoding, revalidation by date); resolves to the game's address, the origin and a close function.
 export async function serveGame(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-  const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    try {
-      const body = await readFile(join(root, path));
-      res.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
+  const server = spawn('python3', [join(here, '../../scripts/web-serve.py'), root, '0', '127.0.0.1'],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  const origin = await new Promise((ok, fail) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = /on (http:\/\/[^/\s]+)\//.exec(text);
+      if (found) ok(found[1]);
+    });
+    server.on('exit', (code) => fail(new Error(`the web server ended (${code})`)));
   });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  return { url: `http://127.0.0.1:${server.address().port}/snacksprint.html`, close: () => server.close() };
+  return { url: `${origin}/snacksprint.html`, origin, close: () => server.kill() };
 }
 
 // Headless chromium (--chromium PATH, $CHROMIUM, or the one on PATH) drawing WebGL in software.

@@ -33,17 +33,37 @@ EM_JS(int, snack_storage_write, (const char* key, const char* text), {
     }
 });
 
+bool StorageHas(const std::string& key) {
+    char* text = snack_storage_read(key.c_str());
+    const bool found = text != nullptr;
+    std::free(text);
+    return found;
+}
+
 }  // namespace
+
+void WebPreferences::KeepDamaged(const char* text) {
+    std::string aside;
+    for (int n = 1; n < 1000 && aside.empty(); ++n)
+        if (std::string key = storageKey_ + ".corrupt-" + std::to_string(n); !StorageHas(key)) aside = std::move(key);
+    if (!aside.empty() && snack_storage_write(aside.c_str(), text))
+        Log::Error("Saved progress in the browser is unreadable; kept it as '" + aside + "' and started afresh");
+    else
+        Log::Error("Saved progress in the browser is unreadable and could not be kept (storage full or disabled); "
+                   "started afresh");
+    SaveUnlessBatched();  // the fresh store replaces the damaged text at once, so it is moved aside only once
+}
 
 WebPreferences::WebPreferences(std::string storageKey) : storageKey_(std::move(storageKey)) {
     char* text = snack_storage_read(storageKey_.c_str());
     if (!text) return;
     const nlohmann::json saved = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    std::free(text);
     if (!saved.is_object()) {
-        Log::Error("Saved progress in the browser is unreadable; starting afresh");
+        KeepDamaged(text);
+        std::free(text);
         return;
     }
+    std::free(text);
     for (const auto& [key, value] : saved.items()) {
         if (value.is_number_integer())
             values_.SetInt(key, value.get<int>());

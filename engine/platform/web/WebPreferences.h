@@ -12,7 +12,8 @@ namespace engine {
 
 class WebPreferences final : public IPreferences {
 public:
-    // Loads what the page saved under `storageKey` before; an unreadable item starts empty (logged).
+    // Loads what the page saved under `storageKey` before. An unreadable item is kept under the first free
+    // "<storageKey>.corrupt-<N>", with one error line, and replaced by an empty store.
     explicit WebPreferences(std::string storageKey);
 
     int GetInt(std::string_view key, int defaultValue = 0) const override { return values_.GetInt(key, defaultValue); }
@@ -31,6 +32,7 @@ public:
     int batchDepth() const override { return values_.batchDepth(); }
 
 private:
+    void KeepDamaged(const char* text);
     // Writes the whole store to localStorage unless a batch is still open (its commit will).
     void SaveUnlessBatched();
 

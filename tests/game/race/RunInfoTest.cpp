@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "engine/device/ScreenAwake.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/ui/Text.h"
@@ -100,6 +101,7 @@ TEST_F(RunInfoTest, TheClockShowsItsStartTwiceCountsDownAndEndsTheRunOneSecondAf
         Info()->runTime = r.runTime;
         completes.count = 0;
         RunInfo* display = Show();
+        engine::ScreenAwake::Keep(true);  // as the countdown left it
         display->StartTimer();
         EXPECT_EQ(TimerText(), r.labels[0]);
         for (size_t s = 1; s < r.labels.size(); ++s) {
@@ -109,6 +111,7 @@ TEST_F(RunInfoTest, TheClockShowsItsStartTwiceCountsDownAndEndsTheRunOneSecondAf
             EXPECT_EQ(TimerText(), r.labels[s]) << "at " << s << " s";
         }
         EXPECT_EQ(completes.count, 1);
+        EXPECT_FALSE(engine::ScreenAwake::kept()) << "the screen may sleep once the run is over";
         Frames(120);
         EXPECT_EQ(completes.count, 1) << "the clock ends with the run";
         EXPECT_EQ(TimerText(), "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/device/ScreenAwake.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/state/GameData.h"
@@ -125,7 +126,9 @@ TEST_P(CountdownTest, LabelsCountDownToRunAndTheRunStartsWithTheRaceMoneyAtZero)
     Events()->OnStartRun.AddListener(&watch, &StartWatch::OnStart);
     Frames(2, kStep);
     Info()->SetCurGetMoney(77);  // left over from an earlier race
+    engine::ScreenAwake::Keep(false);
     ASSERT_GT(StepUntilArrival(), 0);
+    EXPECT_TRUE(engine::ScreenAwake::kept()) << "the screen stays on from the arrival on the line";
 
     std::vector<std::string> labels{Label()};
     for (int s = 0; s < row.startTimer; ++s) {
@@ -138,6 +141,7 @@ TEST_P(CountdownTest, LabelsCountDownToRunAndTheRunStartsWithTheRaceMoneyAtZero)
     ASSERT_EQ(watch.moneyAtStart, std::vector<int>{0});
     EXPECT_FALSE(Player()->CanClick());
     EXPECT_TRUE(Player()->startRun);
+    EXPECT_TRUE(engine::ScreenAwake::kept()) << "and through the run";
     EXPECT_FALSE(Object("Hint")->activeSelf());
     EXPECT_NEAR(Zone()->timerSliderValue->fillAmount(), row.startTimer == 0 ? 0.0f : 1.0f, 0.01f)
         << "full at the start; a tween of no length has not moved yet";
