@@ -75,7 +75,7 @@ TEST(ExitCode, EachCommandLineAndScriptEndsWithItsStatus) {
         {"negative wait", {"--scenario", d + "/negwait.scn"}, 2, "line 2: a wait cannot be negative"},
         {"move too long", {"--scenario", d + "/longmove.scn"}, 2, "line 2:"},
         {"byte-order mark", {"--scenario", d + "/bom.scn"}, 0},
-        {"whole 32-bit range", {"--scenario", d + "/range.scn"}, 0},
+        {"whole 32-bit range", {"--scenario", d + "/range.scn"}, 0, "saved \"PlayerMoney\" holds -2147483648, outside"},
         {"big numbers print whole", {"--scenario", d + "/bigfail.scn"}, 1, "found 2147483647"},
         {"failed expectation", {"--scenario", d + "/fail.scn"}, 1, "line 2: expected prefs PlayerMoney == 11"},
     };
