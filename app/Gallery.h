@@ -1,13 +1,12 @@
 #pragma once
-// Gallery: one picture of every screen, taken while playing through them with the finger: the begin
-// panel, its settings open, a shop's buy panel, the countdown, the race, the result, the level complete,
-// fail and prize panels and the skin store. For the README, reviews and checking the look at a glance.
-#include <array>
+// Gallery: one picture of every screen, taken at each stop of the screen tour (ScreenTour.h). For the
+// README, reviews and checking the look at a glance.
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 
 #include "app/GameDriver.h"
+#include "app/ScreenTour.h"
 
 namespace snack {
 
@@ -16,8 +15,7 @@ class ScenarioHost;
 class Gallery {
 public:
     // The pictures, DIR/NAME.png, in the order they are taken.
-    static constexpr std::array<const char*, 11> kScreens = {
-        "begin", "settings", "privacy", "shop", "countdown", "race", "result", "level_complete", "prize", "fail", "store"};
+    static constexpr auto kScreens = ScreenTour::kScreens;
 
     Gallery(ScenarioHost& host, std::ostream& out, std::ostream& err);
 

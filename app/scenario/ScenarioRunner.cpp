@@ -454,7 +454,7 @@ void ScenarioRunner::PrintObject(const Command& c) {
     json comps = json::array();
     for (const auto& comp : o->components()) comps.push_back(ComponentJson(comp.get()));
     engine::Transform* t = o->transform();
-    out_ << json{{"object", c.path},
+    json printed{{"object", c.path},
                  {"found", true},
                  {"name", o->name()},
                  {"tag", o->tag()},
@@ -462,10 +462,17 @@ void ScenarioRunner::PrintObject(const Command& c) {
                  {"position", Vec(t->position())},
                  {"localPosition", Vec(t->localPosition())},
                  {"eulerAngles", Vec(t->eulerAngles())},
-                 {"scale", Vec(t->localScale())},
-                 {"components", comps}}
-                .dump()
-         << "\n";
+                 {"scale", Vec(t->localScale())}};
+    // Where it is on screen: a UI element's rectangle in the pixels of its position, anything else the main
+    // camera's screen point (in front of the camera when the depth is above 0).
+    if (t->isRect()) {
+        const engine::Rect r = static_cast<engine::RectTransform*>(t)->worldRect();
+        printed["screenRect"] = json::array({r.x, r.y, r.x + r.width, r.y + r.height});
+    } else if (const engine::Camera* cam = engine::Camera::main()) {
+        printed["screen"] = Vec(cam->WorldToScreenPoint(t->position()));
+    }
+    printed["components"] = comps;
+    out_ << printed.dump() << "\n";
 }
 
 void ScenarioRunner::PrintText(const Command& c) {

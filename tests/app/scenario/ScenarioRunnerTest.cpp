@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/scene3d/Camera.h"
 #include "engine/input/InputSystem.h"
 
 using namespace engine;
@@ -281,4 +282,35 @@ expect object Player.position.x > 100
 )");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("line 8: the game quit"), std::string::npos) << r.out;
+}
+
+// print object says where a thing is on screen: a UI element's rectangle, or the main camera's point.
+TEST(ScenarioRunner, PrintObjectGivesWhereItIsOnScreen) {
+    FixtureHost host;
+    std::ostringstream out, err;
+    snack::ScenarioRunner runner(host, out, err);
+    ASSERT_EQ(runner.RunText("boot\nprint object Shops/Orange\n"), 0) << err.str();
+    EXPECT_EQ(out.str().find("\"screen\""), std::string::npos) << "no camera, no screen point: " << out.str();
+
+    GameObject* eye = GameObject::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPosition({1.5f, 0.0f, -8.0f});  // looking along +z straight at the first orange
+    eye->AddComponent<Camera>();
+    Camera::SetScreenSize(540, 960);
+    out.str("");
+    ASSERT_EQ(runner.RunText("print object Panel/Button\nprint object Shops/Orange\nprint object Eye\n"), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string button, orange, self;
+    std::getline(lines, button);
+    std::getline(lines, orange);
+    std::getline(lines, self);
+    // The button: 200 x 100, centred 200 above the middle of a 540 x 960 canvas at the origin.
+    EXPECT_NE(button.find(R"("position":[270.0,680.0,0.0])"), std::string::npos) << button;
+    EXPECT_NE(button.find(R"("screenRect":[170.0,630.0,370.0,730.0])"), std::string::npos) << button;
+    EXPECT_EQ(button.find("\"screen\""), std::string::npos) << button;
+    // The orange straight ahead in the middle of the screen, 10 units in front; the camera itself at depth 0.
+    EXPECT_NE(orange.find(R"("screen":[270.0,480.0,10.0])"), std::string::npos) << orange;
+    EXPECT_EQ(orange.find("screenRect"), std::string::npos) << orange;
+    EXPECT_NE(self.find(R"("screen":[270.0,480.0,0.0])"), std::string::npos) << self;
+    Camera::SetScreenSize(1080, 1920);
 }
