@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/Preferences.h"
@@ -56,6 +58,12 @@ ScreensTest::~ScreensTest() {
     engine.RemoveSystem(&uiSystem);
     Sdk::SetAnalytics(nullptr);
     engine::Preferences::SetCurrent(nullptr);
+}
+
+void ScreensTest::StandAtBuildIndex(int index, int count) {
+    engine.scenes().SetBuildList(std::vector<std::string>(static_cast<size_t>(count), "Scenes/Demo"));
+    ASSERT_TRUE(engine.scenes().LoadNow(index)) << Errors();
+    engine.ReplaceActiveScene(std::make_unique<engine::ObjectContainer>(false, "Level"));
 }
 
 void ScreensTest::MakeScene() {

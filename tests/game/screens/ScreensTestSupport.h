@@ -50,6 +50,9 @@ protected:
     // The canvas, the GameManager, GameEvent and GameInfo singletons, then one frame: the GameManager
     // boots, making the view controller and opening the begin panel (the panels are the real templates).
     void MakeScene();
+    // Makes the (empty) scene stand for the one at `index` of a build list of `count` small scenes, so
+    // that a test can tell which scene a button loads next; call before MakeScene.
+    void StandAtBuildIndex(int index, int count);
     VL_Controller& Ui() const;
     void Step(int frames = 1);
     void StepSeconds(float seconds);
