@@ -24,13 +24,9 @@
 #include "game/ui/UIManager.h"
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
+#include "tests/support/AssetsDir.h"
 
 namespace screens_test {
-
-std::string AssetsRoot() {
-    const char* root = std::getenv("SNACK_ASSETS");
-    return root && *root ? root : "assets";
-}
 
 void RegisterAllTypes() {
     engine::RegisterPhysicsTypes();
@@ -45,7 +41,7 @@ void RegisterAllTypes() {
     RegisterScreensTypes();
 }
 
-ScreensTest::ScreensTest() : engine(engine::EngineConfig{.assetsRoot = AssetsRoot()}) {
+ScreensTest::ScreensTest() : engine(engine::EngineConfig{.assetsRoot = testing_support::AssetsDir()}) {
     engine::Preferences::SetCurrent(&prefs);
     RegisterAllTypes();
     engine.AddSystem(&uiSystem);

@@ -21,8 +21,6 @@ class VL_Controller;
 
 namespace screens_test {
 
-// The assets folder the tests read (SNACK_ASSETS, else "assets" under the working folder).
-std::string AssetsRoot();
 // Every type the game's files name: the engine modules', the view framework's and the game's.
 void RegisterAllTypes();
 
