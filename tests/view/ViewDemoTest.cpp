@@ -17,15 +17,13 @@
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
 #include "view/demo/ViewDemo.h"
+#include "tests/support/AssetsDir.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::filesystem::path AssetsRoot() {
-    const char* env = std::getenv("SNACK_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
+std::filesystem::path AssetsRoot() { return testing_support::AssetsDir(); }
 
 class ViewDemoTest : public ::testing::Test {
 protected:

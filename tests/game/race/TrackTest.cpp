@@ -20,6 +20,7 @@
 #include "game/race/CreatGround.h"
 #include "game/state/GameData.h"
 #include "tests/game/feeding/FeedingTestSupport.h"
+#include "tests/support/AssetsDir.h"
 
 using engine::GameObject;
 using feeding_test::FeedingTest;
@@ -277,8 +278,7 @@ namespace {
 class WallBurstTest : public FeedingTest {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("SNACK_ASSETS");
-        const std::filesystem::path assets = root && *root ? root : "assets";
+        const std::filesystem::path assets = testing_support::AssetsDir();
         for (const char* file : {"Prefabs/Track/Wall.json", "Materials/BrickRed.json", "Materials/BrickLight.json"}) {
             std::ifstream in(assets / file);
             ASSERT_TRUE(in) << "cannot read " << (assets / file);

@@ -20,12 +20,13 @@ namespace {
 
 class FailAndPrizePanelTest : public screens_test::ScreensTest {
 protected:
-    void OpenScene() {
+    // The level's scene is the one at `index` of three.
+    void OpenScene(int index = 1) {
+        StandAtBuildIndex(index, 3);
         MakeScene();
-        engine.scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
     }
-    ViewGameFailPanel& OpenFail() {
-        OpenScene();
+    ViewGameFailPanel& OpenFail(int index = 1) {
+        OpenScene(index);
         Ui().OpenViewAndCloseOther(UIPanel::GameFailPanel, true, {});
         auto* module = Ui().GetViewModule<ViewGameFailPanel>(UIPanel::GameFailPanel);
         EXPECT_NE(module, nullptr) << Errors();
@@ -54,23 +55,29 @@ TEST_F(FailAndPrizePanelTest, TheFailTitleComesFirstThenSkipAndRetryOnlyAfterTwo
 }
 
 TEST_F(FailAndPrizePanelTest, SkipPassesTheLevelWithoutMoneyAndRetryKeepsItBothLoadingTheNextScene) {
+    // Either button loads the scene after this one in the build list, the first after the last.
     const struct {
         const char* button;
         int level;
         int after;
-    } rows[] = {{"SkipBtn", 3, 4}, {"RetryBtn", 3, 3}, {"SkipBtn", INT_MAX, INT_MAX}};
+        int scene;
+        int nextScene;
+    } rows[] = {{"SkipBtn", 3, 4, 1, 2}, {"RetryBtn", 3, 3, 1, 2}, {"RetryBtn", 3, 3, 2, 0},
+                {"SkipBtn", INT_MAX, INT_MAX, 0, 1}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.button) + " from level " + std::to_string(row.level));
+        SCOPED_TRACE(std::string(row.button) + " from level " + std::to_string(row.level) + " in scene " +
+                     std::to_string(row.scene));
         prefs.SetInt("GameLevel", row.level);
         prefs.SetInt("PlayerMoney", 42);
-        ViewGameFailPanel& panel = OpenFail();
+        ViewGameFailPanel& panel = OpenFail(row.scene);
         // Pressed as soon as it shows: Skip does not wait for Retry.
         StepSeconds(0.8f);
         (std::string(row.button) == "SkipBtn" ? panel.mSkipBtn : panel.mRetryBtn)->Click();
         EXPECT_EQ(prefs.GetInt("GameLevel", 0), row.after);
         EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), 42);
-        EXPECT_TRUE(engine.scenes().hasPendingLoad());
+        EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), row.scene) << "the load waits for the next frame";
         Step();  // the next scene replaces this one, panels and all
+        EXPECT_EQ(engine::SceneManager::activeSceneBuildIndex(), row.nextScene);
         UIManager::Shutdown();
     }
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();

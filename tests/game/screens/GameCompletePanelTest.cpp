@@ -26,9 +26,10 @@ namespace {
 class GameCompletePanelTest : public screens_test::ScreensTest {
 protected:
     ViewGameCompletePanel& Open() {
+        // The level's scene stands second of three cheap ones: the test's own objects go with the load,
+        // as a level's do, and the next scene is the third.
+        StandAtBuildIndex(1, 3);
         MakeScene();
-        // A cheap scene to move on to: the test's own objects go with the load, as a level's do.
-        engine.scenes().SetBuildList({"Scenes/Demo", "Scenes/Demo"});
         Ui().OpenViewAndCloseOther(UIPanel::GameCompletePanel, true, {});
         auto* module = Ui().GetViewModule<ViewGameCompletePanel>(UIPanel::GameCompletePanel);
         EXPECT_NE(module, nullptr) << Errors();
@@ -48,8 +49,11 @@ protected:
         Step(2);
     }
     bool LoadRequested() { return engine.scenes().hasPendingLoad(); }
-    // Asked for, or already made (the test's own scene is outside the build list).
-    bool NextSceneLoading() { return LoadRequested() || engine::SceneManager::activeSceneBuildIndex() == 0; }
+    // The scene a frame later, once a load asked for is made: 1 while the level goes on, 2 for the next.
+    int SceneAfterAFrame() {
+        Step();
+        return engine::SceneManager::activeSceneBuildIndex();
+    }
 };
 
 TEST_F(GameCompletePanelTest, MultiplierZonesFromTheLeftAreTwoThreeEightFiveThree) {
@@ -155,10 +159,11 @@ TEST_F(GameCompletePanelTest, APressStopsTheNeedleAndTheRewardIsTheLabelsAmountT
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 5) << "the level is passed with the reward, not when the coins land";
     EXPECT_EQ(EffectCount(), 1);
     StepSeconds(1.0f);
-    EXPECT_FALSE(NextSceneLoading());
+    EXPECT_FALSE(LoadRequested());
+    EXPECT_EQ(SceneAfterAFrame(), 1);
     StepSeconds(0.45f);
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 5);
-    EXPECT_TRUE(NextSceneLoading());
+    EXPECT_EQ(SceneAfterAFrame(), 2) << "the coins have landed: the next scene";
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
@@ -179,7 +184,7 @@ TEST_F(GameCompletePanelTest, OneLevelPaysOneRewardWhicheverButtonIsPressedAfter
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1);
     EXPECT_FALSE(LoadRequested()) << "the coins still fly";
     StepSeconds(1.0f);
-    EXPECT_TRUE(NextSceneLoading());
+    EXPECT_EQ(SceneAfterAFrame(), 2) << "the coins have landed: the next scene";
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 1);
     EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), reward);
 }
@@ -207,8 +212,9 @@ TEST_F(GameCompletePanelTest, NextAloneGrantsTwentyAndLoadsTheNextScene) {
     panel.mNextBtn->Click();
     EXPECT_EQ(prefs.GetInt("PlayerMoney", 0), 27);
     EXPECT_EQ(prefs.GetInt("GameLevel", 0), 3);
-    EXPECT_TRUE(LoadRequested());
     EXPECT_EQ(EffectCount(), 0);
+    EXPECT_TRUE(LoadRequested());
+    EXPECT_EQ(SceneAfterAFrame(), 2);
 }
 
 TEST_F(GameCompletePanelTest, AFullPrizeOffersThePrizeFirstAndTheBarOnlyAfterItIsDeclined) {

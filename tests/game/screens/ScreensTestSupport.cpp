@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/Preferences.h"
@@ -22,13 +24,9 @@
 #include "game/ui/UIManager.h"
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
+#include "tests/support/AssetsDir.h"
 
 namespace screens_test {
-
-std::string AssetsRoot() {
-    const char* root = std::getenv("SNACK_ASSETS");
-    return root && *root ? root : "assets";
-}
 
 void RegisterAllTypes() {
     engine::RegisterPhysicsTypes();
@@ -43,7 +41,7 @@ void RegisterAllTypes() {
     RegisterScreensTypes();
 }
 
-ScreensTest::ScreensTest() : engine(engine::EngineConfig{.assetsRoot = AssetsRoot()}) {
+ScreensTest::ScreensTest() : engine(engine::EngineConfig{.assetsRoot = testing_support::AssetsDir()}) {
     engine::Preferences::SetCurrent(&prefs);
     RegisterAllTypes();
     engine.AddSystem(&uiSystem);
@@ -56,6 +54,12 @@ ScreensTest::~ScreensTest() {
     engine.RemoveSystem(&uiSystem);
     Sdk::SetAnalytics(nullptr);
     engine::Preferences::SetCurrent(nullptr);
+}
+
+void ScreensTest::StandAtBuildIndex(int index, int count) {
+    engine.scenes().SetBuildList(std::vector<std::string>(static_cast<size_t>(count), "Scenes/Demo"));
+    ASSERT_TRUE(engine.scenes().LoadNow(index)) << Errors();
+    engine.ReplaceActiveScene(std::make_unique<engine::ObjectContainer>(false, "Level"));
 }
 
 void ScreensTest::MakeScene() {

@@ -21,8 +21,6 @@ class VL_Controller;
 
 namespace screens_test {
 
-// The assets folder the tests read (SNACK_ASSETS, else "assets" under the working folder).
-std::string AssetsRoot();
 // Every type the game's files name: the engine modules', the view framework's and the game's.
 void RegisterAllTypes();
 
@@ -50,6 +48,9 @@ protected:
     // The canvas, the GameManager, GameEvent and GameInfo singletons, then one frame: the GameManager
     // boots, making the view controller and opening the begin panel (the panels are the real templates).
     void MakeScene();
+    // Makes the (empty) scene stand for the one at `index` of a build list of `count` small scenes, so
+    // that a test can tell which scene a button loads next; call before MakeScene.
+    void StandAtBuildIndex(int index, int count);
     VL_Controller& Ui() const;
     void Step(int frames = 1);
     void StepSeconds(float seconds);

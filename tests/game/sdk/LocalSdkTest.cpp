@@ -19,6 +19,7 @@
 #include "game/sdk/Sdk.h"
 #include "game/sdk/SdkSettings.h"
 #include "game/sdk/SdkTypes.h"
+#include "tests/support/AssetsDir.h"
 #include "tests/support/TempDir.h"
 
 using engine::LogLevel;
@@ -204,10 +205,7 @@ TEST_F(LocalSdkTest, WithoutADataFolderEventsStayInMemory) {
 }
 
 TEST_F(LocalSdkTest, TheShippedSettingsLoadAndLetEveryServiceStart) {
-    const char* env = std::getenv("SNACK_ASSETS");
-    const std::filesystem::path shipped =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path() / "../../../assets";
-    engine::Engine engine(engine::EngineConfig{.assetsRoot = shipped.string()});
+    engine::Engine engine(engine::EngineConfig{.assetsRoot = testing_support::AssetsDir()});
     engine::CaptureLogSink logs;
     const auto config = SdkConfig::Load();
     EXPECT_FALSE(config->socialFailInit);
