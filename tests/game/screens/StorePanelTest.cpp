@@ -347,6 +347,9 @@ TEST_P(CoinLandingTest, TheFreeCoinsLandOnTheCoinIconOfTheMoneyPlate) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CoinLandingTest,
                          ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(1080, 1920),
-                                           glm::ivec2(1920, 1080)));
+                                           glm::ivec2(1920, 1080)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
