@@ -191,6 +191,12 @@ private:
     void UploadNewSpriteCells();
     void DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s);
     void DrawQuadBatches(std::span<const QuadBatch3D> batches, const FrameSettings& s);
+    void DrawSky(const FrameSettings& s);
+    void DrawOverlay(std::span<const QuadBatch2D> batches, const FrameSettings& s);
+    // Init's parts: the mesh and sky programs with their uniforms (false when one does not build), and
+    // the sprite atlas's texture with the blank stand-in for "no font".
+    bool LinkPrograms();
+    void MakeSpriteTextures();
     // Builds the program for a feature set on first use (locate finds its uniforms), and makes it current.
     template <class Program, class Locate>
     const Program* UseFeatureProgram(Program& p, uint8_t features, const char* vertex, const char* fragment,
@@ -264,8 +270,40 @@ bool Gles3Device::Init() {
         return false;
     }
     header_ = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const std::string& header = header_;
+    if (!LinkPrograms()) return false;
 
+    GLuint buffers[4];
+    glGenBuffers(4, buffers);
+    instances_.id = buffers[0];
+    verts3D_.id = buffers[1];
+    verts2D_.id = buffers[2];
+    quadIndices_ = buffers[3];
+    GLuint vaos[3];
+    glGenVertexArrays(3, vaos);
+    vao3D_ = vaos[0];
+    vao2D_ = vaos[1];
+    vaoSky_ = vaos[2];
+
+    // Quad vertex layouts; the shared quad index buffer is part of both vertex arrays.
+    glBindVertexArray(vao3D_);
+    LayQuad3D(verts3D_.id, quadIndices_);
+    glBindVertexArray(vao2D_);
+    LayQuad2D(verts2D_.id, quadIndices_);
+    glBindVertexArray(0);
+    EnsureQuadIndices(kReadyQuads);
+
+    MakeSpriteTextures();
+
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Gles3Device: GL error " + std::to_string(err) + " while setting up");
+        return false;
+    }
+    return true;
+}
+
+bool Gles3Device::LinkPrograms() {
+    const std::string& header = header_;
     mesh_[0].id = Link(header, gles3::kMeshVertex, gles3::kMeshFragment, "mesh");
     mesh_[1].id = Link(header + "#define WITH_FOG\n", gles3::kMeshVertex, gles3::kMeshFragment, "fogged mesh");
     sky_.id = Link(header, gles3::kSkyVertex, gles3::kSkyFragment, "sky");
@@ -288,28 +326,11 @@ bool Gles3Device::Init() {
     sky_.cameraPos = loc(sky_.id, "u_cameraPos");
     sky_.top = loc(sky_.id, "u_top");
     sky_.horizon = loc(sky_.id, "u_horizon");
+    return true;
+}
 
-    GLuint buffers[4];
-    glGenBuffers(4, buffers);
-    instances_.id = buffers[0];
-    verts3D_.id = buffers[1];
-    verts2D_.id = buffers[2];
-    quadIndices_ = buffers[3];
-    GLuint vaos[3];
-    glGenVertexArrays(3, vaos);
-    vao3D_ = vaos[0];
-    vao2D_ = vaos[1];
-    vaoSky_ = vaos[2];
-
-    // Quad vertex layouts; the shared quad index buffer is part of both vertex arrays.
-    glBindVertexArray(vao3D_);
-    LayQuad3D(verts3D_.id, quadIndices_);
-    glBindVertexArray(vao2D_);
-    LayQuad2D(verts2D_.id, quadIndices_);
-    glBindVertexArray(0);
-    EnsureQuadIndices(kReadyQuads);
-
-    // Textures: the sprite atlas (premultiplied, mipmapped) and a blank stand-in for "no font".
+void Gles3Device::MakeSpriteTextures() {
+    // The sprite atlas (premultiplied, mipmapped) and a blank stand-in for "no font".
     const SpriteAtlas& atlas = SpriteAtlas::Get();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture_);
@@ -332,13 +353,6 @@ bool Gles3Device::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        Log::Error("Gles3Device: GL error " + std::to_string(err) + " while setting up");
-        return false;
-    }
-    return true;
 }
 
 namespace {
@@ -581,6 +595,40 @@ void Gles3Device::DrawQuadBatches(std::span<const QuadBatch3D> batches, const Fr
     }
 }
 
+void Gles3Device::DrawSky(const FrameSettings& s) {
+    SetPassState(Pass::Sky);
+    glUseProgram(sky_.id);
+    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
+    glUniform2fv(sky_.corners, s.skyCornerCount, &s.skyCorners[0][0]);
+    glUniform3fv(sky_.cameraPos, 1, &s.cameraPos[0]);
+    glUniform3fv(sky_.top, 1, &s.skyTop[0]);
+    glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
+    glBindVertexArray(vaoSky_);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, s.skyCornerCount);
+}
+
+// Each batch with its clip rectangle, canvas scale and font.
+void Gles3Device::DrawOverlay(std::span<const QuadBatch2D> batches, const FrameSettings& s) {
+    SetPassState(Pass::Overlay);
+    glBindVertexArray(vao2D_);
+    for (const QuadBatch2D& b : batches) {
+        const Quad2DProgram* p = UseQuad2D(b.features);
+        if (!p) continue;
+        if (b.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glUniform2f(p->canvas, b.canvasSize.x, b.canvasSize.y);
+        glUniform1f(p->pxScale, static_cast<float>(s.width) / b.canvasSize.x);
+        BindFont(b.font);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Gles3Device::Execute(const RenderFrame& frame) {
     const FrameSettings& s = *frame.settings;
     frameW_ = s.width;
@@ -621,17 +669,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     glFlush();
 
     // Sky where nothing was drawn: the far plane passes only against the cleared depth.
-    if (s.sky && s.skyCornerCount >= 3) {
-        SetPassState(Pass::Sky);
-        glUseProgram(sky_.id);
-        glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
-        glUniform2fv(sky_.corners, s.skyCornerCount, &s.skyCorners[0][0]);
-        glUniform3fv(sky_.cameraPos, 1, &s.cameraPos[0]);
-        glUniform3fv(sky_.top, 1, &s.skyTop[0]);
-        glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
-        glBindVertexArray(vaoSky_);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, s.skyCornerCount);
-    }
+    if (s.sky && s.skyCornerCount >= 3) DrawSky(s);
 
     // Blended 3D: shadows on the ground, transparent meshes, then effects. Premultiplied alpha throughout.
     auto useQuadProgram = [&](Pass pass) {
@@ -653,26 +691,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     }
 
     // 2D layers over everything, in submission order.
-    if (!frame.batches2D.empty()) {
-        SetPassState(Pass::Overlay);
-        glBindVertexArray(vao2D_);
-        for (const QuadBatch2D& b : frame.batches2D) {
-            const Quad2DProgram* p = UseQuad2D(b.features);
-            if (!p) continue;
-            if (b.clip) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            glUniform2f(p->canvas, b.canvasSize.x, b.canvasSize.y);
-            glUniform1f(p->pxScale, static_cast<float>(s.width) / b.canvasSize.x);
-            BindFont(b.font);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                           Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
-        }
-        glDisable(GL_SCISSOR_TEST);
-    }
+    if (!frame.batches2D.empty()) DrawOverlay(frame.batches2D, s);
 
     glBindVertexArray(0);
     glUseProgram(0);
