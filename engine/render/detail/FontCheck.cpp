@@ -8,6 +8,8 @@
 
 #include "engine/base/ScratchVector.h"
 
+// Contents: the bounds-checked byte view, the character map's check, glyph outlines (simple and
+// composite) as stb reads them, the kerning tables' readers, then the checks the font calls.
 namespace engine::detail {
 namespace {
 

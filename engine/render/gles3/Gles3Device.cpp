@@ -21,7 +21,8 @@
 #include "engine/render/gles3/detail/Gles3Passes.h"
 #include "engine/render/gles3/detail/Gles3WarmUp.h"
 
-// Contents: program building, the device class (resources, per-pass drawing), readback, the factory.
+// Contents: texture uploads, program building, the device class (set-up, the programs the warm-up draws
+// with, meshes, sprite and font textures, per-pass drawing), readback, the factory.
 namespace engine {
 namespace {
 
