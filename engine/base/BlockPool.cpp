@@ -38,7 +38,9 @@ constexpr std::size_t kFirstLargeBytes = kLargest * 2;
 static_assert(std::has_single_bit(kFirstLargeBytes) && std::has_single_bit(kLargestKept));
 constexpr std::size_t kLargeClasses =
     static_cast<std::size_t>(std::countr_zero(kLargestKept) - std::countr_zero(kFirstLargeBytes)) + 1;
-constexpr std::size_t kKeptPerClass = 4;
+// 16 per class: the particle buffers of the characters a busy scene drops and makes again come back from
+// here (BM_BusiestRaceSim allocs_per_later_race_frame 0; 0.0016 with 4 kept).
+constexpr std::size_t kKeptPerClass = 16;
 constexpr std::size_t kKeptBudget = std::size_t{8} << 20;
 
 struct LargeClass {

@@ -100,6 +100,7 @@ inline glm::quat UnitQuat(glm::quat q) {
 
 // Objects turned at one rate in a frame (a shared speed times the frame's delta) ask for the same turn
 // one after another: the last turn's quaternion is kept, so such calls skip its sines and cosines.
+// Kept: without the inline forwarders BM_Mover1000 read 13.0 us a frame with it and 27.8 us without.
 struct LastTurn {
     glm::vec3 degrees{0.0f};
     glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};

@@ -12,6 +12,9 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/detail/FileLock.h"
 
+// Contents: the statements and error helpers, the open database (Database: opening, moving a damaged
+// file aside, writing), reading the saved values, then SqlitePreferences itself (open, reads, writes,
+// batches).
 namespace engine {
 namespace fs = std::filesystem;
 

@@ -23,6 +23,12 @@ void TextLayout::Build(const Font& font, std::span<const TextRun> runs, const Te
     items_.clear();
     lines_.clear();
     glyphs_.clear();
+    BreakIntoLines(font, runs, style, box);
+    PlaceLines(font, style, box);
+}
+
+void TextLayout::BreakIntoLines(const Font& font, std::span<const TextRun> runs, const TextStyle& style,
+                                const Rect& box) {
     const float size = style.size;
     const float scale = size / Font::kBakeSize;
     const bool wrap = style.wrap && box.width > 0.0f;
@@ -87,7 +93,11 @@ void TextLayout::Build(const Font& font, std::span<const TextRun> runs, const Te
         }
     }
     CloseLine(lineBegin, items_.size());
+}
 
+void TextLayout::PlaceLines(const Font& font, const TextStyle& style, const Rect& box) {
+    const float size = style.size;
+    const float ascent = font.Ascent(size), descent = font.Descent(size);
     const float lineHeight = font.LineHeight(size) * style.lineSpacing;
     const auto lineCount = static_cast<float>(lines_.size());
     float widest = 0.0f;

@@ -74,6 +74,10 @@ private:
         size_t begin = 0, end = 0;
         float width = 0.0f;
     };
+    // Build's two steps: the runs as items on lines (wrapped to the box when asked), then the lines
+    // aligned in the box as glyphs.
+    void BreakIntoLines(const Font& font, std::span<const TextRun> runs, const TextStyle& style, const Rect& box);
+    void PlaceLines(const Font& font, const TextStyle& style, const Rect& box);
     void CloseLine(size_t begin, size_t end);
 
     std::vector<Item> items_;

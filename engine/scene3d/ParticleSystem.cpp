@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "engine/core/Describe.h"
 #include "engine/base/Log.h"
@@ -26,46 +25,6 @@ constexpr double kEmitEpsilon = 1e-6;
 // Frame times summed in float reach a cycle's end a hair late; without slack a 0.5 s cycle at
 // 60 fps would end on frame 31 or 30 depending on rounding.
 constexpr float kCycleEpsilon = 1e-5f;
-
-// Buffers of systems that went away, kept for the next system of the same size: characters come and go all
-// through play, and each one's dust would otherwise ask the heap for its buffer (larger than a pooled block).
-class SpareBuffers {
-public:
-    SpareBuffers() { spare_.reserve(kKeep); }
-
-    // A buffer of exactly `size` particles (their values reset), a kept one when there is one.
-    std::vector<Particle> Take(size_t size) {
-        std::vector<Particle> buffer;
-        {
-            std::lock_guard lock(mutex_);
-            for (size_t i = spare_.size(); i-- > 0;)
-                if (spare_[i].capacity() == size) {
-                    buffer.swap(spare_[i]);
-                    spare_[i].swap(spare_.back());
-                    spare_.pop_back();
-                    break;
-                }
-        }
-        buffer.clear();
-        buffer.resize(size);  // from empty, exactly `size`: the capacity a later Take looks for
-        return buffer;
-    }
-    void Give(std::vector<Particle>&& buffer) {
-        if (buffer.capacity() == 0) return;
-        std::lock_guard lock(mutex_);
-        if (spare_.size() < kKeep) spare_.push_back(std::move(buffer));
-    }
-
-private:
-    static constexpr size_t kKeep = 64;
-    std::mutex mutex_;
-    std::vector<std::vector<Particle>> spare_;
-};
-
-SpareBuffers& Spares() {
-    static auto* spares = new SpareBuffers();  // never destroyed: systems may go during static destruction
-    return *spares;
-}
 
 detail::ActiveList<ParticleSystem>& Live() {
     static auto* list = new detail::ActiveList<ParticleSystem>();  // never destroyed
@@ -114,10 +73,9 @@ void ParticleSystem::EnsureCapacity() {
     const auto want = static_cast<size_t>(maxParticles);
     if (buffer_.size() == want) return;
     // The live particles carry over into the new buffer, as far as it holds them.
-    std::vector<Particle> resized = Spares().Take(want);
+    List<Particle> resized(want);
     count_ = std::min(count_, maxParticles);
     std::copy_n(buffer_.begin(), std::min(static_cast<size_t>(count_), buffer_.size()), resized.begin());
-    Spares().Give(std::move(buffer_));
     buffer_ = std::move(resized);
 }
 
@@ -240,9 +198,6 @@ void ParticleSystem::OnDisable() {
     Stop(true);
 }
 
-ParticleSystem::~ParticleSystem() {
-    Live().Remove(this);
-    Spares().Give(std::move(buffer_));
-}
+ParticleSystem::~ParticleSystem() { Live().Remove(this); }
 
 }  // namespace engine

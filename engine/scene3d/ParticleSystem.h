@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/List.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -100,7 +101,7 @@ private:
     void EnsureCapacity();
     void Spawn(Particle& p);
 
-    std::vector<Particle> buffer_;
+    List<Particle> buffer_;
     int count_ = 0;
     bool playing_ = false;
     bool emitting_ = false;

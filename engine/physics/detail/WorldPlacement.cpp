@@ -1,4 +1,6 @@
 // Colliders and bodies joining, leaving and changing: where each collider lives in the Bullet world.
+// Contents: the world's making and unmaking; colliders (shapes, placing, watching their transforms);
+// bodies (adding, removing, rebuilding, configuring, waking what stands near).
 #include <algorithm>
 #include <cmath>
 

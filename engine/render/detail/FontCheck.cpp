@@ -8,6 +8,8 @@
 
 #include "engine/base/ScratchVector.h"
 
+// Contents: the bounds-checked byte view, the character map's check, glyph outlines (simple and
+// composite) as stb reads them, the kerning tables' readers, then the checks the font calls.
 namespace engine::detail {
 namespace {
 
@@ -143,6 +145,98 @@ size_t ReadAxis(const Bytes& b, size_t p, const std::vector<uint8_t>& flags, uin
     return p;
 }
 
+bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth, PointBox& box);
+
+// A glyph of `contours` contours in [at, stop): its contour ends, instructions, flags and coordinates.
+bool SimpleOutlineReads(const Bytes& b, size_t at, size_t stop, int contours, PointBox& box) {
+    size_t p = at + 10;
+    if (p + static_cast<size_t>(contours) * 2 + 2 > stop) return false;
+    int end = -1, lastStart = 0;
+    for (int i = 0; i < contours; ++i) {
+        const int next = b.U16(p + static_cast<size_t>(i) * 2);
+        if (next <= end) return false;  // contour ends must rise, or stb walks past its points
+        lastStart = end + 1;
+        end = next;
+    }
+    p += static_cast<size_t>(contours) * 2;
+    p += 2 + b.U16(p);  // instructions
+    const size_t points = static_cast<size_t>(end) + 1;
+    // A glyph is checked as it is first baked, which may be in the middle of play: borrowed room.
+    ScratchVector<uint8_t> scratch;
+    std::vector<uint8_t>& flags = *scratch;
+    flags.reserve(points);
+    size_t coordinates = 0;
+    while (flags.size() < points) {
+        if (p >= stop) return false;
+        const uint8_t f = b.Byte(p++);
+        size_t repeat = 1;
+        if (f & 8) {
+            if (p >= stop) return false;
+            repeat += b.Byte(p++);
+        }
+        repeat = std::min(repeat, points - flags.size());
+        const size_t x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
+        const size_t y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
+        coordinates += (x + y) * repeat;
+        flags.insert(flags.end(), repeat, f);
+    }
+    // A last contour of one point off the curve: stb looks at the point after it, past its list.
+    if (lastStart == end && !(flags.back() & 1)) return false;
+    if (p > stop || coordinates > stop - p) return false;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool firstX = true, firstY = true;
+    p = ReadAxis(b, p, flags, 2, 16, [&](float x) {
+        x0 = firstX ? x : std::min(x0, x), x1 = firstX ? x : std::max(x1, x), firstX = false;
+    });
+    ReadAxis(b, p, flags, 4, 32, [&](float y) {
+        y0 = firstY ? y : std::min(y0, y), y1 = firstY ? y : std::max(y1, y), firstY = false;
+    });
+    box.Add(x0, y0), box.Add(x1, y1);
+    return true;
+}
+
+// A glyph made of other glyphs in [at, stop): each component read, placed by its offset and scale.
+bool CompositeOutlineReads(const Bytes& b, const GlyphTables& t, size_t at, size_t stop, int depth, PointBox& box) {
+    size_t p = at + 10;
+    for (bool more = true; more;) {
+        if (p + 4 > stop) return false;
+        const uint16_t flags = b.U16(p);
+        // Without x and y offsets a component is placed by matching points, which stb does not read:
+        // it would take what follows for the component's scale and next flags.
+        if (!(flags & 2)) return false;
+        PointBox part;
+        if (!OutlineReads(b, t, b.U16(p + 2), depth + 1, part)) return false;
+        p += 4;
+        if (p + ((flags & 1) ? 4 : 2) > stop) return false;
+        float m[6] = {1, 0, 0, 1, 0, 0};
+        auto s16 = [&](size_t q) { return static_cast<float>(static_cast<int16_t>(b.U16(q))); };
+        if (flags & 1) {
+            m[4] = s16(p), m[5] = s16(p + 2), p += 4;
+        } else {
+            m[4] = static_cast<int8_t>(b.Byte(p)), m[5] = static_cast<int8_t>(b.Byte(p + 1)), p += 2;
+        }
+        const size_t scales = (flags & 8) ? 1 : (flags & 0x40) ? 2 : (flags & 0x80) ? 4 : 0;
+        if (p + scales * 2 > stop) return false;
+        if (scales == 1) m[0] = m[3] = s16(p) / 16384.0f;
+        if (scales == 2) m[0] = s16(p) / 16384.0f, m[3] = s16(p + 2) / 16384.0f;
+        if (scales == 4)
+            for (int i = 0; i < 4; ++i) m[i] = s16(p + 2 * static_cast<size_t>(i)) / 16384.0f;
+        p += scales * 2;
+        more = (flags & 0x20) != 0;
+        if (part.empty) continue;
+        // stb places the component's points by this matrix and keeps them to 16 bits: a point placed
+        // outside that range is undefined behaviour, so the glyph is damaged.
+        const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+        for (const float x : {part.x0, part.x1})
+            for (const float y : {part.y0, part.y1}) {
+                const float px = sx * (m[0] * x + m[2] * y + m[4]), py = sy * (m[1] * x + m[3] * y + m[5]);
+                if (!(px > -32769.0f && px < 32768.0f && py > -32769.0f && py < 32768.0f)) return false;
+                box.Add(std::trunc(px), std::trunc(py));
+            }
+    }
+    return true;
+}
+
 // True when glyph `glyph` reads whole as stb walks it; `box` gets the box of its points as stb makes them.
 bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth, PointBox& box) {
     if (glyph >= t.glyphs || depth > kMaxComponentDepth) return false;
@@ -157,91 +251,8 @@ bool OutlineReads(const Bytes& b, const GlyphTables& t, size_t glyph, int depth,
     if (last - first < 10) return false;
     const size_t at = t.glyf + first, stop = t.glyf + last;
     const int contours = static_cast<int16_t>(b.U16(at));
-    if (contours > 0) {
-        size_t p = at + 10;
-        if (p + static_cast<size_t>(contours) * 2 + 2 > stop) return false;
-        int end = -1, lastStart = 0;
-        for (int i = 0; i < contours; ++i) {
-            const int next = b.U16(p + static_cast<size_t>(i) * 2);
-            if (next <= end) return false;  // contour ends must rise, or stb walks past its points
-            lastStart = end + 1;
-            end = next;
-        }
-        p += static_cast<size_t>(contours) * 2;
-        p += 2 + b.U16(p);  // instructions
-        const size_t points = static_cast<size_t>(end) + 1;
-        // A glyph is checked as it is first baked, which may be in the middle of play: borrowed room.
-        ScratchVector<uint8_t> scratch;
-        std::vector<uint8_t>& flags = *scratch;
-        flags.reserve(points);
-        size_t coordinates = 0;
-        while (flags.size() < points) {
-            if (p >= stop) return false;
-            const uint8_t f = b.Byte(p++);
-            size_t repeat = 1;
-            if (f & 8) {
-                if (p >= stop) return false;
-                repeat += b.Byte(p++);
-            }
-            repeat = std::min(repeat, points - flags.size());
-            const size_t x = (f & 2) ? 1 : (f & 16) ? 0 : 2;
-            const size_t y = (f & 4) ? 1 : (f & 32) ? 0 : 2;
-            coordinates += (x + y) * repeat;
-            flags.insert(flags.end(), repeat, f);
-        }
-        // A last contour of one point off the curve: stb looks at the point after it, past its list.
-        if (lastStart == end && !(flags.back() & 1)) return false;
-        if (p > stop || coordinates > stop - p) return false;
-        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        bool firstX = true, firstY = true;
-        p = ReadAxis(b, p, flags, 2, 16, [&](float x) {
-            x0 = firstX ? x : std::min(x0, x), x1 = firstX ? x : std::max(x1, x), firstX = false;
-        });
-        ReadAxis(b, p, flags, 4, 32, [&](float y) {
-            y0 = firstY ? y : std::min(y0, y), y1 = firstY ? y : std::max(y1, y), firstY = false;
-        });
-        box.Add(x0, y0), box.Add(x1, y1);
-        return true;
-    }
-    if (contours < 0) {
-        size_t p = at + 10;
-        for (bool more = true; more;) {
-            if (p + 4 > stop) return false;
-            const uint16_t flags = b.U16(p);
-            // Without x and y offsets a component is placed by matching points, which stb does not read:
-            // it would take what follows for the component's scale and next flags.
-            if (!(flags & 2)) return false;
-            PointBox part;
-            if (!OutlineReads(b, t, b.U16(p + 2), depth + 1, part)) return false;
-            p += 4;
-            if (p + ((flags & 1) ? 4 : 2) > stop) return false;
-            float m[6] = {1, 0, 0, 1, 0, 0};
-            auto s16 = [&](size_t q) { return static_cast<float>(static_cast<int16_t>(b.U16(q))); };
-            if (flags & 1) {
-                m[4] = s16(p), m[5] = s16(p + 2), p += 4;
-            } else {
-                m[4] = static_cast<int8_t>(b.Byte(p)), m[5] = static_cast<int8_t>(b.Byte(p + 1)), p += 2;
-            }
-            const size_t scales = (flags & 8) ? 1 : (flags & 0x40) ? 2 : (flags & 0x80) ? 4 : 0;
-            if (p + scales * 2 > stop) return false;
-            if (scales == 1) m[0] = m[3] = s16(p) / 16384.0f;
-            if (scales == 2) m[0] = s16(p) / 16384.0f, m[3] = s16(p + 2) / 16384.0f;
-            if (scales == 4)
-                for (int i = 0; i < 4; ++i) m[i] = s16(p + 2 * static_cast<size_t>(i)) / 16384.0f;
-            p += scales * 2;
-            more = (flags & 0x20) != 0;
-            if (part.empty) continue;
-            // stb places the component's points by this matrix and keeps them to 16 bits: a point placed
-            // outside that range is undefined behaviour, so the glyph is damaged.
-            const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
-            for (const float x : {part.x0, part.x1})
-                for (const float y : {part.y0, part.y1}) {
-                    const float px = sx * (m[0] * x + m[2] * y + m[4]), py = sy * (m[1] * x + m[3] * y + m[5]);
-                    if (!(px > -32769.0f && px < 32768.0f && py > -32769.0f && py < 32768.0f)) return false;
-                    box.Add(std::trunc(px), std::trunc(py));
-                }
-        }
-    }
+    if (contours > 0) return SimpleOutlineReads(b, at, stop, contours, box);
+    if (contours < 0) return CompositeOutlineReads(b, t, at, stop, depth, box);
     return true;
 }
 

@@ -18,14 +18,22 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/gles3/Gles3Shaders.h"
+#include "engine/render/gles3/detail/Gles3Passes.h"
+#include "engine/render/gles3/detail/Gles3WarmUp.h"
 
-// Contents: program building, the device class (resources, per-pass drawing), readback, the factory.
+// Contents: texture uploads, program building, the device class (set-up, the programs the warm-up draws
+// with, meshes, sprite and font textures, per-pass drawing), readback, the factory.
 namespace engine {
 namespace {
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
-constexpr int kFontMaxMipLevel = 3;
+using gles3::kFontMaxMipLevel;
+using gles3::LayQuad2D;
+using gles3::LayQuad3D;
+using gles3::LayMeshVertices;
+using gles3::Offset;
+using gles3::Pass;
+using gles3::PointMeshInstances;
+using gles3::SetPassState;
 
 // Uploads level 0 and the levels below it to `maxLevel` into the bound texture, halved on the CPU rather
 // than by glGenerateMipmap (which software rasterisers do by drawing, with shader compiles of its own).
@@ -63,87 +71,6 @@ void UploadWithMips(GLenum internalFormat, GLenum format, int width, int height,
         height = std::max(1, height / 2);
         glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(internalFormat), width, height, 0, format,
                      GL_UNSIGNED_BYTE, level->data());
-    }
-}
-
-// One attribute of an interleaved vertex layout.
-struct VertexAttribute {
-    GLint size;
-    GLenum type;
-    GLboolean normalized;
-    size_t offset;
-};
-
-// Attributes 0, 1, ... of the bound vertex array, in the order given, from the bound array buffer.
-void LayAttributes(GLsizei stride, std::initializer_list<VertexAttribute> attributes) {
-    GLuint index = 0;
-    for (const VertexAttribute& a : attributes) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index++, a.size, a.type, a.normalized, stride, Offset(a.offset));
-    }
-}
-
-// Vertex layouts of the bound vertex array, read from `buffer`, with `indices` as its element buffer.
-void LayQuad3D(GLuint buffer, GLuint indices) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    LayAttributes(sizeof(QuadVertex3D), {{3, GL_FLOAT, GL_FALSE, offsetof(QuadVertex3D, pos)},
-                                         {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex3D, uv)},
-                                         {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex3D, color)},
-                                         {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex3D, mode)}});
-}
-
-void LayQuad2D(GLuint buffer, GLuint indices) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    LayAttributes(sizeof(QuadVertex2D), {{2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, pos)},
-                                         {2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, uv)},
-                                         {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, local)},
-                                         {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex2D, color)},
-                                         {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, shape)},
-                                         {4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex2D, fill)}});
-}
-
-// Mesh vertices (position, normal, uv) from the bound array buffer; the instance attributes' pointers
-// are set per batch.
-void LayMeshVertices() {
-    LayAttributes(8 * sizeof(float), {{3, GL_FLOAT, GL_FALSE, 0},
-                                      {3, GL_FLOAT, GL_FALSE, 3 * sizeof(float)},
-                                      {2, GL_FLOAT, GL_FALSE, 6 * sizeof(float)}});
-    for (GLuint a = 3; a <= 7; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
-}
-
-void PointMeshInstances(size_t base) {
-    constexpr GLsizei stride = sizeof(MeshInstance);
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + c * sizeof(glm::vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
-}
-
-// The passes of a frame, in the order Execute draws them.
-enum class Pass : uint8_t { OpaqueMesh, TransparentMesh, Sky, Shadow, Effect, Overlay };
-
-// The depth, cull, blend and offset switches of a pass. The frame and the warm-up both set them here: a
-// software rasteriser builds its code per combination, so the two must ask for the same ones.
-void SetPassState(Pass pass) {
-    const bool mesh = pass == Pass::OpaqueMesh || pass == Pass::TransparentMesh;
-    if (pass == Pass::Overlay) glDisable(GL_DEPTH_TEST);
-    else glEnable(GL_DEPTH_TEST);
-    glDepthFunc(pass == Pass::Sky ? GL_LEQUAL : GL_LESS);
-    glDepthMask(pass == Pass::OpaqueMesh ? GL_TRUE : GL_FALSE);
-    if (mesh) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    if (pass == Pass::OpaqueMesh || pass == Pass::Sky) glDisable(GL_BLEND);
-    else glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha; effects switch to additive per batch
-    if (pass == Pass::Shadow) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
-    } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
 }
 
@@ -211,7 +138,7 @@ struct StreamBuffer {
     }
 };
 
-class Gles3Device final : public RenderDevice {
+class Gles3Device final : public RenderDevice, private gles3::Gles3WarmUp::Programs {
 public:
     ~Gles3Device() override;
     bool Init();
@@ -220,7 +147,7 @@ public:
     bool ReadPixels(std::span<uint8_t> rgba) override;
     void WaitIdle() override { glFinish(); }
     int statesToPrepare() const override {
-        return std::max(static_cast<int>(warmStates_.size() - warmNext_), SpriteAtlas::Get().cellsToPaint());
+        return std::max(warmUp_.statesLeft(), SpriteAtlas::Get().cellsToPaint());
     }
 
 protected:
@@ -257,15 +184,6 @@ private:
         bool failed = false;
         GLint canvas, pxScale;
     };
-    // A program with the blend, depth and texture set-up a pass draws it with. Software rasterisers build
-    // their code for such a combination at its first draw, which mid-play is a visible stall.
-    struct WarmState {
-        Pass pass;
-        uint8_t features = 0;
-        bool fog = false;
-        bool additive = false;
-    };
-
     // Room for a busy frame from the start (shadows, effects and a full screen of sprites and text), so a
     // new high of quads in the middle of play does not rebuild the index list.
     static constexpr size_t kReadyQuads = 4096;
@@ -274,18 +192,19 @@ private:
     void UploadNewSpriteCells();
     void DrawMeshBatches(std::span<const MeshBatch> batches, const FrameSettings& s);
     void DrawQuadBatches(std::span<const QuadBatch3D> batches, const FrameSettings& s);
+    void DrawSky(const FrameSettings& s);
+    void DrawOverlay(std::span<const QuadBatch2D> batches, const FrameSettings& s);
+    // Init's parts: the mesh and sky programs with their uniforms (false when one does not build), and
+    // the sprite atlas's texture with the blank stand-in for "no font".
+    bool LinkPrograms();
+    void MakeSpriteTextures();
     // Builds the program for a feature set on first use (locate finds its uniforms), and makes it current.
     template <class Program, class Locate>
     const Program* UseFeatureProgram(Program& p, uint8_t features, const char* vertex, const char* fragment,
                                      const char* name, Locate locate);
     const Quad3DProgram* UseQuad3D(uint8_t features);
     const Quad2DProgram* UseQuad2D(uint8_t features);
-    void ListWarmStates();
-    // The zeroed vertices and the font stand-in the warm-up draws with; made at its first frame.
-    void MakeWarmResources();
-    // Draws the next `count` states not yet drawn, each as one empty triangle in a one-pixel viewport.
-    void DrawWarmStates(size_t count);
-    void DrawWarmState(const WarmState& w);
+    bool UseProgramFor(Pass pass, uint8_t features, bool fog) override;
 
     bool es_ = true;
     std::string header_;
@@ -309,11 +228,8 @@ private:
     int resolveW_ = 0, resolveH_ = 0;
     int frameW_ = 0, frameH_ = 0;
 
-    std::vector<WarmState> warmStates_;
-    size_t warmNext_ = 0;
+    gles3::Gles3WarmUp warmUp_;
     bool drewFirstFrame_ = false;
-    GLuint warmBuffer_ = 0, warmIndices_ = 0, warmFont_ = 0;
-    GLuint vaoWarmMesh_ = 0, vaoWarm3D_ = 0, vaoWarm2D_ = 0;
 };
 
 Gles3Device::~Gles3Device() {
@@ -323,12 +239,12 @@ Gles3Device::~Gles3Device() {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
     for (FontTexture& f : fonts_) glDeleteTextures(1, &f.texture);
-    const GLuint buffers[] = {instances_.id, verts3D_.id, verts2D_.id, quadIndices_, warmBuffer_, warmIndices_};
-    glDeleteBuffers(6, buffers);
-    const GLuint vaos[] = {vao3D_, vao2D_, vaoSky_, vaoWarmMesh_, vaoWarm3D_, vaoWarm2D_};
-    glDeleteVertexArrays(6, vaos);
-    const GLuint textures[] = {spriteTexture_, blankTexture_, warmFont_};
-    glDeleteTextures(3, textures);
+    const GLuint buffers[] = {instances_.id, verts3D_.id, verts2D_.id, quadIndices_};
+    glDeleteBuffers(4, buffers);
+    const GLuint vaos[] = {vao3D_, vao2D_, vaoSky_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint textures[] = {spriteTexture_, blankTexture_};
+    glDeleteTextures(2, textures);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
     for (GLuint p : {mesh_[0].id, mesh_[1].id, sky_.id})
@@ -355,8 +271,40 @@ bool Gles3Device::Init() {
         return false;
     }
     header_ = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const std::string& header = header_;
+    if (!LinkPrograms()) return false;
 
+    GLuint buffers[4];
+    glGenBuffers(4, buffers);
+    instances_.id = buffers[0];
+    verts3D_.id = buffers[1];
+    verts2D_.id = buffers[2];
+    quadIndices_ = buffers[3];
+    GLuint vaos[3];
+    glGenVertexArrays(3, vaos);
+    vao3D_ = vaos[0];
+    vao2D_ = vaos[1];
+    vaoSky_ = vaos[2];
+
+    // Quad vertex layouts; the shared quad index buffer is part of both vertex arrays.
+    glBindVertexArray(vao3D_);
+    LayQuad3D(verts3D_.id, quadIndices_);
+    glBindVertexArray(vao2D_);
+    LayQuad2D(verts2D_.id, quadIndices_);
+    glBindVertexArray(0);
+    EnsureQuadIndices(kReadyQuads);
+
+    MakeSpriteTextures();
+
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Gles3Device: GL error " + std::to_string(err) + " while setting up");
+        return false;
+    }
+    return true;
+}
+
+bool Gles3Device::LinkPrograms() {
+    const std::string& header = header_;
     mesh_[0].id = Link(header, gles3::kMeshVertex, gles3::kMeshFragment, "mesh");
     mesh_[1].id = Link(header + "#define WITH_FOG\n", gles3::kMeshVertex, gles3::kMeshFragment, "fogged mesh");
     sky_.id = Link(header, gles3::kSkyVertex, gles3::kSkyFragment, "sky");
@@ -379,28 +327,11 @@ bool Gles3Device::Init() {
     sky_.cameraPos = loc(sky_.id, "u_cameraPos");
     sky_.top = loc(sky_.id, "u_top");
     sky_.horizon = loc(sky_.id, "u_horizon");
+    return true;
+}
 
-    GLuint buffers[4];
-    glGenBuffers(4, buffers);
-    instances_.id = buffers[0];
-    verts3D_.id = buffers[1];
-    verts2D_.id = buffers[2];
-    quadIndices_ = buffers[3];
-    GLuint vaos[3];
-    glGenVertexArrays(3, vaos);
-    vao3D_ = vaos[0];
-    vao2D_ = vaos[1];
-    vaoSky_ = vaos[2];
-
-    // Quad vertex layouts; the shared quad index buffer is part of both vertex arrays.
-    glBindVertexArray(vao3D_);
-    LayQuad3D(verts3D_.id, quadIndices_);
-    glBindVertexArray(vao2D_);
-    LayQuad2D(verts2D_.id, quadIndices_);
-    glBindVertexArray(0);
-    EnsureQuadIndices(kReadyQuads);
-
-    // Textures: the sprite atlas (premultiplied, mipmapped) and a blank stand-in for "no font".
+void Gles3Device::MakeSpriteTextures() {
+    // The sprite atlas (premultiplied, mipmapped) and a blank stand-in for "no font".
     const SpriteAtlas& atlas = SpriteAtlas::Get();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture_);
@@ -423,14 +354,6 @@ bool Gles3Device::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    ListWarmStates();
-
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        Log::Error("Gles3Device: GL error " + std::to_string(err) + " while setting up");
-        return false;
-    }
-    return true;
 }
 
 namespace {
@@ -489,111 +412,24 @@ const Gles3Device::Quad2DProgram* Gles3Device::UseQuad2D(uint8_t features) {
                              });
 }
 
-// Every state a frame can ask for, those play adds to the first picture's first; a state drawn already
-// costs a look-up.
-void Gles3Device::ListWarmStates() {
-    for (const bool additive : {false, true})
-        for (uint8_t f = 0; f <= (kQuadAtlas | kQuadText); ++f) warmStates_.push_back({Pass::Effect, f, false, additive});
-    warmStates_.push_back({Pass::Shadow, kQuadAtlas, false, false});
-    for (const Pass pass : {Pass::OpaqueMesh, Pass::TransparentMesh})
-        for (const bool fog : {false, true}) warmStates_.push_back({pass, 0, fog, false});
-    warmStates_.push_back({Pass::Sky, 0, false, false});
-    for (int f = 0; f < kQuadFeatureSets; ++f) warmStates_.push_back({Pass::Overlay, static_cast<uint8_t>(f), false, false});
-}
-
-void Gles3Device::MakeWarmResources() {
-    // Zeroed vertices: every triangle drawn from them is a point, so nothing reaches a pixel.
-    const std::vector<uint8_t> zeros(4 * std::max({sizeof(QuadVertex2D), sizeof(QuadVertex3D), sizeof(MeshInstance)}), 0);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    warmBuffer_ = buffers[0];
-    warmIndices_ = buffers[1];
-    GLuint vaos[3];
-    glGenVertexArrays(3, vaos);
-    vaoWarmMesh_ = vaos[0];
-    vaoWarm3D_ = vaos[1];
-    vaoWarm2D_ = vaos[2];
-    glBindVertexArray(vaoWarmMesh_);
-    glBindBuffer(GL_ARRAY_BUFFER, warmBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(zeros.size()), zeros.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmIndices_);
-    const uint16_t triangle[3] = {0, 1, 2};
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
-    LayMeshVertices();
-    PointMeshInstances(0);
-    glBindVertexArray(vaoWarm3D_);
-    LayQuad3D(warmBuffer_, quadIndices_);
-    glBindVertexArray(vaoWarm2D_);
-    LayQuad2D(warmBuffer_, quadIndices_);
-    glBindVertexArray(0);
-
-    // A stand-in with a font texture's format, power-of-two size, levels and filtering, which is what the
-    // rasteriser's code depends on.
-    glGenTextures(1, &warmFont_);
-    glBindTexture(GL_TEXTURE_2D, warmFont_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kFontMaxMipLevel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int l = 0, size = 1 << kFontMaxMipLevel; l <= kFontMaxMipLevel; ++l, size /= 2)
-        glTexImage2D(GL_TEXTURE_2D, l, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void Gles3Device::DrawWarmStates(size_t count) {
-    if (warmNext_ == warmStates_.size()) return;
-    if (!warmBuffer_) MakeWarmResources();
-    glViewport(0, 0, 1, 1);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DITHER);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    for (; count > 0 && warmNext_ < warmStates_.size(); --count) DrawWarmState(warmStates_[warmNext_++]);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, blankTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(0);
-    currentProgram_ = 0;
-}
-
-// The same switches as the pass that draws the state in Execute.
-void Gles3Device::DrawWarmState(const WarmState& w) {
-    SetPassState(w.pass);
-    glCullFace(GL_BACK);
-    if (w.additive) glBlendFunc(GL_ONE, GL_ONE);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, (w.features & kQuadText) ? warmFont_ : blankTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    switch (w.pass) {
+bool Gles3Device::UseProgramFor(Pass pass, uint8_t features, bool fog) {
+    switch (pass) {
         case Pass::OpaqueMesh:
         case Pass::TransparentMesh:
-            glUseProgram(mesh_[w.fog ? 1 : 0].id);
-            currentProgram_ = mesh_[w.fog ? 1 : 0].id;
-            glBindVertexArray(vaoWarmMesh_);
-            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr, 1);
-            break;
+            glUseProgram(mesh_[fog ? 1 : 0].id);
+            currentProgram_ = mesh_[fog ? 1 : 0].id;
+            return true;
         case Pass::Sky:
             glUseProgram(sky_.id);
             currentProgram_ = sky_.id;
-            glBindVertexArray(vaoSky_);
-            glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
-            break;
+            return true;
         case Pass::Shadow:
         case Pass::Effect:
-            if (!UseQuad3D(w.features)) break;
-            glBindVertexArray(vaoWarm3D_);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-            break;
+            return UseQuad3D(features) != nullptr;
         case Pass::Overlay:
-            if (!UseQuad2D(w.features)) break;
-            glBindVertexArray(vaoWarm2D_);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-            break;
+            return UseQuad2D(features) != nullptr;
     }
+    return false;
 }
 
 void Gles3Device::EnsureQuadIndices(size_t quads) {
@@ -760,6 +596,40 @@ void Gles3Device::DrawQuadBatches(std::span<const QuadBatch3D> batches, const Fr
     }
 }
 
+void Gles3Device::DrawSky(const FrameSettings& s) {
+    SetPassState(Pass::Sky);
+    glUseProgram(sky_.id);
+    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
+    glUniform2fv(sky_.corners, s.skyCornerCount, &s.skyCorners[0][0]);
+    glUniform3fv(sky_.cameraPos, 1, &s.cameraPos[0]);
+    glUniform3fv(sky_.top, 1, &s.skyTop[0]);
+    glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
+    glBindVertexArray(vaoSky_);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, s.skyCornerCount);
+}
+
+// Each batch with its clip rectangle, canvas scale and font.
+void Gles3Device::DrawOverlay(std::span<const QuadBatch2D> batches, const FrameSettings& s) {
+    SetPassState(Pass::Overlay);
+    glBindVertexArray(vao2D_);
+    for (const QuadBatch2D& b : batches) {
+        const Quad2DProgram* p = UseQuad2D(b.features);
+        if (!p) continue;
+        if (b.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glUniform2f(p->canvas, b.canvasSize.x, b.canvasSize.y);
+        glUniform1f(p->pxScale, static_cast<float>(s.width) / b.canvasSize.x);
+        BindFont(b.font);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Gles3Device::Execute(const RenderFrame& frame) {
     const FrameSettings& s = *frame.settings;
     frameW_ = s.width;
@@ -773,7 +643,8 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     // is drawn a state and painted a shape a frame from then on, before the clear, so it is ready before
     // play asks for it.
     if (drewFirstFrame_) {
-        DrawWarmStates(1);
+        warmUp_.Draw(1, *this, spriteTexture_, blankTexture_, quadIndices_, vaoSky_);
+        currentProgram_ = 0;
         SpriteAtlas::Get().PaintNext();
     }
     drewFirstFrame_ = true;
@@ -799,17 +670,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     glFlush();
 
     // Sky where nothing was drawn: the far plane passes only against the cleared depth.
-    if (s.sky && s.skyCornerCount >= 3) {
-        SetPassState(Pass::Sky);
-        glUseProgram(sky_.id);
-        glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &s.invViewProj[0][0]);
-        glUniform2fv(sky_.corners, s.skyCornerCount, &s.skyCorners[0][0]);
-        glUniform3fv(sky_.cameraPos, 1, &s.cameraPos[0]);
-        glUniform3fv(sky_.top, 1, &s.skyTop[0]);
-        glUniform3fv(sky_.horizon, 1, &s.skyHorizon[0]);
-        glBindVertexArray(vaoSky_);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, s.skyCornerCount);
-    }
+    if (s.sky && s.skyCornerCount >= 3) DrawSky(s);
 
     // Blended 3D: shadows on the ground, transparent meshes, then effects. Premultiplied alpha throughout.
     auto useQuadProgram = [&](Pass pass) {
@@ -831,26 +692,7 @@ void Gles3Device::Execute(const RenderFrame& frame) {
     }
 
     // 2D layers over everything, in submission order.
-    if (!frame.batches2D.empty()) {
-        SetPassState(Pass::Overlay);
-        glBindVertexArray(vao2D_);
-        for (const QuadBatch2D& b : frame.batches2D) {
-            const Quad2DProgram* p = UseQuad2D(b.features);
-            if (!p) continue;
-            if (b.clip) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            glUniform2f(p->canvas, b.canvasSize.x, b.canvasSize.y);
-            glUniform1f(p->pxScale, static_cast<float>(s.width) / b.canvasSize.x);
-            BindFont(b.font);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                           Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
-        }
-        glDisable(GL_SCISSOR_TEST);
-    }
+    if (!frame.batches2D.empty()) DrawOverlay(frame.batches2D, s);
 
     glBindVertexArray(0);
     glUseProgram(0);
