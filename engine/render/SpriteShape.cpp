@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<std::string_view, kSpriteShapeCount> kNames = {
     "none",  "rect", "rounded_rect", "circle", "ring", "soft_circle", "dot",   "check",  "cross", "plus", "arrow",
     "star",  "lock", "gear",         "shirt",  "coin", "bolt",        "orange", "meat", "milk",  "chips", "doughnut",
-    "orange2", "orange3", "meat2", "meat3", "milk2", "milk3", "chips2", "chips3", "doughnut2", "doughnut3"};
+    "orange2", "orange3", "meat2", "meat3", "milk2", "milk3", "chips2", "chips3", "doughnut2", "doughnut3", "retry", "hand"};
 
 // Compares ignoring case and underscores, so "RoundedRect", "rounded_rect" and "roundedrect" all match.
 bool LooseEquals(std::string_view a, std::string_view b) {

@@ -42,6 +42,8 @@ enum class SpriteShape : uint8_t {
     Chips3,       // icon: three boxes on a tray
     Doughnut2,    // icon: two doughnuts, one leaning on the other
     Doughnut3,    // icon: three doughnuts on a plate
+    Retry,        // icon: a round arrow (start again), white so the draw colour tints it
+    Hand,         // icon: a hand pointing up with its index finger (hints: drag, tap)
     Count
 };
 
