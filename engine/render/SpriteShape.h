@@ -29,7 +29,7 @@ enum class SpriteShape : uint8_t {
     // The cells from here to Count carry the icons a program adds by name (SpriteAtlas::RegisterIcon), in
     // the order it adds them.
     FirstNamedIcon,
-    Count = 32  // cells in the sprite atlas, built-in and named
+    Count = 40  // cells in the sprite atlas, built-in and named
 };
 
 inline constexpr int kSpriteShapeCount = static_cast<int>(SpriteShape::Count);

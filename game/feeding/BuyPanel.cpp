@@ -8,15 +8,29 @@
 #include "game/feeding/BuyTrigger.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
+#include "game/feeding/PowerPop.h"
+#include "game/state/GameEvent.h"
 
 ENGINE_DEFINE_TYPE(BuyPanel)
 
-void BuyPanel::Describe(engine::Fields&) {}
+void BuyPanel::Describe(engine::Fields& f) { f.Field("powerPop", &BuyPanel::powerPop); }
 
 void BuyPanel::Awake() {
     CollectTriggers();
     gameInfo = GameInfo::Instance();
     player = PlayerControl::Instance();
+    // Held by this component's handle: the listener goes with the panel.
+    if (GameEvent* events = GameEvent::Instance()) events->OnMoneyChange.AddListener(this, &BuyPanel::RefreshAffordable);
+}
+
+void BuyPanel::RefreshAffordable() {
+    if (!gameObject()->activeInHierarchy()) return;
+    for (const auto& t : triggers)
+        if (BuyTrigger* trigger = t.Get()) trigger->RefreshAffordable();
+}
+
+void BuyPanel::ShowPowerPop(int power) {
+    if (PowerPop* pop = powerPop.Get()) pop->Show(power);
 }
 
 void BuyPanel::CollectTriggers() {

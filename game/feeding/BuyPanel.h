@@ -1,7 +1,8 @@
 #pragma once
 // BuyPanel: the buy panel inside the gaming panel. OpenPanel fills its tier buttons (BuyTrigger, one per
 // tier, the first children of one parent in tier order) for a food; closing it (any deactivation) gives
-// the character its movement back.
+// the character its movement back. While it is open it keeps every tier's price plain or dimmed as the
+// money changes, and a purchase pops its power over the runner.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,6 +10,7 @@
 #include "game/state/FoodTag.h"
 
 class BuyTrigger;
+class PowerPop;
 class GameInfo;
 class PlayerControl;
 
@@ -17,6 +19,7 @@ class BuyPanel : public engine::Component {
 public:
     static void Describe(engine::Fields& f);
 
+    engine::Ref<PowerPop> powerPop;  // scene data: the "+N a tap" over the runner; none shows nothing
     std::vector<engine::Ref<BuyTrigger>> triggers;  // the active tier buttons below, in hierarchy order
     engine::Ref<GameInfo> gameInfo;
     engine::Ref<PlayerControl> player;
@@ -26,6 +29,10 @@ public:
 
     // Shows every tier's icon, power and current price for the food.
     void OpenPanel(FoodTag tag);
+    // The money changed: every tier's price shows whether it can be paid.
+    void RefreshAffordable();
+    // A piece worth `power` a tap was bought.
+    void ShowPowerPop(int power);
 
 private:
     void CollectTriggers();

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/math/MathUtil.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/feeding/BuyPanel.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/state/GameData.h"
@@ -41,6 +46,69 @@ void BuyTrigger::RefreshTriggerInfo(const std::string& icon, int add, int cost, 
     if (engine::Text* text = addNum.Get()) text->SetText(std::to_string(add));
     if (engine::Text* text = buyCost.Get()) text->SetText(std::to_string(cost));
     curTag = tag;
+    RefreshAffordable();
+}
+
+namespace {
+
+// The plate the price sits on: the price's parent, unless that is the button itself.
+engine::Image* PlateOf(engine::Text* cost, engine::GameObject* trigger) {
+    if (!cost) return nullptr;
+    engine::GameObject* parent = cost->gameObject()->parent();
+    return parent && parent != trigger ? parent->GetComponent<engine::Image>() : nullptr;
+}
+
+}  // namespace
+
+int BuyTrigger::CurrentPrice() const {
+    const GameInfo* info = gameInfo.Get();
+    const int t = gameObject()->siblingIndex();
+    if (!info || t < 0) return 0;
+    const std::vector<int> costs = info->GetCurTagCost(curTag);
+    return static_cast<size_t>(t) < costs.size() ? costs[static_cast<size_t>(t)] : 0;
+}
+
+void BuyTrigger::RefreshAffordable() {
+    engine::Text* cost = buyCost.Get();
+    engine::Image* plate = PlateOf(cost, gameObject());
+    if (!looksCaptured_) {
+        if (plate) plateColor_ = plate->color;
+        if (cost) outlineColor_ = cost->outlineColor;
+        looksCaptured_ = true;
+    }
+    affordable_ = GameData::PlayerMoney() >= CurrentPrice();
+    if (plate) plate->color = affordable_ ? plateColor_ : kDimPlateColor;
+    if (cost) cost->outlineColor = affordable_ ? outlineColor_ : kDimOutlineColor;
+}
+
+void BuyTrigger::Refuse() {
+    SoundCues::Raise(SoundCue::Refuse);
+    if (!transform()->isRect()) return;
+    auto* rect = static_cast<engine::RectTransform*>(transform());
+    if (shake_.isActive()) {
+        shake_.Kill();
+    } else {
+        restX_ = rect->anchoredPosition().x;
+    }
+    // A few swings left and right, dying away, ending where the button rests. The tween belongs to this
+    // component and ends with it, so the button's own transform outlives it.
+    const float rest = restX_;
+    shake_ = engine::Tween::Float(
+        this, [] { return 0.0f; },
+        [r = rect, rest](float t) {
+            const float swing = std::sin(t * static_cast<float>(kShakeTurns) * 2.0f * engine::kPi);
+            r->SetAnchoredPosition({rest + kShakeWidth * (1.0f - t) * swing, r->anchoredPosition().y});
+        },
+        1.0f, kShakeSeconds).SetEase(engine::Ease::Linear);
+}
+
+void BuyTrigger::OnDisable() {
+    if (!shake_.isActive()) return;
+    shake_.Kill();
+    if (transform()->isRect()) {
+        auto* rect = static_cast<engine::RectTransform*>(transform());
+        rect->SetAnchoredPosition({restX_, rect->anchoredPosition().y});
+    }
 }
 
 void BuyTrigger::BuyFood() {
@@ -63,7 +131,10 @@ void BuyTrigger::BuyFood() {
     }
     const int price = costs[tier];
     const int money = GameData::PlayerMoney();
-    if (money < price) return;  // refused without a word
+    if (money < price) {
+        Refuse();  // nothing is bought, but the press is answered
+        return;
+    }
 
     // Payment, piece, first-purchase flag and raised price are saved together or not at all.
     GameData::Transaction purchase;
@@ -79,4 +150,6 @@ void BuyTrigger::BuyFood() {
     info->AddCost(curTag, t);
     purchase.Commit();
     if (engine::Text* text = buyCost.Get()) text->SetText(std::to_string(info->GetCurTagCost(curTag)[tier]));
+    RefreshAffordable();
+    if (BuyPanel* panel = GetComponentInParent<BuyPanel>()) panel->ShowPowerPop(power);
 }

@@ -10,6 +10,7 @@
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
+#include "game/feeding/PowerPop.h"
 #include "game/feeding/SpeedShow.h"
 
 void RegisterFeedingTypes() {
@@ -24,4 +25,5 @@ void RegisterFeedingTypes() {
     TypeRegistry::Get<ClickNumAnima>();
     TypeRegistry::Get<ClickAnima>();
     TypeRegistry::Get<SpeedShow>();
+    TypeRegistry::Get<PowerPop>();
 }

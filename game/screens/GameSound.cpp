@@ -55,6 +55,8 @@ struct Bank {
                                   {Wave::Triangle, NoteHz(7), 0, 0.14f, 0.14f, 0.35f, 4},
                                   {Wave::Triangle, NoteHz(10), 0, 0.28f, 0.14f, 0.35f, 4},
                                   {Wave::Triangle, NoteHz(15), 0, 0.42f, 0.5f, 0.35f, 3}});
+    Clip refuse = Make("refuse", {{Wave::Square, 196, 147, 0, 0.09f, 0.14f, 14},
+                                  {Wave::Square, 147, 110, 0.1f, 0.14f, 0.14f, 12}});
     Clip music = MakeMusic();
 
     const Clip& For(SoundCue cue) const {
@@ -66,6 +68,7 @@ struct Bank {
             case SoundCue::WallBurst: return wall;
             case SoundCue::CoinsLanded: return coins;
             case SoundCue::Result: return result;
+            case SoundCue::Refuse: return refuse;
         }
         return tap;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/BackKey.h"
+#include "game/screens/FinishLevelButton.h"
 #include "game/screens/GameSound.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelProgressBar.h"
@@ -27,6 +28,7 @@ void RegisterScreensTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Get<BackKey>();
     TypeRegistry::Get<GameSound>();
+    TypeRegistry::Get<FinishLevelButton>();
     TypeRegistry::Get<LevelItem>();
     TypeRegistry::Get<LevelProgressBar>();
     TypeRegistry::Get<MoneyRewardEffect>();

@@ -249,6 +249,36 @@ void PaintDoughnut3(ShapeCanvas& c) {
     PaintThree(c, PaintDoughnut, 0.04f);
 }
 
+// A round arrow going clockwise from the top, its head at the top left; white, for the draw colour to tint.
+void PaintRetry(ShapeCanvas& c) {
+    c.Fill([](vec2 p) {
+        const float ring = std::abs(glm::length(p) - 0.53f) - 0.14f;
+        // The gap: the part of the ring between 95 and 150 degrees (up and to the left) stays open.
+        const float a = std::atan2(p.y, p.x);
+        const float gapMid = 2.15f, gapHalf = 0.5f;
+        const float gap = std::abs(std::remainder(a - gapMid, 2.0f * kPi)) < gapHalf && glm::length(p) > 0.2f ? 1.0f : 0.0f;
+        const float arc = gap > 0.0f ? 1.0f : ring;
+        const float head = SdPolygon(p, {{-0.06f, 0.86f}, {-0.06f, 0.2f}, {-0.52f, 0.53f}}) - 0.03f;
+        return std::min(arc, head);
+    }, kWhite);
+}
+
+float HandShape(vec2 p) {
+    const float palm = SdBox(p, {0.06f, -0.42f}, {0.36f, 0.3f}, 0.2f);
+    const float finger = SdSegment(p, {-0.16f, -0.2f}, {-0.16f, 0.66f}, 0.15f);
+    const float knuckles = std::min(std::min(SdCircle(p, {0.1f, -0.1f}, 0.14f), SdCircle(p, {0.32f, -0.14f}, 0.13f)),
+                                    SdCircle(p, {0.5f, -0.2f}, 0.12f));
+    const float thumb = SdSegment(p, {-0.3f, -0.46f}, {-0.56f, -0.2f}, 0.12f);
+    return std::min(std::min(palm, finger), std::min(knuckles, thumb));
+}
+
+// A pointing hand in skin colour with a dark rim, the finger up: it stands for the player's own finger.
+void PaintHand(ShapeCanvas& c) {
+    c.Fill([](vec2 p) { return HandShape(p) - 0.07f; }, Rgb(0.23f, 0.15f, 0.0f));
+    c.FillShaded([](vec2 p) { return HandShape(p); }, Shade(Rgb(1.0f, 0.88f, 0.76f), Rgb(0.96f, 0.72f, 0.56f)));
+    c.Fill([](vec2 p) { return SdEllipse(p, {-0.2f, 0.48f}, {0.06f, 0.12f}); }, Rgb(1, 1, 1, 0.5f));
+}
+
 }  // namespace
 
 void RegisterGameIcons() {
@@ -263,7 +293,8 @@ void RegisterGameIcons() {
         {"doughnut", PaintDoughnut},  {"orange2", PaintOrange2},     {"orange3", PaintOrange3},
         {"meat2", PaintMeat2},        {"meat3", PaintMeat3},         {"milk2", PaintMilk2},
         {"milk3", PaintMilk3},        {"chips2", PaintChips2},       {"chips3", PaintChips3},
-        {"doughnut2", PaintDoughnut2}, {"doughnut3", PaintDoughnut3},
+        {"doughnut2", PaintDoughnut2}, {"doughnut3", PaintDoughnut3}, {"retry", PaintRetry},
+        {"hand", PaintHand},
     };
     for (const Icon& icon : kIcons) engine::SpriteAtlas::RegisterIcon(icon.name, icon.paint);
 }

@@ -3,7 +3,7 @@
 // (GameSound) decides what is heard. Nothing listens when the scene has no sound player.
 #include "engine/base/Signal.h"
 
-enum class SoundCue { Tap, Purchase, CountdownTick, CountdownGo, WallBurst, CoinsLanded, Result };
+enum class SoundCue { Tap, Purchase, CountdownTick, CountdownGo, WallBurst, CoinsLanded, Result, Refuse };
 
 class SoundCues {
 public:

@@ -2,7 +2,9 @@
 // when the money is short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"
 #include "game/feeding/BuyTrigger.h"
+#include "engine/core/RectTransform.h"
 #include "game/state/GameData.h"
 #include "game/state/Haptics.h"
+#include "game/state/SoundCue.h"
 #include "tests/game/feeding/FeedingTestSupport.h"
 #include "tests/support/BatchWatcher.h"
 #include "tests/support/RecordingVibration.h"
@@ -147,4 +151,54 @@ TEST_F(BuyTriggerTest, APurchaseIsSavedAsOneTransaction) {
                                                "PlayerMoney", "CurFoods", "Orange3",     "commit"};
     EXPECT_EQ(watcher.log, expected);
     EXPECT_EQ(GameData::CurFoods(), "3.9.");
+}
+
+namespace {
+
+struct CueLog {
+    std::vector<SoundCue> cues;
+    void Hear(SoundCue cue) { cues.push_back(cue); }
+};
+
+}  // namespace
+
+TEST_F(BuyTriggerTest, ATierTheMoneyDoesNotReachLooksItAndATapOnItIsAnsweredWithoutBuying) {
+    CueLog heard;
+    SoundCues::Channel().AddListener(&heard, &CueLog::Hear);
+    GameData::SetPlayerMoney(12);
+    GameData::SetOrange1(10);
+    GameData::SetOrange2(12);
+    GameData::SetOrange3(13);
+    Panel()->OpenPanel(FoodTag::Orange);
+    auto trigger = [&](int tier) { return Object("BuyPanel/Tier" + std::to_string(tier))->GetComponent<BuyTrigger>(); };
+    EXPECT_TRUE(trigger(1)->affordable());
+    EXPECT_TRUE(trigger(2)->affordable()) << "the whole price is enough";
+    EXPECT_FALSE(trigger(3)->affordable());
+
+    auto* rect = static_cast<engine::RectTransform*>(trigger(3)->transform());
+    const float rest = rect->anchoredPosition().x;
+    Buy(3);
+    EXPECT_EQ(heard.cues, std::vector<SoundCue>{SoundCue::Refuse});
+    EXPECT_EQ(GameData::PlayerMoney(), 12);
+    EXPECT_EQ(GameData::CurFoods(), "");
+    float widest = 0.0f;
+    for (int f = 0; f < 12; ++f) {
+        Frames(1);
+        widest = std::max(widest, std::abs(rect->anchoredPosition().x - rest));
+    }
+    EXPECT_GT(widest, 5.0f) << "the button shakes";
+    Buy(3);  // again mid-shake: the shake starts over from the same place
+    Frames(30);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, rest) << "and ends where it rests";
+
+    // Buying the small one leaves 2: now nothing is in reach, and the purchase is no refusal.
+    heard.cues.clear();
+    Buy(1);
+    EXPECT_EQ(heard.cues, std::vector<SoundCue>{SoundCue::Purchase});
+    for (int tier = 1; tier <= 3; ++tier) EXPECT_FALSE(trigger(tier)->affordable()) << tier;
+    // Money from elsewhere reaches the panel through the money channel.
+    GameData::SetPlayerMoney(100);
+    Events()->OnMoneyChange.Invoke();
+    for (int tier = 1; tier <= 3; ++tier) EXPECT_TRUE(trigger(tier)->affordable()) << tier;
+    SoundCues::Channel().RemoveListener(&heard, &CueLog::Hear);
 }

@@ -10,6 +10,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"
@@ -92,8 +94,8 @@ TEST_F(MainSceneTest, LoadsWithoutErrorsAndHoldsWhatTheGameAndScenariosLookFor) 
         ASSERT_NE(shop, nullptr);
         ASSERT_NE(shop->GetComponent<FoodInfo>(), nullptr);
         EXPECT_EQ(shop->GetComponent<FoodInfo>()->curTag, e.tag);
-        ASSERT_NE(shop->GetComponent<engine::BoxCollider>(), nullptr);
-        EXPECT_TRUE(shop->GetComponent<engine::BoxCollider>()->isTrigger());
+        ASSERT_NE(shop->GetComponent<engine::SphereCollider>(), nullptr);
+        EXPECT_TRUE(shop->GetComponent<engine::SphereCollider>()->isTrigger());
         // Away from the start, so the character does not begin inside a shop.
         const glm::vec3 p = shop->transform()->position();
         EXPECT_GT(glm::length(glm::vec2(p.x, p.z)), 1.0f);
@@ -108,6 +110,39 @@ TEST_F(MainSceneTest, LoadsWithoutErrorsAndHoldsWhatTheGameAndScenariosLookFor) 
     const glm::vec3 offset = camera->transform()->position() - player->transform()->position();
     EXPECT_NEAR(offset.y, 6.0f, 1.0f);
     EXPECT_NEAR(offset.z, -7.0f, 1.0f);
+}
+
+// The zones open what they show: the runner's round body meets a shop's zone exactly while its feet stand
+// inside the pad's white rim, and the start line's zone exactly while they stand on the drawn band.
+TEST_F(MainSceneTest, TheShopAndStartLineZonesAreTheirDrawnPadsAndBand) {
+    Boot();
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const auto* body = player->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    const float round = body->radius();
+    for (const char* name : {"Orange", "Meat", "Milk", "Chip", "Doughnut"}) {
+        SCOPED_TRACE(name);
+        GameObject* shop = GameObject::Find("Shops")->FindChild(name);
+        ASSERT_NE(shop, nullptr);
+        const auto* zone = shop->GetComponent<engine::SphereCollider>();
+        ASSERT_NE(zone, nullptr);
+        GameObject* rim = shop->FindChild("Border");
+        ASSERT_NE(rim, nullptr);
+        const float rimRadius = 0.5f * rim->transform()->localScale().x;  // the cylinder mesh is 1 across
+        EXPECT_NEAR(zone->radius() + round, rimRadius, 0.01f);
+        EXPECT_NEAR(zone->center().y, body->center().y, 0.01f) << "at the body's waist, where it is widest";
+    }
+    GameObject* line = GameObject::Find("StartLine");
+    ASSERT_NE(line, nullptr);
+    const auto* zone = line->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(zone, nullptr);
+    const glm::vec3 band = line->FindChild("Band")->transform()->localScale();
+    const GameObject* stripe = line->FindChild("StripeR");
+    const float outerEdge = stripe->transform()->localPosition().x + 0.5f * stripe->transform()->localScale().x;
+    EXPECT_NEAR(0.5f * zone->size().z + round, 0.5f * band.z, 0.02f);
+    EXPECT_NEAR(0.5f * zone->size().x + round, outerEdge, 0.02f);
+    EXPECT_NEAR(stripe->transform()->localScale().z, band.z, 0.01f) << "the red ends are as deep as the band";
 }
 
 TEST_F(MainSceneTest, TheTrackStartsAtTheStartLineAndItsWallsStandAtTheDistanceTheyShow) {
