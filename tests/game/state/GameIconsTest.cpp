@@ -38,7 +38,7 @@ TEST_F(GameIconsTest, EveryIconIsPaintedInsideItsCell) {
     ASSERT_TRUE(kRegistered);
     for (int i = 0; i < engine::kSpriteShapeCount; ++i) {
         const auto s = static_cast<SpriteShape>(i);
-        if (!engine::IsIconShape(s)) continue;
+        if (!engine::IsIconShape(s) || SpriteShapeName(s).empty()) continue;  // a cell no icon has taken
         SCOPED_TRACE(std::string(SpriteShapeName(s)));
         int covered = 0;
         MeanColor(s, &covered);
