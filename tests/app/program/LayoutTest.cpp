@@ -91,12 +91,6 @@ GameObject* PanelOf(GameObject* o) {
     return nullptr;
 }
 
-bool UnderFillScreen(GameObject* o, const GameObject* panel) {
-    for (; o && o != panel; o = o->parent())
-        if (o->GetComponent<engine::FillScreen>()) return true;
-    return false;
-}
-
 // One path names a part of the other's object.
 bool Nested(const std::string& a, const std::string& b) {
     return b.rfind(a + "/", 0) == 0 || a.rfind(b + "/", 0) == 0;
@@ -124,11 +118,11 @@ public:
     }
 
     // Every graphic a panel draws: a control (a button, a toggle, a press area) and a text inside the safe
-    // area, any other part inside the screen, backgrounds that fill the screen aside.
+    // area, any other part inside the screen, backdrops that fill the screen aside (not what they hold).
     void Visit(engine::Graphic& graphic, const Rect* clip) override {
         GameObject* o = graphic.gameObject();
         GameObject* panel = PanelOf(o);
-        if (!panel || UnderFillScreen(o, panel)) return;
+        if (!panel || o->GetComponent<engine::FillScreen>()) return;  // a backdrop, meant to reach the edges
         engine::RectTransform* rt = RectOf(o);
         if (!rt) return;
         const Rect r = clip ? engine::IntersectRects(rt->worldRect(), *clip) : rt->worldRect();
