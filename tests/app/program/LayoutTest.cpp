@@ -283,4 +283,35 @@ TEST_P(LayoutTest, EveryScreenIsWholeReachableAndClearOfTheInsets) {
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The insets change while a panel is open (a phone turned round, the browser's page reporting them late):
+// the panel follows in the next frame.
+TEST(Layout, AnOpenPanelFollowsInsetsThatChange) {
+    testing_support::TempDir dir;
+    snack::ProgramOptions options;
+    options.width = 1170;
+    options.height = 2532;
+    options.assets = program_test::AssetsDir();
+    options.dataDir = (dir.path() / "data").string();
+    snack::GameRuntime runtime(options);
+    std::ostringstream out, err;
+    snack::GameDriver game(runtime, out, err, "layout");
+    ASSERT_TRUE(game.Do("boot")) << err.str();
+    game.Wait(0.5f);
+    const auto moneyTop = [] {
+        return RectOf(snack::ScenarioRunner::FindPath("BeginPanel/Money"))->worldRect().max().y;
+    };
+    const float top = moneyTop();
+
+    runtime.SetSafeArea({0, 132, 0, 102});
+    game.Wait(1.0f / 60.0f);
+    std::vector<std::string> faults;
+    CheckStop("begin", faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_NEAR(moneyTop(), top - 132.0f, 0.5f);
+
+    runtime.SetSafeArea({0, 0, 0, 0});
+    game.Wait(1.0f / 60.0f);
+    EXPECT_NEAR(moneyTop(), top, 0.5f);
+}
+
 }  // namespace
