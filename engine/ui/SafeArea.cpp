@@ -28,6 +28,13 @@ bool Near(glm::vec2 a, glm::vec2 b) { return std::fabs(a.x - b.x) <= 1e-6f && st
 ENGINE_DEFINE_TYPE(SafeArea)
 ENGINE_DEFINE_TYPE(FillScreen)
 
+void FillScreen::Describe(Fields& f) {
+    f.Field("left", &FillScreen::left)
+        .Field("top", &FillScreen::top)
+        .Field("right", &FillScreen::right)
+        .Field("bottom", &FillScreen::bottom);
+}
+
 Rect SafeArea::Target() const { return Canvas::safeArea(); }
 
 Rect FillScreen::Target() const {
@@ -69,10 +76,18 @@ void ScreenAreaFit::Apply() {
     if (!t || !t->isRect() || !parent || !parent->transform()->isRect()) return;
     const Rect within = static_cast<const RectTransform*>(parent->transform())->worldRect();
     if (!(within.width > 0.0f) || !(within.height > 0.0f)) return;
-    const Rect target = Target();
-    const glm::vec2 min = (target.min() - within.min()) / within.size();
-    const glm::vec2 max = (target.max() - within.min()) / within.size();
     auto* rect = static_cast<RectTransform*>(t);
+    if (!fitted_) {
+        fileAnchorMin_ = rect->anchorMin();
+        fileAnchorMax_ = rect->anchorMax();
+        fitted_ = true;
+    }
+    const Rect target = Target();
+    const glm::bvec4 edges = Edges();  // left, top, right, bottom
+    const glm::vec2 toMin = (target.min() - within.min()) / within.size();
+    const glm::vec2 toMax = (target.max() - within.min()) / within.size();
+    const glm::vec2 min{edges.x ? toMin.x : fileAnchorMin_.x, edges.w ? toMin.y : fileAnchorMin_.y};
+    const glm::vec2 max{edges.z ? toMax.x : fileAnchorMax_.x, edges.y ? toMax.y : fileAnchorMax_.y};
     if (!Near(rect->anchorMin(), min) || !Near(rect->anchorMax(), max)) rect->SetAnchors(min, max);
 }
 

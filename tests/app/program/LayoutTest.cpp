@@ -91,12 +91,6 @@ GameObject* PanelOf(GameObject* o) {
     return nullptr;
 }
 
-bool UnderFillScreen(GameObject* o, const GameObject* panel) {
-    for (; o && o != panel; o = o->parent())
-        if (o->GetComponent<engine::FillScreen>()) return true;
-    return false;
-}
-
 // One path names a part of the other's object.
 bool Nested(const std::string& a, const std::string& b) {
     return b.rfind(a + "/", 0) == 0 || a.rfind(b + "/", 0) == 0;
@@ -124,11 +118,11 @@ public:
     }
 
     // Every graphic a panel draws: a control (a button, a toggle, a press area) and a text inside the safe
-    // area, any other part inside the screen, backgrounds that fill the screen aside.
+    // area, any other part inside the screen, backdrops that fill the screen aside (not what they hold).
     void Visit(engine::Graphic& graphic, const Rect* clip) override {
         GameObject* o = graphic.gameObject();
         GameObject* panel = PanelOf(o);
-        if (!panel || UnderFillScreen(o, panel)) return;
+        if (!panel || o->GetComponent<engine::FillScreen>()) return;  // a backdrop, meant to reach the edges
         engine::RectTransform* rt = RectOf(o);
         if (!rt) return;
         const Rect r = clip ? engine::IntersectRects(rt->worldRect(), *clip) : rt->worldRect();
@@ -288,5 +282,36 @@ TEST_P(LayoutTest, EveryScreenIsWholeReachableAndClearOfTheInsets) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The insets change while a panel is open (a phone turned round, the browser's page reporting them late):
+// the panel follows in the next frame.
+TEST(Layout, AnOpenPanelFollowsInsetsThatChange) {
+    testing_support::TempDir dir;
+    snack::ProgramOptions options;
+    options.width = 1170;
+    options.height = 2532;
+    options.assets = program_test::AssetsDir();
+    options.dataDir = (dir.path() / "data").string();
+    snack::GameRuntime runtime(options);
+    std::ostringstream out, err;
+    snack::GameDriver game(runtime, out, err, "layout");
+    ASSERT_TRUE(game.Do("boot")) << err.str();
+    game.Wait(0.5f);
+    const auto moneyTop = [] {
+        return RectOf(snack::ScenarioRunner::FindPath("BeginPanel/Money"))->worldRect().max().y;
+    };
+    const float top = moneyTop();
+
+    runtime.SetSafeArea({0, 132, 0, 102});
+    game.Wait(1.0f / 60.0f);
+    std::vector<std::string> faults;
+    CheckStop("begin", faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_NEAR(moneyTop(), top - 132.0f, 0.5f);
+
+    runtime.SetSafeArea({0, 0, 0, 0});
+    game.Wait(1.0f / 60.0f);
+    EXPECT_NEAR(moneyTop(), top, 0.5f);
+}
 
 }  // namespace

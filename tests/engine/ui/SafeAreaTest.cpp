@@ -123,6 +123,23 @@ TEST_F(SafeAreaTest, LayoutFollowsInsetAndScreenChanges) {
     ExpectRect(RectOf(shade)->worldRect(), {0, 0, 1080, 2400}, "portrait shade");
 }
 
+TEST_F(SafeAreaTest, ABannerReachesTheTopEdgeAndKeepsItsBottom) {
+    Canvas::SetScreenSize(1170, 2532);
+    MakePanel();
+    // A banner hanging 330 units from the panel's top, its title along its bottom, sliding by its y.
+    GameObject* banner = MakeRect("Banner", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 330});
+    banner->AddComponent<FillScreen>()->bottom = false;
+    GameObject* title = MakeRect("Title", banner, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 120});
+    Canvas::SetSafeInsets({0, 132, 0, 102});
+    const float s = 1170.0f / 1080.0f;
+    const float bottom = 2532 - 132 - 330 * s;
+    ExpectRect(RectOf(banner)->worldRect(), {0, bottom, 1170, 2532 - bottom}, "banner");
+    ExpectRect(RectOf(title)->worldRect(), {0, bottom + 40 * s, 1170, 120 * s}, "title");
+    // Slid up by 100 units, as an entrance tween starts it: the whole banner moves, its top beyond the edge.
+    RectOf(banner)->SetAnchoredPosition({0, 100});
+    ExpectRect(RectOf(banner)->worldRect(), {0, bottom + 100 * s, 1170, 2532 - bottom}, "slid banner");
+}
+
 TEST_F(SafeAreaTest, APanelMadeLaterLandsOnTheSafeAreaAtOnce) {
     Canvas::SetScreenSize(1080, 2400);
     Canvas::SetSafeInsets({0, 90, 0, 40});
