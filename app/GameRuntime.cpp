@@ -125,7 +125,7 @@ bool GameRuntime::Boot() {
     Resize(size_);
     if (!options_.scene.empty())
         engine_->scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
-    else if (!engine_->scenes().LoadBuildList())
+    else if (!engine_->scenes().LoadBuildList() || !engine_->scenes().CheckBuildList())
         return false;
     if (!engine_->scenes().LoadNow(0)) return false;
     StepFrame();
