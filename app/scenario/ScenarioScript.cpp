@@ -11,6 +11,9 @@ namespace {
 constexpr double kTolerance = 1e-4;
 // An hour of game time: far beyond any scenario, and few enough frames to count in an int.
 constexpr float kMaxScriptSeconds = 3600.0f;
+// A finger's point, in viewport units, may lie a little past the screen (a drag off an edge), never far:
+// a huge one would turn the character's position into NaN.
+constexpr float kMinPoint = -1.0f, kMaxPoint = 2.0f;
 
 std::optional<double> ParseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -126,8 +129,16 @@ public:
             c.kind = Command::Kind::Wait;
             return c;
         }
+        auto point = [&](size_t i, float& out) {
+            if (!number(i, out)) return false;
+            if (out < kMinPoint || out > kMaxPoint) {
+                error = "\"" + w_[i].text + "\" is far outside the screen (viewport points run from 0 to 1)";
+                return false;
+            }
+            return true;
+        };
         if (verb == "press" || verb == "tap") {
-            if (!need(3, verb == "press" ? "press X Y" : "tap X Y") || !number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            if (!need(3, verb == "press" ? "press X Y" : "tap X Y") || !point(1, c.x) || !point(2, c.y)) return std::nullopt;
             c.kind = verb == "press" ? Command::Kind::Press : Command::Kind::Tap;
             return c;
         }
@@ -136,7 +147,7 @@ public:
                 error = "expected \"move X Y [SECONDS]\"";
                 return std::nullopt;
             }
-            if (!number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            if (!point(1, c.x) || !point(2, c.y)) return std::nullopt;
             if (w_.size() == 4 && !duration(3)) return std::nullopt;
             c.kind = Command::Kind::Move;
             return c;

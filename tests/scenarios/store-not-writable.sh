@@ -8,7 +8,7 @@ program=$1 assets=$2
 work=$(mktemp -d)
 holder=
 cleanup() {
-  if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi
+  if [ -n "$holder" ]; then kill -- "-$holder" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -71,14 +71,15 @@ check() {  # check CASE: the play scenario passed, one clear line, the file unch
 run "$work/setup.scn"
 saved=$(md5sum <"$data/prefs.db")
 
-# Another instance holds the save (the lock is an flock on prefs.db.lock).
-flock "$data/prefs.db.lock" sleep 60 &
+# Another instance holds the save (the lock is an flock on prefs.db.lock). The holder leads a process
+# group of its own, so ending the group ends its sleep too (which would otherwise keep the output open).
+setsid flock "$data/prefs.db.lock" sleep 60 &
 holder=$!
 for _ in $(seq 50); do flock -n "$data/prefs.db.lock" true || break; sleep 0.1; done
 status=0
 run "$work/play.scn" || status=$?
 check "held by another instance" "$status"
-kill "$holder"
+kill -- "-$holder"
 wait "$holder" 2>/dev/null || true
 holder=
 
