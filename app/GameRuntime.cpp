@@ -24,6 +24,7 @@
 #include "engine/prefs/SqlitePreferences.h"
 #endif
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/Font.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
@@ -45,6 +46,25 @@ namespace {
 bool WantsSound(bool windowed) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     return windowed || (driver && *driver);
+}
+
+// What is wrong with a --font-dir folder's two fonts ("lacks DejaVuSans.ttf, and its DejaVuSans-Bold.ttf
+// is not a TrueType font"), or empty when both serve (or no folder was given).
+std::string FontFolderProblems(const std::string& folder) {
+    if (folder.empty()) return {};
+    std::string problems;
+    for (const engine::FontWeight weight : {engine::FontWeight::Regular, engine::FontWeight::Bold}) {
+        const std::string name = engine::Font::DefaultFileName(weight);
+        const std::filesystem::path file = std::filesystem::path(folder) / name;
+        std::error_code ec;
+        std::string problem;
+        if (!std::filesystem::exists(file, ec))
+            problem = "lacks " + name;
+        else if (const std::string why = engine::Font::Problem(file.string()); !why.empty())
+            problem = "holds a " + name + " that " + why;
+        if (!problem.empty()) problems += (problems.empty() ? "" : ", and ") + problem;
+    }
+    return problems;
 }
 
 }  // namespace
@@ -77,6 +97,7 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
     : options_(options), size_(options.width, options.height) {
     // Fonts are found on first use; the folder must be known before anything draws text.
     if (!options.fontDir.empty()) setenv("SNACK_FONT_DIR", options.fontDir.c_str(), 1);
+    const std::string fontFolderProblems = FontFolderProblems(options.fontDir);
     dataFolder_ = options.dataDir.empty() ? std::filesystem::path(engine::Preferences::DefaultDataFolder("snacksprint"))
                                           : std::filesystem::path(options.dataDir);
     std::error_code ec;
@@ -84,6 +105,9 @@ GameRuntime::GameRuntime(const ProgramOptions& options)
     logFile_ = std::make_unique<engine::FileLogSink>((dataFolder_ / "game.log").string());
     SdkSettings::dataFolder = dataFolder_.string();  // analytics events go next to the saved progress
     engine::Log::AddSink(logFile_.get());
+    if (!fontFolderProblems.empty())
+        engine::Log::Warning("Fonts: --font-dir '" + options.fontDir + "' " + fontFolderProblems +
+                             "; the system's fonts are used instead");
 #ifdef __EMSCRIPTEN__
     prefs_ = std::make_unique<engine::WebPreferences>("snacksprint.prefs");  // the page's own storage
 #else
@@ -127,7 +151,7 @@ bool GameRuntime::Boot() {
     SetSafeArea(options_.safeArea);
     if (!options_.scene.empty())
         engine_->scenes().SetBuildList({options_.scene});  // tools and tests: one scene as build index 0
-    else if (!engine_->scenes().LoadBuildList())
+    else if (!engine_->scenes().LoadBuildList() || !engine_->scenes().CheckBuildList())
         return false;
     // The stored level's own scene; a single scene given on the command line is always index 0.
     const int count = static_cast<int>(engine_->scenes().buildList().size());

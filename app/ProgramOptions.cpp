@@ -56,14 +56,21 @@ void SeedForPlay(ProgramOptions& options) {
 
 std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out) {
     CLI::App app{"Snack Sprint: feed your runner, then race down the track."};
+    // An empty file or folder (a script's unset variable) is a mistake, not "the default": an empty
+    // --data-dir would otherwise play on the player's real save.
+    const CLI::Validator named(
+        [](std::string& value) { return value.empty() ? std::string("an empty value names no file or folder") : std::string(); },
+        "", "Named");
     std::string size, safeArea;
     app.add_flag("--headless", out.headless, "Run without a window, stepping fixed 1/60 s frames");
     app.add_option("--frames", out.frames, "Frames to run before quitting (headless, or in the window)");
     app.add_option("--screenshot", out.screenshot,
                    "Write a PNG of the last frame to FILE (headless, or the window's when it closes)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(named);
     app.add_option("--scenario", out.scenario, "Run a scenario script headless and exit with its result")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(named);
     app.add_option("--autoplay", out.autoplay,
                    "Let the built-in player play N levels (in the window, or with --headless), printing one JSON "
                    "line per level")
@@ -76,10 +83,11 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
         ->check(CLI::PositiveNumber);
     app.add_option("--gallery", out.gallery,
                    "Write a picture of every screen into DIR (headless; on a fresh data folder unless --data-dir)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(named);
     auto* seed = app.add_option("--seed", out.seed,
                                 "Seed of the shared random generator (default: a new one on each start in the window, else 0)");
-    app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR");
+    app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR")->check(named);
     auto* assets = app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
     // Not in --help: for tools and tests that show one scene instead of the build list's first.
     app.add_option("--scene", out.scene, "")->group("");

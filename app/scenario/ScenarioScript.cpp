@@ -14,6 +14,9 @@ constexpr float kMaxScriptSeconds = 3600.0f;
 // Repeats multiply: a script may unfold to this many commands and no more.
 constexpr size_t kMaxCommands = 100000;
 constexpr int kMaxTimes = 10000;
+// A finger's point, in viewport units, may lie a little past the screen (a drag off an edge), never far:
+// a huge one would turn the character's position into NaN.
+constexpr float kMinPoint = -1.0f, kMaxPoint = 2.0f;
 
 std::optional<double> ParseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -140,8 +143,16 @@ public:
             c.kind = Command::Kind::Wait;
             return c;
         }
+        auto point = [&](size_t i, float& out) {
+            if (!number(i, out)) return false;
+            if (out < kMinPoint || out > kMaxPoint) {
+                error = "\"" + w_[i].text + "\" is far outside the screen (viewport points run from 0 to 1)";
+                return false;
+            }
+            return true;
+        };
         if (verb == "press") {
-            if (!need(3, "press X Y") || !number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            if (!need(3, "press X Y") || !point(1, c.x) || !point(2, c.y)) return std::nullopt;
             c.kind = Command::Kind::Press;
             return c;
         }
@@ -150,7 +161,7 @@ public:
                 error = "expected \"tap X Y [TIMES]\"";
                 return std::nullopt;
             }
-            if (!number(1, c.x) || !number(2, c.y) || (w_.size() == 4 && !Count(w_[3], times_, error)))
+            if (!point(1, c.x) || !point(2, c.y) || (w_.size() == 4 && !Count(w_[3], times_, error)))
                 return std::nullopt;
             c.kind = Command::Kind::Tap;
             return c;
@@ -160,7 +171,7 @@ public:
                 error = "expected \"move X Y [SECONDS]\"";
                 return std::nullopt;
             }
-            if (!number(1, c.x) || !number(2, c.y)) return std::nullopt;
+            if (!point(1, c.x) || !point(2, c.y)) return std::nullopt;
             if (w_.size() == 4 && !duration(3)) return std::nullopt;
             c.kind = Command::Kind::Move;
             return c;

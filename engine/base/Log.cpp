@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 
 #include "engine/base/Object.h"
@@ -74,16 +77,34 @@ void ConsoleLogSink::Write(const LogLine& line) {
 }
 
 FileLogSink::FileLogSink(const std::string& path) : path_(path) {
-    file_ = std::fopen(path.c_str(), "a");
-    if (!file_) Fail("cannot open", errno);
+    // Opened without blocking and checked to be a plain file: a FIFO of that name would otherwise hold
+    // the game at start until something reads it, and a device is no log.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        Fail("cannot open", errno == ENXIO ? 0 : errno, errno == ENXIO ? "it is not a regular file" : nullptr);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail("cannot open", 0, "it is not a regular file");
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        const int err = errno;
+        ::close(fd);
+        Fail("cannot open", err);
+    }
 }
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(static_cast<FILE*>(file_));
 }
 
-void FileLogSink::Fail(const char* what, int err) {
-    error_ = std::string(what) + " the log file '" + path_ + "': " + (err ? std::strerror(err) : "write failed");
+void FileLogSink::Fail(const char* what, int err, const char* why) {
+    error_ = std::string(what) + " the log file '" + path_ + "': " + (why ? why : err ? std::strerror(err) : "write failed");
     std::fprintf(stderr, "[Error] %s; this run logs to the console only\n", error_.c_str());
     if (file_) std::fclose(static_cast<FILE*>(file_));
     file_ = nullptr;

@@ -56,7 +56,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    void Fail(const char* what, int err);
+    // Stops writing the file and says why once on the console: `why`, else the error number (0: a failed write).
+    void Fail(const char* what, int err, const char* why = nullptr);
 
     void* file_ = nullptr;  // FILE*
     std::string path_;

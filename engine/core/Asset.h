@@ -6,6 +6,7 @@
 namespace engine {
 
 struct TypeInfo;
+class LoadContext;
 
 class Asset {
 public:
@@ -16,6 +17,9 @@ public:
     void SetResourcePath(std::string p) { resourcePath_ = std::move(p); }
     // Called once after its fields were loaded.
     virtual void OnLoaded() {}
+    // Checks what single fields cannot (values that must differ from each other) once its file is read;
+    // a fault is ctx.Fail, so the file does not load.
+    virtual void CheckLoaded(LoadContext& /*ctx*/) const {}
 
 private:
     std::string resourcePath_;

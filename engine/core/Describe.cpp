@@ -1,6 +1,7 @@
 #include "engine/core/Describe.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
@@ -9,7 +10,18 @@
 namespace engine {
 
 [[noreturn]] void LoadContext::Fail(std::string_view reason) const {
-    throw DataError(file_ + ": at " + location() + ": " + std::string(reason));
+    const std::string at = location();
+    const Origin* from = nullptr;
+    for (const Origin& o : origins) {
+        const bool under = at.compare(0, o.prefix.size(), o.prefix) == 0 &&
+                           (at.size() == o.prefix.size() || at[o.prefix.size()] == '/');
+        if (under && (!from || o.prefix.size() >= from->prefix.size())) from = &o;
+    }
+    if (from) {
+        const std::string there = from->location + at.substr(from->prefix.size());
+        throw DataError(from->file + ": at " + (there.empty() ? "/" : there) + ": " + std::string(reason));
+    }
+    throw DataError(file_ + ": at " + at + ": " + std::string(reason));
 }
 
 std::string LoadContext::location() const {
@@ -95,6 +107,36 @@ std::shared_ptr<Asset> LoadAssetField(const std::string& path, const TypeInfo& t
     return a;
 }
 
+namespace {
+
+std::string RangeText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+void CheckRange(const FieldInfo& field, const json& in, LoadContext& ctx) {
+    if (in.is_array()) {
+        for (size_t i = 0; i < in.size(); ++i) {
+            auto s = ctx.Enter(i);
+            CheckRange(field, in[i], ctx);
+        }
+        return;
+    }
+    if (!in.is_number()) return;  // the field's own reader says what is wrong with it
+    const double v = in.get<double>();
+    if (v < field.min || v > field.max)
+        ctx.Fail(in.dump() + " is outside the sensible values of \"" + field.name + "\", " + RangeText(field.min) +
+                 " to " + RangeText(field.max));
+}
+
+}  // namespace
+
+void LoadField(const FieldInfo& field, void* owner, const json& in, LoadContext& ctx) {
+    if (field.ranged) CheckRange(field, in, ctx);
+    field.ops->load(field.In(owner), in, ctx);
+}
+
 void LoadRecordFields(void* owner, const std::vector<FieldInfo>& fields, const json& in, LoadContext& ctx) {
     if (!in.is_object()) ctx.Fail("expected an object, found " + DescribeJsonType(in));
     for (auto it = in.begin(); it != in.end(); ++it) {
@@ -103,7 +145,7 @@ void LoadRecordFields(void* owner, const std::vector<FieldInfo>& fields, const j
         for (const auto& fi : fields)
             if (fi.name == it.key()) f = &fi;
         if (!f) ctx.Fail("unknown field \"" + it.key() + "\"");
-        f->ops->load(f->In(owner), it.value(), ctx);
+        LoadField(*f, owner, it.value(), ctx);
     }
 }
 

@@ -214,6 +214,8 @@ struct FieldTraits<std::vector<T, A>> {
 };
 
 // Nested records: plain structs with their own Describe.
+// Reads one described field from its data, after checking the field's range (Fields::Range).
+void LoadField(const FieldInfo& field, void* owner, const json& in, LoadContext& ctx);
 void LoadRecordFields(void* owner, const std::vector<FieldInfo>& fields, const json& in, LoadContext& ctx);
 void SaveRecordFields(const void* owner, const std::vector<FieldInfo>& fields, json& out, SaveContext& ctx);
 void RemapRecordFields(void* owner, const std::vector<FieldInfo>& fields, const RemapContext& ctx);

@@ -22,6 +22,18 @@ public:
     template <class C>
     Fields& Method(const char* name, void (C::*method)());
 
+    // The sensible values of the field just added, both ends included: a data file giving a number
+    // outside them (or a list holding one) does not load, and its error names the field.
+    //     f.Field("runTime", &GameInfo::runTime).Range(1, 600);
+    Fields& Range(double min, double max) {
+        if (!fields_.empty()) {
+            fields_.back().ranged = true;
+            fields_.back().min = min;
+            fields_.back().max = max;
+        }
+        return *this;
+    }
+
 private:
     std::vector<FieldInfo>& fields_;
     std::vector<MethodInfo>* methods_;

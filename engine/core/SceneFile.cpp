@@ -93,7 +93,7 @@ public:
                 }
                 const FieldInfo* f = type.FindField(key);
                 if (!f) ctx_.Fail("unknown field \"" + key + "\" of " + type.name);
-                f->ops->load(f->In(static_cast<void*>(p.component)), it.value(), ctx_);
+                detail::LoadField(*f, static_cast<void*>(p.component), it.value(), ctx_);
             }
         }
         ctx_.SetBase({});
@@ -189,30 +189,37 @@ std::string ReadText(const std::filesystem::path& file, const std::string& displ
 // A scene built on another goes at most this many bases deep (which also stops a scene built on itself).
 constexpr int kMaxBaseDepth = 8;
 
-// The object in a scene's object list at a "/"-separated path of names, or nullptr.
-json* FindObject(json& objects, std::string_view path) {
+// The object in a scene's object list at a "/"-separated path of names, or nullptr; `where` gets its
+// place in the list ("/objects/3/children/0").
+json* FindObject(json& objects, std::string_view path, std::string& where) {
     json* list = &objects;
     json* found = nullptr;
+    where = "/objects";
     while (!path.empty()) {
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         found = nullptr;
         if (list && list->is_array())
-            for (json& o : *list)
+            for (size_t i = 0; i < list->size(); ++i) {
+                json& o = (*list)[i];
                 if (o.is_object() && o.contains("name") && o["name"].is_string() && o["name"].get<std::string>() == name) {
                     found = &o;
+                    where += "/" + std::to_string(i);
                     break;
                 }
+            }
         if (!found) return nullptr;
         list = found->contains("children") ? &(*found)["children"] : nullptr;
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (!path.empty()) where += "/children";
     }
     return found;
 }
 
 // One change of a scene built on another: {"object": "Track", "component": "CreatGround", "fields": {...}}
 // sets those fields of the first component of that type on the object, replacing the base's values.
-void ApplyChange(json& objects, const json& change, LoadContext& ctx) {
+// Each field set is noted in `origins`, so an error in its value names this change.
+void ApplyChange(json& objects, const json& change, LoadContext& ctx, std::vector<LoadContext::Origin>& origins) {
     if (!change.is_object()) ctx.Fail("expected a change, found " + detail::DescribeJsonType(change));
     for (auto it = change.begin(); it != change.end(); ++it)
         if (it.key() != "object" && it.key() != "component" && it.key() != "fields") {
@@ -223,36 +230,41 @@ void ApplyChange(json& objects, const json& change, LoadContext& ctx) {
         !change["component"].is_string() || !change.contains("fields") || !change["fields"].is_object())
         ctx.Fail("a change needs an \"object\" path, a \"component\" type and \"fields\"");
     const std::string path = change["object"].get<std::string>();
-    json* object = FindObject(objects, path);
+    std::string where;
+    json* object = FindObject(objects, path, where);
     if (!object) {
         auto s = ctx.Enter("object");
         ctx.Fail("no object \"" + path + "\" in the base scene");
     }
     const std::string type = change["component"].get<std::string>();
     json* component = nullptr;
-    if (object->contains("components") && (*object)["components"].is_array())
-        for (json& c : (*object)["components"])
-            if (c.is_object() && c.value("type", std::string()) == type) {
-                component = &c;
+    if (object->contains("components") && (*object)["components"].is_array()) {
+        json& list = (*object)["components"];
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].is_object() && list[i].value("type", std::string()) == type) {
+                component = &list[i];
+                where += "/components/" + std::to_string(i);
                 break;
             }
+    }
     if (!component) {
         auto s = ctx.Enter("component");
         ctx.Fail("object \"" + path + "\" of the base scene has no " + type);
     }
     for (auto it = change["fields"].begin(); it != change["fields"].end(); ++it) {
-        if (it.key() == "type") {
-            auto s = ctx.Enter("fields");
-            ctx.Fail("a change cannot replace a component's type");
-        }
+        auto s = ctx.Enter("fields");
+        if (it.key() == "type") ctx.Fail("a change cannot replace a component's type");
+        auto sf = ctx.Enter(it.key());
         (*component)[it.key()] = it.value();
+        origins.push_back({where + "/" + it.key(), ctx.file(), ctx.location()});
     }
 }
 
 // The object list of a scene file. A scene may build on another:
 //     {"base": "Scenes/Main", "changes": [...], "objects": [...]}
 // starts from the base scene's objects, applies the changes in order and adds its own objects after them.
-json SceneObjects(const json& doc, LoadContext& ctx, int depth) {
+// `origins` gets where each part of the list came from, for the errors met reading it.
+json SceneObjects(const json& doc, LoadContext& ctx, int depth, std::vector<LoadContext::Origin>& origins) {
     if (!doc.is_object()) ctx.Fail("a scene file needs an \"objects\" list");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "base" && it.key() != "changes") {
@@ -273,7 +285,9 @@ json SceneObjects(const json& doc, LoadContext& ctx, int depth) {
             Resources::IsSafePath(base) ? Engine::Get().assets().FileFor(base) : std::nullopt;
         if (!file || !std::filesystem::is_regular_file(*file)) ctx.Fail("no base scene \"" + base + "\"");
         LoadContext baseCtx(base + ".json");
-        objects = SceneObjects(ParseJson(ReadText(*file, base + ".json"), baseCtx), baseCtx, depth + 1);
+        // The base's objects are the base file's, unless its own origins say otherwise.
+        origins.push_back({"/objects", baseCtx.file(), "/objects"});
+        objects = SceneObjects(ParseJson(ReadText(*file, base + ".json"), baseCtx), baseCtx, depth + 1, origins);
     }
     if (doc.contains("changes")) {
         auto s = ctx.Enter("changes");
@@ -282,7 +296,7 @@ json SceneObjects(const json& doc, LoadContext& ctx, int depth) {
         if (!changes.is_array()) ctx.Fail("expected a list of changes");
         for (size_t i = 0; i < changes.size(); ++i) {
             auto si = ctx.Enter(i);
-            ApplyChange(objects, changes[i], ctx);
+            ApplyChange(objects, changes[i], ctx, origins);
         }
     }
     if (doc.contains("objects")) {
@@ -290,7 +304,12 @@ json SceneObjects(const json& doc, LoadContext& ctx, int depth) {
             auto s = ctx.Enter("objects");
             ctx.Fail("expected a list of objects");
         }
-        for (const json& o : doc["objects"]) objects.push_back(o);
+        const size_t first = objects.size();
+        for (size_t i = 0; i < doc["objects"].size(); ++i) {
+            objects.push_back(doc["objects"][i]);
+            if (hasBase)
+                origins.push_back({"/objects/" + std::to_string(first + i), ctx.file(), "/objects/" + std::to_string(i)});
+        }
     }
     return objects;
 }
@@ -312,7 +331,9 @@ std::unique_ptr<ObjectContainer> ReadTemplateText(const std::string& text, const
 
 std::unique_ptr<ObjectContainer> ReadSceneText(const std::string& text, const std::string& displayName) {
     LoadContext ctx(displayName);
-    const json objectList = SceneObjects(ParseJson(text, ctx), ctx, 0);
+    std::vector<LoadContext::Origin> origins;
+    const json objectList = SceneObjects(ParseJson(text, ctx), ctx, 0, origins);
+    ctx.origins = std::move(origins);
     auto container = std::make_unique<ObjectContainer>(false, displayName);
     TreeReader reader(ctx);
     {
@@ -366,8 +387,9 @@ std::unique_ptr<Asset> ReadAssetFile(const std::filesystem::path& file, const st
         auto scope = ctx.Enter(it.key());
         const FieldInfo* f = type->FindField(it.key());
         if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + type->name);
-        f->ops->load(f->In(static_cast<void*>(asset.get())), it.value(), ctx);
+        detail::LoadField(*f, static_cast<void*>(asset.get()), it.value(), ctx);
     }
+    asset->CheckLoaded(ctx);
     return asset;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
@@ -38,11 +39,32 @@ bool SceneManager::LoadBuildList() {
         }
         if (scenes.empty()) ctx.Fail("the list names no scene");
         build_ = std::move(scenes);
+        buildFile_ = name;
         return true;
     } catch (const DataError& e) {
         Log::Error(e.what());
         return false;
     }
+}
+
+bool SceneManager::CheckBuildList() {
+    Engine& engine = Engine::Get();
+    for (size_t i = 0; i < build_.size(); ++i) {
+        const std::string& path = build_[i];
+        const auto file = engine.assets().FileFor(path);
+        std::error_code ec;
+        if (!file || !std::filesystem::is_regular_file(*file, ec)) {
+            engine.StopOnBrokenFile(buildFile_ + ": at /scenes/" + std::to_string(i) + ": no scene \"" + path + "\"");
+            return false;
+        }
+        try {
+            ReadSceneFile(*file, path + ".json");  // made and dropped: only whether it reads counts
+        } catch (const DataError& e) {
+            engine.StopOnBrokenFile(e.what());
+            return false;
+        }
+    }
+    return true;
 }
 
 void SceneManager::Request(int buildIndex) {

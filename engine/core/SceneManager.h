@@ -16,6 +16,10 @@ public:
     static int sceneCount() { return 1; }
 
     bool LoadBuildList();  // reads build.json under the assets root; errors are logged
+    // Reads every scene of the build list (and the scenes each builds on) without making it, so a broken
+    // or missing level stops the game at its start rather than when it is reached. False, with the game
+    // stopped on the first broken file, when one does not read.
+    bool CheckBuildList();
     void SetBuildList(std::vector<std::string> scenes) { build_ = std::move(scenes); }
     const std::vector<std::string>& buildList() const { return build_; }
     void Request(int buildIndex);
@@ -28,6 +32,7 @@ public:
 
 private:
     std::vector<std::string> build_;
+    std::string buildFile_ = "build.json";  // the build list's file, for errors
     int pending_ = -1;
     int active_ = -1;
 };

@@ -28,6 +28,16 @@ public:
     // Location prefix for a later pass over part of the file ("/objects/0/components/1").
     void SetBase(std::string base) { base_ = std::move(base); }
 
+    // Where a part of the data came from when it was put together from several files (a scene built on
+    // another): errors met under `prefix` name `file` and the place `location` there instead. The longest
+    // matching prefix wins, and of equal ones the last added.
+    struct Origin {
+        std::string prefix;    // "/objects/4/components/0/runTime"
+        std::string file;      // "Scenes/Dunes.json"
+        std::string location;  // "/changes/38/fields/runTime"
+    };
+    std::vector<Origin> origins;
+
     // Keeps the JSON location for error messages: `auto s = ctx.Enter("speed");`.
     class Scope {
     public:

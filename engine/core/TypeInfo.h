@@ -31,6 +31,10 @@ struct FieldInfo {
     void* (*address)(void* owner, const void* member);  // owner is the described type, erased
     std::shared_ptr<const void> member;                 // the member pointer, type-erased
     const FieldOps* ops;
+    // The values data may give a number (or each number of a list); outside them a file does not load.
+    bool ranged = false;
+    double min = 0.0;
+    double max = 0.0;
 
     void* In(void* owner) const { return address(owner, member.get()); }
     const void* In(const void* owner) const { return address(const_cast<void*>(owner), member.get()); }

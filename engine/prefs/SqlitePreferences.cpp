@@ -301,6 +301,14 @@ SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) 
         }
     }
 
+    // Only a plain file can be a store: reading a FIFO of that name would hold the game at start, and a
+    // device or folder is no save. Nothing of it is read or moved.
+    if (const fs::file_status st = fs::status(path_, ec); fs::exists(st) && !fs::is_regular_file(st)) {
+        Log::Error("Preferences file '" + path_ + "' is not a regular file; starting from defaults, and progress will "
+                   "not be saved this run");
+        return;
+    }
+
     auto database = std::make_unique<Database>();
     std::string error;
     switch (database->lock.Acquire(path_ + ".lock", &error)) {

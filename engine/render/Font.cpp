@@ -267,28 +267,40 @@ void Font::Impl::BakeAhead(std::string_view utf8) {
 Font::Font() : impl_(std::make_unique<Impl>()), id_(nextFontId++) {}
 Font::~Font() = default;
 
+namespace {
+
+// Reads a font file into `data` and checks it as TrueType; the reason when it cannot be used, else empty.
+std::string OpenFontData(const std::string& path, std::vector<uint8_t>& data, stbtt_fontinfo& info,
+                         int& offset) {
+    if (!ReadFile(path, data)) return "cannot be read";
+    // stb reads the header of a collection ("ttcf") before any check could run.
+    offset = data.size() >= 16 ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
+    if (offset < 0) return "is not a TrueType font";
+    std::string why;
+    if (!detail::CheckTrueTypeTables(data.data(), data.size(), static_cast<size_t>(offset), &why))
+        return "is not a usable TrueType font: " + why;
+    if (!stbtt_InitFont(&info, data.data(), offset)) return "is not a TrueType font";
+    return {};
+}
+
+}  // namespace
+
+std::string Font::Problem(const std::string& path) {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    int offset = 0;
+    return OpenFontData(path, data, info, offset);
+}
+
 std::unique_ptr<Font> Font::LoadFile(const std::string& path) {
     std::unique_ptr<Font> font(new Font());
     Impl& m = *font->impl_;
-    if (!ReadFile(path, m.data)) {
-        Log::Error("Font: cannot read '" + path + "'");
-        return nullptr;
-    }
-    // stb reads the header of a collection ("ttcf") before any check could run.
-    const int offset = m.data.size() >= 16 ? stbtt_GetFontOffsetForIndex(m.data.data(), 0) : -1;
-    if (offset < 0) {
-        Log::Error("Font: '" + path + "' is not a TrueType font");
+    int offset = 0;
+    if (const std::string why = OpenFontData(path, m.data, m.info, offset); !why.empty()) {
+        Log::Error(why == "cannot be read" ? "Font: cannot read '" + path + "'" : "Font: '" + path + "' " + why);
         return nullptr;
     }
     std::string why;
-    if (!detail::CheckTrueTypeTables(m.data.data(), m.data.size(), static_cast<size_t>(offset), &why)) {
-        Log::Error("Font: '" + path + "' is not a usable TrueType font: " + why);
-        return nullptr;
-    }
-    if (!stbtt_InitFont(&m.info, m.data.data(), offset)) {
-        Log::Error("Font: '" + path + "' is not a TrueType font");
-        return nullptr;
-    }
     // A damaged 'GPOS' costs the font its GPOS kerning only: stb falls back to the 'kern' table.
     if (!detail::CheckGposKerning(m.data.data(), m.data.size(), static_cast<size_t>(offset), &why)) {
         Log::Warning("Font: '" + path + "' has damaged kerning (" + why + "); its 'GPOS' pairs are not used");
@@ -307,7 +319,7 @@ namespace {
 
 // Every place a default font may be, in the order they are tried.
 std::vector<std::string> DefaultFileCandidates(FontWeight weight) {
-    const char* file = weight == FontWeight::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const char* file = Font::DefaultFileName(weight);
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("SNACK_FONT_DIR"); env && *env) dirs.emplace_back(env);
     for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",

@@ -31,6 +31,13 @@ public:
 
     // Null, with an error log, when the file cannot be read or is not a font.
     static std::unique_ptr<Font> LoadFile(const std::string& path);
+    // Why the file cannot serve as a font ("cannot be read", "is not a TrueType font"), or empty when it
+    // can; nothing is logged.
+    static std::string Problem(const std::string& path);
+    // The default fonts' file names, as a font folder holds them.
+    static const char* DefaultFileName(FontWeight weight) {
+        return weight == FontWeight::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    }
     // DejaVu Sans (Bold or Book) from the system's font folders or $SNACK_FONT_DIR.
     static std::unique_ptr<Font> LoadDefault(FontWeight weight = FontWeight::Bold);
     // Where LoadDefault looks; empty when none of the places has the file.

@@ -9,7 +9,7 @@ ENGINE_DEFINE_TYPE(ClickAnima)
 void ClickAnima::Describe(engine::Fields& f) {
     f.Field("g1", &ClickAnima::g1);
     f.Field("g2", &ClickAnima::g2);
-    f.Field("changeDelay", &ClickAnima::changeDelay);
+    f.Field("changeDelay", &ClickAnima::changeDelay).Range(0.01, 10);
 }
 
 // A disabled component on an active object keeps its routines, so the blink is stopped here by hand.

@@ -14,7 +14,7 @@
 
 ENGINE_DEFINE_TYPE(ClickNumAnima)
 
-void ClickNumAnima::Describe(engine::Fields& f) { f.Field("numCount", &ClickNumAnima::numCount); }
+void ClickNumAnima::Describe(engine::Fields& f) { f.Field("numCount", &ClickNumAnima::numCount).Range(1, 100); }
 
 void ClickNumAnima::Awake() {
     gameInfo_ = GameInfo::Instance();

@@ -5,9 +5,9 @@
 void FoodInfoSetting::Describe(engine::Fields& f) {
     f.Field("tag", &FoodInfoSetting::tag);
     f.Field("foodIcon", &FoodInfoSetting::foodIcon);
-    f.Field("addValue", &FoodInfoSetting::addValue);
-    f.Field("firstBuyCost", &FoodInfoSetting::firstBuyCost);
-    f.Field("addPower", &FoodInfoSetting::addPower);
+    f.Field("addValue", &FoodInfoSetting::addValue).Range(1, 10);  // below 1 a price could fall to 0
+    f.Field("firstBuyCost", &FoodInfoSetting::firstBuyCost).Range(1, 100000000);
+    f.Field("addPower", &FoodInfoSetting::addPower).Range(1, 1000000);
     f.Field("foodObj", &FoodInfoSetting::foodObj);
 }
 

@@ -18,10 +18,10 @@ void GameInfo::Describe(engine::Fields& f) {
     f.Field("setting", &GameInfo::setting);
     f.Field("speedShow", &GameInfo::speedShow);
     f.Field("canvas", &GameInfo::canvas);
-    f.Field("powerToSpeedValue", &GameInfo::powerToSpeedValue);
-    f.Field("powerToAnimaSpeedValue", &GameInfo::powerToAnimaSpeedValue);
-    f.Field("maxRunAnimaSpeed", &GameInfo::maxRunAnimaSpeed);
-    f.Field("runTime", &GameInfo::runTime);
+    f.Field("powerToSpeedValue", &GameInfo::powerToSpeedValue).Range(0.001, 10);
+    f.Field("powerToAnimaSpeedValue", &GameInfo::powerToAnimaSpeedValue).Range(0, 10);
+    f.Field("maxRunAnimaSpeed", &GameInfo::maxRunAnimaSpeed).Range(0.1, 20);
+    f.Field("runTime", &GameInfo::runTime).Range(1, 600);
     f.Field("clickAnima", &GameInfo::clickAnima);
     f.Field("clickNumAnimaPool", &GameInfo::clickNumAnimaPool);
     f.Field("creatMoneyPool", &GameInfo::creatMoneyPool);
@@ -31,9 +31,9 @@ void GameInfo::Describe(engine::Fields& f) {
     f.Field("creatNpc", &GameInfo::creatNpc);
     f.Field("clickNumAnima", &GameInfo::clickNumAnima);
     f.Field("creatMoney", &GameInfo::creatMoney);
-    f.Field("creatMoneyDistance", &GameInfo::creatMoneyDistance);
-    f.Field("creatMoneyNum", &GameInfo::creatMoneyNum);
-    f.Field("prizeProgressStep", &GameInfo::prizeProgressStep);
+    f.Field("creatMoneyDistance", &GameInfo::creatMoneyDistance).Range(1, 10000);
+    f.Field("creatMoneyNum", &GameInfo::creatMoneyNum).Range(0, 100000);
+    f.Field("prizeProgressStep", &GameInfo::prizeProgressStep).Range(0, 100);
 }
 
 void GameInfo::AddCurGetMoney(int amount) { curGetMoney_ = engine::SaturatingAdd(curGetMoney_, amount); }

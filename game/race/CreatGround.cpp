@@ -19,9 +19,9 @@
 ENGINE_DEFINE_TYPE(CreatGround)
 
 void CreatGround::Describe(engine::Fields& f) {
-    f.Field("checkDistance", &CreatGround::checkDistance);
+    f.Field("checkDistance", &CreatGround::checkDistance).Range(1, 1000);
     f.Field("allGround", &CreatGround::allGround);
-    f.Field("changeDistance", &CreatGround::changeDistance);
+    f.Field("changeDistance", &CreatGround::changeDistance).Range(0, 10000000);
     f.Field("creatObj", &CreatGround::creatObj);
     f.Field("brokenWall", &CreatGround::brokenWall);
     f.Field("wallParent", &CreatGround::wallParent);

@@ -15,10 +15,10 @@
 ENGINE_DEFINE_TYPE(GamingCreatNpc)
 
 void GamingCreatNpc::Describe(engine::Fields& f) {
-    f.Field("minCreatTime", &GamingCreatNpc::minCreatTime);
-    f.Field("maxCreatTime", &GamingCreatNpc::maxCreatTime);
-    f.Field("creatDistance", &GamingCreatNpc::creatDistance);
-    f.Field("minPower", &GamingCreatNpc::minPower);
+    f.Field("minCreatTime", &GamingCreatNpc::minCreatTime).Range(0.05, 60);
+    f.Field("maxCreatTime", &GamingCreatNpc::maxCreatTime).Range(0.05, 60);
+    f.Field("creatDistance", &GamingCreatNpc::creatDistance).Range(0, 1000);
+    f.Field("minPower", &GamingCreatNpc::minPower).Range(0, 1000000000);
 }
 
 void GamingCreatNpc::Awake() {

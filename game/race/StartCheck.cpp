@@ -32,7 +32,7 @@ const glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 }  // namespace
 
 void StartCheck::Describe(engine::Fields& f) {
-    f.Field("startTimer", &StartCheck::startTimer);
+    f.Field("startTimer", &StartCheck::startTimer).Range(0, 60);  // 0: straight to the run
     f.Field("timer", &StartCheck::timer);
     f.Field("timerSliderValue", &StartCheck::timerSliderValue);
 }

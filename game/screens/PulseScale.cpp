@@ -8,8 +8,8 @@
 ENGINE_DEFINE_TYPE(PulseScale)
 
 void PulseScale::Describe(engine::Fields& f) {
-    f.Field("peak", &PulseScale::peak);
-    f.Field("seconds", &PulseScale::seconds);
+    f.Field("peak", &PulseScale::peak).Range(0.1, 10);
+    f.Field("seconds", &PulseScale::seconds).Range(0.01, 10);
 }
 
 void PulseScale::OnEnable() {

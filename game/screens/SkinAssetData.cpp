@@ -8,7 +8,7 @@ void SkinIcon::Describe(engine::Fields& f) {
 }
 
 void SkinAssetData::Describe(engine::Fields& f) {
-    f.Field("index", &SkinAssetData::index);
+    f.Field("index", &SkinAssetData::index).Range(0, 100000);
     f.Field("icon", &SkinAssetData::icon);
     f.Field("outfit", &SkinAssetData::outfit);
 }

@@ -22,5 +22,9 @@ public:
     // The asset at kResourcePath; nullptr (logged by the loader) when it cannot be read.
     static std::shared_ptr<const SkinData> Load();
 
+    // Every skin needs an index of its own: the save knows a skin only by it, so a second skin with the
+    // same index would be charged for and never given.
+    void CheckLoaded(engine::LoadContext& ctx) const override;
+
     std::vector<SkinAssetData> mSkinDatas;
 };

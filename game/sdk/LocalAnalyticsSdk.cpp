@@ -1,6 +1,7 @@
 #include "game/sdk/LocalAnalyticsSdk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -21,15 +22,24 @@ namespace {
 // Room each kept line starts with: the longest event the game sends fits.
 constexpr size_t kLineRoom = 128;
 
-// Opens the events file for appending, making its folders when they are missing; -1 with errno set.
+// Opens the events file for appending, making its folders when they are missing; -1 with errno set. It
+// opens without blocking and must be a plain file: a FIFO of that name would otherwise hold the game.
 int OpenForAppend(const std::string& path) {
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0 && errno == ENOENT) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         fd = ::open(path.c_str(), flags, 0666);
     }
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

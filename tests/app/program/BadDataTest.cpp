@@ -147,4 +147,58 @@ TEST(BadData, AFileThatDoesNotReadStopsTheProgramNamingFileAndPlace) {
     }
 }
 
+// Level data of the right type but no sense, and a level that is missing, stop the program when it
+// starts, naming the file and the place in it that holds the mistake, even for a level played later.
+TEST(BadData, LevelDataThatMakesNoSenseStopsTheProgramAtItsStartNamingTheFileAndPlace) {
+    const auto setChange = [](const std::string& component, const std::string& field, json value) {
+        return [=](const std::string& t) {
+            json j = json::parse(t);
+            for (json& change : j["changes"])
+                if (change["component"] == component) change["fields"][field] = value;
+            return j.dump(1);
+        };
+    };
+    const auto changeIndex = [](const std::string& file, const std::string& component) {
+        std::ifstream in(fs::path(AssetsDir()) / file);
+        const json j = json::parse(in);
+        for (size_t i = 0; i < j["changes"].size(); ++i)
+            if (j["changes"][i]["component"] == component) return std::to_string(i);
+        return std::string("?");
+    };
+    const std::string gameInfo = changeIndex("Scenes/Dunes.json", "GameInfo");
+    struct Case {
+        const char* file;
+        std::function<std::string(const std::string&)> change;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"Scenes/Dunes.json", setChange("GameInfo", "creatMoneyNum", -100),
+         "Stopped: Scenes/Dunes.json: at /changes/" + gameInfo +
+             "/fields/creatMoneyNum: -100 is outside the sensible values of \"creatMoneyNum\""},
+        {"Scenes/Frost.json", setChange("GameInfo", "powerToSpeedValue", 1e30),
+         "Stopped: Scenes/Frost.json: at /changes/" + changeIndex("Scenes/Frost.json", "GameInfo") +
+             "/fields/powerToSpeedValue: 1e+30 is outside"},
+        {"Scenes/Dunes.json", setChange("GameInfo", "noSuchField", 1),
+         "Stopped: Scenes/Dunes.json: at /changes/" + gameInfo + "/fields/noSuchField: unknown field"},
+        {"build.json",
+         [](const std::string&) { return std::string(R"({"scenes": ["Scenes/Main", "Scenes/Dunes", "Scenes/Nope"]})"); },
+         "build.json: at /scenes/2: no scene \"Scenes/Nope\""},
+        {"Data/SkinData.json",
+         [](const std::string& t) {
+             json j = json::parse(t);
+             j["mSkinDatas"][4]["index"] = j["mSkinDatas"][2]["index"];
+             return j.dump(1);
+         },
+         "Stopped: Data/SkinData.json: at /mSkinDatas/4/index: skin index 2 is already the index of entry 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        testing_support::TempDir dir;
+        const fs::path assets = CopyAssetsChanging(dir.path(), c.file, c.change);
+        const Played p = PlayScenario(dir.path(), assets, "boot\n");
+        EXPECT_EQ(p.status, 1) << p.err;
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+    }
+}
+
 }  // namespace

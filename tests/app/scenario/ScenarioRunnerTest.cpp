@@ -269,6 +269,20 @@ end
     EXPECT_EQ(failed.err, "line 4: expected Panel/Button.TapCounter.taps < 2, found 2\n");
 }
 
+TEST(ScenarioRunner, APointFarOutsideTheScreenIsAParseError) {
+    for (const char* script : {"boot\nmove 1e38 -1e38\n", "boot\npress 0.5 2.01\n", "boot\ntap -1.5 0.5\n",
+                               "boot\nmove 0.5 -3 0.5\n"}) {
+        SCOPED_TRACE(script);
+        const RunResult r = RunScript(script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("line 2: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("is far outside the screen"), std::string::npos) << r.err;
+    }
+    // A little past an edge is a drag off the screen, and is taken.
+    const RunResult r = RunScript("boot\npress 0.5 0.5\nmove -1 2 0.1\nrelease\nexpect active BeginPanel false\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(ScenarioRunner, AwayFromFocusNothingMovesAndAQuitEndsTheRunWithStatusZero) {
     const RunResult r = RunScript(R"(boot
 press 0.5 0.5

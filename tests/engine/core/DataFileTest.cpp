@@ -35,6 +35,21 @@ public:
 };
 ENGINE_DEFINE_TYPE(Speedy)
 
+// Fields with sensible values: a number, and every number of a list.
+class Tuned : public Component {
+    ENGINE_COMPONENT(Tuned)
+public:
+    float seconds = 1;
+    std::vector<int> steps;
+    int free = 0;
+    static void Describe(Fields& f) {
+        f.Field("seconds", &Tuned::seconds).Range(0.5, 600);
+        f.Field("steps", &Tuned::steps).Range(1, 1000);
+        f.Field("free", &Tuned::free);
+    }
+};
+ENGINE_DEFINE_TYPE(Tuned)
+
 // A template whose objects nest `levels` deep, each the only child of the one above.
 std::string NestedObjects(int levels) {
     std::string text;
@@ -223,4 +238,83 @@ TEST(DataFile, ASceneBuiltOnAnotherTakesItsObjectsWithTheChangedFieldsAndItsOwnO
         SCOPED_TRACE(c2.text);
         EXPECT_NE(SceneError(c2.text).find(c2.expect), std::string::npos) << SceneError(c2.text);
     }
+}
+
+TEST(DataFile, ANumberOutsideItsFieldsSensibleValuesStopsTheFileNamingTheField) {
+    TypeRegistry::Get<Tuned>();
+    const struct {
+        std::string fields;
+        std::string expect;  // empty: loads
+    } cases[] = {
+        {R"("seconds": 0.5, "steps": [1, 1000], "free": -5)", ""},
+        {R"("seconds": 600)", ""},
+        {R"("seconds": 0.49)", "at /objects/0/components/0/seconds: 0.49 is outside the sensible values of \"seconds\", 0.5 to 600"},
+        {R"("seconds": -1e30)", "at /objects/0/components/0/seconds: -1e+30 is outside"},
+        {R"("steps": [5, 0, 7])", "at /objects/0/components/0/steps/1: 0 is outside the sensible values of \"steps\", 1 to 1000"},
+        {R"("steps": [5, 1001])", "at /objects/0/components/0/steps/1: 1001 is outside"},
+        {R"("seconds": "x")", "at /objects/0/components/0/seconds: expected a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string error =
+            SceneError(R"({"objects": [{"name": "X", "components": [{"type": "Tuned", )" + c.fields + "}]}]}");
+        if (c.expect.empty())
+            EXPECT_EQ(error, "no error");
+        else
+            EXPECT_NE(error.find("Scenes/Bad.json: " + c.expect), std::string::npos) << error;
+    }
+}
+
+TEST(DataFile, AnErrorInASceneBuiltOnOthersNamesTheFileAndThePlaceThatHoldTheMistake) {
+    TypeRegistry::Get<Speedy>();
+    TypeRegistry::Get<Tuned>();
+    testing_support::TempDir dir;
+    Engine engine(EngineConfig{.assetsRoot = dir.path().string()});
+    dir.Write("Scenes/Base.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Speedy", "speed": 1}]},
+        {"name": "B", "children": [{"name": "C", "components": [{"type": "Tuned"}, {"type": "Speedy", "speed": 3}]}]}
+    ]})");
+    dir.Write("Scenes/BrokenBase.json", R"({"objects": [
+        {"name": "A"}, {"name": "B", "children": [{"name": "C", "components": [{"type": "Speedy", "laps": 1.5}]}]}
+    ]})");
+    dir.Write("Scenes/Middle.json", R"({"base": "Scenes/Base",
+        "changes": [{"object": "A", "component": "Speedy", "fields": {"laps": 4}},
+                    {"object": "B/C", "component": "Speedy", "fields": {"lane": "Up"}}],
+        "objects": [{"name": "M", "components": [{"type": "Speedy", "seats": -1}]}]})");
+    dir.Write("Scenes/Fixed.json", R"({"base": "Scenes/Middle",
+        "changes": [{"object": "B/C", "component": "Speedy", "fields": {"lane": "Left"}},
+                    {"object": "M", "component": "Speedy", "fields": {"seats": 2}}]})");
+    const struct {
+        std::string text;
+        std::string expect;
+    } cases[] = {
+        // The scene's own change, its own object, and a number of a list in a change.
+        {R"({"base": "Scenes/Base", "changes": [{"object": "A", "component": "Speedy", "fields": {"speed": 2}},
+              {"object": "B/C", "component": "Speedy", "fields": {"speed": 1, "noSuchField": 0}}]})",
+         "Scenes/Bad.json: at /changes/1/fields/noSuchField: unknown field \"noSuchField\" of Speedy"},
+        {R"({"base": "Scenes/Base", "objects": [{"name": "D"}, {"name": "E", "components": [{"type": "Speedy", "speed": "x"}]}]})",
+         "Scenes/Bad.json: at /objects/1/components/0/speed: expected a number"},
+        {R"({"base": "Scenes/Base", "changes": [{"object": "B/C", "component": "Tuned", "fields": {"steps": [3, 0]}}]})",
+         "Scenes/Bad.json: at /changes/0/fields/steps/1: 0 is outside"},
+        // A mistake in a base is that base's, at its own place, however deep the chain.
+        {R"({"base": "Scenes/BrokenBase"})",
+         "Scenes/BrokenBase.json: at /objects/1/children/0/components/0/laps: expected an integer"},
+        {R"({"base": "Scenes/Middle"})", "Scenes/Middle.json: at /changes/1/fields/lane: unknown enum value \"Up\""},
+        {R"({"base": "Scenes/Fixed", "objects": [{"name": "Z", "components": [{"type": "Nope"}]}]})",
+         "Scenes/Bad.json: at /objects/0/components/0/type: unknown component type"},
+        // A later change mends an earlier one's mistake; the base's own object keeps its place.
+        {R"({"base": "Scenes/Fixed"})", "no error"},
+        {R"({"base": "Scenes/Fixed", "changes": [{"object": "M", "component": "Speedy", "fields": {"seats": 70000}}]})",
+         "Scenes/Bad.json: at /changes/0/fields/seats: 70000 does not fit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = SceneError(c.text);
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+    dir.Write("Scenes/MiddleBroken.json", R"({"base": "Scenes/Base",
+        "objects": [{"name": "M", "components": [{"type": "Speedy", "seats": -1}]}]})");
+    EXPECT_NE(SceneError(R"({"base": "Scenes/MiddleBroken"})").find("Scenes/MiddleBroken.json: at /objects/0/components/0/seats"),
+              std::string::npos)
+        << SceneError(R"({"base": "Scenes/MiddleBroken"})");
 }

@@ -2,7 +2,11 @@
 // objects made while the old scene goes, stale handles, placement under rotated and scaled parents.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <stdexcept>
 #include <glm/gtc/quaternion.hpp>
@@ -483,17 +487,38 @@ TEST(CoreEdges, SignalSkipsAndDropsAListenerWhoseComponentWasDestroyed) {
 // stderr and then drops lines instead of failing on every one.
 TEST(FileLogSinkTest, AnUnwritableLogFileIsReportedOnce) {
     struct Row {
-        const char* path;
-        const char* reason;
+        std::string path;
+        std::string reason;
+        bool full = false;  // writes fail as on a full disk (the file may grow no more)
     };
+    testing_support::TempDir dir;
+    const std::string fifo = (dir.path() / "fifo.log").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A log already at the size limit the test sets below; the test's own captured output stays under it.
+    constexpr rlim_t kLimit = 1 << 20;
+    const std::string full = (dir.path() / "full.log").string();
+    dir.Write("full.log", std::string(kLimit, '.'));
     const Row rows[] = {{"/nonexistent-folder/game.log", "cannot open the log file '/nonexistent-folder/game.log'"},
-                        {"/dev/full", "cannot write to the log file '/dev/full': No space left on device"}};
+                        // Neither holds the program at start: a FIFO nobody reads, a device.
+                        {fifo, "cannot open the log file '" + fifo + "': it is not a regular file"},
+                        {"/dev/full", "cannot open the log file '/dev/full': it is not a regular file"},
+                        {full, "cannot write to the log file '" + full + "': File too large", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         testing::internal::CaptureStderr();
         {
             engine::FileLogSink sink(row.path);
+            rlimit before{};
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            if (row.full) {
+                rlimit none = before;
+                none.rlim_cur = kLimit;
+                ::setrlimit(RLIMIT_FSIZE, &none);
+            }
             for (int i = 0; i < 3; ++i) sink.Write({engine::LogLevel::Info, "line " + std::to_string(i), ""});
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, oldHandler);
             EXPECT_FALSE(sink.isOpen());
             EXPECT_NE(sink.error().find(row.reason), std::string::npos) << sink.error();
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataError.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -157,11 +158,14 @@ TEST_F(TrackTest, ABatchIsBuiltWhenTheCharacterComesWithinCheckDistanceOfTheEnd)
     EXPECT_EQ(Track()->creatIndex, 20);
 }
 
-TEST_F(TrackTest, WithoutALookAheadNothingIsBuilt) {
-    LoadTrack("[100]", 0);
-    Frames(3);
-    EXPECT_EQ(Object("Track")->childCount(), 0);
-    EXPECT_EQ(Track()->creatIndex, 0);
+TEST_F(TrackTest, ATrackWithoutALookAheadIsADataError) {
+    // It would never build a tile: the run would go on into the void.
+    try {
+        LoadTrack("[100]", 0);
+        ADD_FAILURE() << "the scene loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("checkDistance: 0 is outside"), std::string::npos) << e.what();
+    }
 }
 
 class WallRepairTest : public TrackTest {
