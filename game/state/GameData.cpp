@@ -28,6 +28,7 @@ GAMEDATA_INT(PlayerRunPowerDate, "PlayerRunPowerDate", 0)
 GAMEDATA_INT(PrizeProgressValue, "PrizeProgressValue", 0)
 GAMEDATA_INT(PlayerPower, "PlayerPower", 1)
 GAMEDATA_INT(CurSelectSkinIndex, "CurSelectSkinIndex", 0)
+GAMEDATA_INT(HintsDone, "HintsDone", 0)
 GAMEDATA_INT(Orange1, "Orange1", 0)
 GAMEDATA_INT(Orange2, "Orange2", 0)
 GAMEDATA_INT(Orange3, "Orange3", 0)
@@ -128,7 +129,7 @@ std::optional<GameData::KeyDefault> GameData::DefaultOf(std::string_view key) {
     static const std::pair<std::string_view, int> kInts[] = {
         {"GameLevel", 0},          {"PlayerClickCount", 0}, {"HaveBuyFood", 0}, {"PlayerMoney", 10},
         {"PlayerRunPowerDate", 0}, {"PrizeProgressValue", 0}, {"PlayerPower", 1}, {"CurSelectSkinIndex", 0},
-        {"VibrateIsOn", 1},        {"SoundIsOn", 1},
+        {"VibrateIsOn", 1},        {"SoundIsOn", 1},          {"HintsDone", 0},
     };
     for (const auto& [name, value] : kInts)
         if (key == name) return KeyDefault{true, value, {}};
