@@ -3,6 +3,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/screens/BackKey.h"
 #include "game/screens/FinishLevelButton.h"
+#include "game/screens/FirstRunHints.h"
+#include "game/screens/LoopMove.h"
 #include "game/screens/GameSound.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelProgressBar.h"
@@ -29,6 +31,8 @@ void RegisterScreensTypes() {
     TypeRegistry::Get<BackKey>();
     TypeRegistry::Get<GameSound>();
     TypeRegistry::Get<FinishLevelButton>();
+    TypeRegistry::Get<FirstRunHints>();
+    TypeRegistry::Get<LoopMove>();
     TypeRegistry::Get<LevelItem>();
     TypeRegistry::Get<LevelProgressBar>();
     TypeRegistry::Get<MoneyRewardEffect>();

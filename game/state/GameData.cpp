@@ -34,6 +34,7 @@ constexpr IntKeyRule kIntKeys[] = {
     {"CurSelectSkinIndex", 0, 0, INT_MAX},
     {"VibrateIsOn", 1, INT_MIN, INT_MAX},
     {"SoundIsOn", 1, INT_MIN, INT_MAX},
+    {"HintsDone", 0, INT_MIN, INT_MAX},
 };
 
 const IntKeyRule* RuleOf(std::string_view key) {
@@ -78,6 +79,7 @@ GAMEDATA_RULED_INT(PlayerRunPowerDate, "PlayerRunPowerDate")
 GAMEDATA_RULED_INT(PrizeProgressValue, "PrizeProgressValue")
 GAMEDATA_RULED_INT(PlayerPower, "PlayerPower")
 GAMEDATA_RULED_INT(CurSelectSkinIndex, "CurSelectSkinIndex")
+GAMEDATA_RULED_INT(HintsDone, "HintsDone")
 GAMEDATA_INT(Orange1, "Orange1", 0)
 GAMEDATA_INT(Orange2, "Orange2", 0)
 GAMEDATA_INT(Orange3, "Orange3", 0)

@@ -19,6 +19,7 @@
 //   "VibrateIsOn"        int     1         VibrateIsOn (on exactly when the stored value is 1)
 //   "SoundIsOn"          int     1         SoundIsOn (the same)
 //   "Skin<N>"            int     0         UnlockSkin / IsUnlock (skin 0 always counts as unlocked)
+//   "HintsDone"          int     0         HintsDone (one bit per first-run hint the player has done)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ public:
     static void SetVibrateIsOn(bool on);
     static bool SoundIsOn();
     static void SetSoundIsOn(bool on);
+    static int HintsDone();
+    static void SetHintsDone(int bits);
 
     // Prices, one key per food and tier.
     static int Orange1();

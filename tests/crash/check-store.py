@@ -9,7 +9,7 @@ import sys
 
 FOODS = ("Orange", "Meat", "Milk", "Chip", "Doughnut")
 PRICE_KEYS = {f"{food}{tier}" for food in FOODS for tier in (1, 2, 3)}
-INT_KEYS = {"GameLevel", "PlayerMoney", "HaveBuyFood", "PrizeProgressValue"} | PRICE_KEYS
+INT_KEYS = {"GameLevel", "PlayerMoney", "HaveBuyFood", "PrizeProgressValue", "HintsDone"} | PRICE_KEYS
 TEXT_KEYS = {"CurFoods"}
 MONOTONIC = {"GameLevel"} | PRICE_KEYS
 

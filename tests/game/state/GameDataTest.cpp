@@ -37,6 +37,7 @@ std::vector<IntKey> IntKeys() {
         {"PrizeProgressValue", 0, GameData::PrizeProgressValue, GameData::SetPrizeProgressValue},
         {"PlayerPower", 1, GameData::PlayerPower, GameData::SetPlayerPower},
         {"CurSelectSkinIndex", 0, GameData::CurSelectSkinIndex, GameData::SetCurSelectSkinIndex},
+        {"HintsDone", 0, GameData::HintsDone, GameData::SetHintsDone},
         {"Orange1", 0, GameData::Orange1, GameData::SetOrange1},
         {"Orange2", 0, GameData::Orange2, GameData::SetOrange2},
         {"Orange3", 0, GameData::Orange3, GameData::SetOrange3},
