@@ -26,11 +26,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()  # folders and missing files as the standard server does
         accepted = [e.strip().split(';')[0] for e in self.headers.get('Accept-Encoding', '').split(',')]
         chosen, encoding = path, None
+        original = os.stat(path)
         for name, suffix in ENCODINGS:
-            if name in accepted and os.path.isfile(path + suffix):
+            # A copy older than its original is left from an earlier build and never served.
+            if name in accepted and os.path.isfile(path + suffix) and os.stat(path + suffix).st_mtime >= original.st_mtime:
                 chosen, encoding = path + suffix, name
                 break
-        stat = os.stat(path)
+        stat = os.stat(chosen)
         since = self.headers.get('If-Modified-Since')
         if since:
             try:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in headless chromium (tests/web/browser-test.mjs).
-# Screenshots of each step land in build/web/shots.
+# Screenshots of each step land in build/web/shots/portrait and build/web/shots/landscape.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --web

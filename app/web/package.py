@@ -26,17 +26,24 @@ def main():
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b'\0' + (out / name).read_bytes())
+    for name in files:
+        compress(out / name)
+    # The worker goes last, whole: a browser that finds it new finds every file it names ready.
     worker = (web / 'sw.js').read_text()
     worker = worker.replace('@BUILD_HASH@', digest.hexdigest()[:16]).replace('@BUILD_FILES@', json.dumps(files))
-    (out / 'sw.js').write_text(worker)
+    staged = out / 'sw.js.new'
+    staged.write_text(worker)
+    compress(staged)
+    for suffix in ('.br', '.gz', ''):
+        (out / f'sw.js.new{suffix}').replace(out / f'sw.js{suffix}')
 
-    for name in files + ['sw.js']:
-        if name.endswith(UNCOMPRESSED):
-            continue
-        path = out / name
-        subprocess.run(['brotli', '-q', '11', '-f', '-k', str(path)], check=True)
-        with open(f'{path}.gz', 'wb') as gz:
-            subprocess.run(['gzip', '-9', '-n', '-c', str(path)], check=True, stdout=gz)
+
+def compress(path):
+    if path.name.endswith(UNCOMPRESSED):
+        return
+    subprocess.run(['brotli', '-q', '11', '-f', '-k', str(path)], check=True)
+    with open(f'{path}.gz', 'wb') as gz:
+        subprocess.run(['gzip', '-9', '-n', '-c', str(path)], check=True, stdout=gz)
 
 
 if __name__ == '__main__':

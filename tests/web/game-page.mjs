@@ -37,13 +37,59 @@ export async function serveGame(root) {
   return { url: `${origin}/snacksprint.html`, origin, close: () => server.kill() };
 }
 
+const chromiumPath = () => arg('--chromium', process.env.CHROMIUM || findChromium());
+// Software WebGL; the sound waits for a touch, as a phone's browser makes it.
+const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync', '--no-first-run',
+                      '--autoplay-policy=user-gesture-required'];
+
 // Headless chromium (--chromium PATH, $CHROMIUM, or the one on PATH) drawing WebGL in software.
 export function launchChromium() {
-  return chromium.launch({
-    executablePath: arg('--chromium', process.env.CHROMIUM || findChromium()),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
+  return chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
+}
+
+// The two phone screens: 390x844 CSS pixels at a pixel ratio of 3 (1170x2532), upright and turned.
+export const PHONE_SIZES = { portrait: { width: 390, height: 844 }, landscape: { width: 844, height: 390 } };
+
+// Chromium with a profile of its own in `profileDir`, as a phone: touch only, mobile viewport. A
+// persistent profile is what an installed app gets (a fresh context counts as incognito, which no page
+// can install from). Every page counts its vibration calls in window.snackVibrations.
+export async function launchPhone(profileDir, viewport) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: chromiumPath(), args: chromiumArgs, viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
+  await context.addInitScript(() => {
+    window.snackVibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (pattern) => {
+      window.snackVibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+      return real ? real(pattern) : true;
+    };
+  });
+  return { context, page: context.pages()[0] || await context.newPage() };
+}
+
+// Bytes that came over the network (headers and encoded bodies, the service worker's own fetches
+// included) for the requests of `context` from now on; read it with .bytes.
+export function countBytes(context) {
+  const counter = { bytes: 0, requests: 0 };
+  context.on('requestfinished', async (request) => {
+    const sizes = await request.sizes().catch(() => null);
+    if (!sizes) return;
+    counter.bytes += sizes.responseBodySize + sizes.responseHeadersSize;
+    counter.requests++;
+  });
+  return counter;
+}
+
+// The network of a phone: DevTools' throttling of `page` (Mbit/s down and up, milliseconds of delay).
+export async function throttle(context, page, { mbit, delayMs }) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: delayMs, downloadThroughput: (mbit * 1e6) / 8, uploadThroughput: (mbit * 1e6) / 8,
+  });
+  return cdp;
 }
 
 // A phone-shaped page (540x960, touch) of `browser`.
