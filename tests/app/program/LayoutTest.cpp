@@ -217,6 +217,9 @@ void CheckStop(const std::string& screen, std::vector<std::string>& faults) {
         for (const char* control : {"SettingBtn", "SettingBtn/Content/BG/Vibrate", "SettingBtn/Content/BG/Sound",
                                     "SettingBtn/Content/BG/GDPRBtn"})
             check.Reachable(std::string("BeginPanel/") + control);
+    } else if (screen == "privacy") {
+        check.Reachable("BeginPanel/Privacy/Card/Info/CloseBtn");
+        check.Reachable("BeginPanel/Privacy/Card/Info/EraseBtn");
     } else if (screen == "shop") {
         check.TopBarApart(kGamingTopBar);
         for (const char* control : {"CloseBtn", "Tiers/Tier1", "Tiers/Tier2", "Tiers/Tier3"})
