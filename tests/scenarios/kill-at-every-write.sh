@@ -2,21 +2,31 @@
 # Kills the program at each write to its data folder in turn while a scenario runs, and checks after every
 # kill that the saved progress is whole: either the state from before the scenario's writes or the state
 # after them, never a mix, and never a store the game has to move aside.
-# usage: kill-at-every-write.sh PROGRAM ASSETS SCENARIO BEFORE AFTER
+# usage: kill-at-every-write.sh PROGRAM ASSETS SCENARIO BEFORE AFTER [SETUP]
 # BEFORE and AFTER are scenarios that boot the game on what a kill left and expect one state each
-# (tests/crash/states/); exactly one of them must pass after every kill.
+# (tests/crash/states/, tests/crash/money/); exactly one of them must pass after every kill. SETUP, if given,
+# runs first, whole and unkilled, on each data folder the scenario then plays on (to start from a save that
+# is not fresh).
 # Each kill's store is first read as the kill left it, before any game opens it: it must pass SQLite's
 # integrity check and hold only values the game writes (tests/crash/check-store.py).
 # KILL_TEST_DAMAGE=N overwrites the store of kill N with random bytes before the checks, to show that they
 # fail on a damaged store (the harness has a test of its own that does this).
 set -euo pipefail
-program=$1 assets=$2 scenario=$3 before_scn=$4 after_scn=$5
+program=$1 assets=$2 scenario=$3 before_scn=$4 after_scn=$5 setup=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # LeakSanitizer cannot run under ptrace and aborts the program at exit; in a sanitizer build the traced
 # runs check addresses only.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+prepare() {  # prepare DATA-DIR: an empty data folder, set up when the test has a SETUP scenario
+  mkdir "$1"
+  if [ -n "$setup" ]; then
+    "$program" --scenario "$setup" --assets "$assets" --data-dir "$1" --seed 1 >/dev/null 2>&1 ||
+      { echo "the setup scenario $setup failed" >&2; exit 1; }
+  fi
+}
 
 traced() {  # traced DATA-DIR [STRACE-ARGS...]: the scenario under strace; its exit status is not checked
   local data=$1
@@ -44,7 +54,7 @@ matches() {
 }
 
 # A whole run first, to count the writes; SQLite writes its pages with pwrite64.
-mkdir "$work/count"
+prepare "$work/count"
 strace -f -qq -e trace=pwrite64 -o "$work/writes.txt" "$program" --scenario "$scenario" --assets "$assets" \
   --data-dir "$work/count" --seed 1 >/dev/null 2>&1
 writes=$(grep -c pwrite64 "$work/writes.txt" || true)
@@ -52,11 +62,15 @@ if [ "$writes" -lt 2 ]; then
   echo "the scenario made $writes writes; nothing to test" >&2
   exit 1
 fi
+if ! matches "$work/count" "$after_scn"; then
+  echo "the whole run does not leave the state after the scenario's writes: $(said)" >&2
+  exit 1
+fi
 
 failed=0 before=0 after=0
 for n in $(seq 1 "$writes"); do
   data="$work/kill-$n"
-  mkdir "$data"
+  prepare "$data"
   traced "$data" -e inject=pwrite64:signal=SIGKILL:when="$n"
   where="killed at write $n of $writes"
   if [ "$n" = "${KILL_TEST_DAMAGE:-}" ]; then head -c 16384 /dev/urandom >"$data/prefs.db"; fi
@@ -89,7 +103,7 @@ for n in $(seq 1 "$writes"); do
   fi
   rm -rf "$data"
 done
-echo "$writes kills: $before left the state before the scenario's writes, $after the state after them"
+echo "$(basename "$scenario" .scn): $writes kills: $before left the state before the scenario's writes, $after the state after them"
 if [ "$after" -eq 0 ] || [ "$before" -eq 0 ]; then
   echo "expected kills on both sides of the writes" >&2
   failed=1
