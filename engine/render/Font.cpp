@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -73,22 +71,16 @@ struct Font::Impl {
     static constexpr int16_t kKernUnknown = INT16_MIN;
     std::array<int16_t, kAsciiCount * kAsciiCount> asciiKern{};  // font units
 
-    // The costly half of baking a glyph: its distance field. Reads only the font's tables, so several
-    // glyphs' fields can be made on several threads at once.
+    // The costly half of baking a glyph: its distance field.
     struct Field {
         enum class Kind { Made, Blank, BadOutline, BadBox } kind = Kind::Blank;
         unsigned char* sdf = nullptr;  // made by stb; Bake frees it
         int w = 0, h = 0, xoff = 0, yoff = 0;
     };
     Field MakeField(int glyph) const;
-    // Fields made ahead for the next Bake of `readyFor` (see BakeAhead).
-    Field* ready = nullptr;
-    uint32_t readyFor = 0;
 
     FontGlyph Bake(uint32_t codepoint);
     const FontGlyph& Get(uint32_t codepoint);
-    // The code point Get bakes for `codepoint`, or 0 when Get would bake nothing new.
-    uint32_t NewGlyphFor(uint32_t codepoint) const;
     void BakeAhead(std::string_view utf8);
     // The glyph a character maps to, or 0 (missing) when the map names a glyph the font does not have
     // (a 32-bit map may even give a negative one): stb would read its metrics outside their table.
@@ -138,14 +130,7 @@ FontGlyph Font::Impl::Bake(uint32_t codepoint) {
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
     g.advance = static_cast<float>(advance) * unitsToBake;
-    Field field;
-    if (ready && readyFor == codepoint) {
-        field = *ready;
-        *ready = Field{};
-        ready = nullptr;
-    } else {
-        field = MakeField(glyph);
-    }
+    const Field field = MakeField(glyph);
     if (field.kind == Field::Kind::BadOutline) {
         if (!badBox) Log::Warning("Font: a glyph's outline does not read whole (a damaged font?); it shows as a blank");
         badBox = true;
@@ -208,60 +193,8 @@ const FontGlyph& Font::Impl::Get(uint32_t codepoint) {
     return others.emplace(codepoint, Bake(codepoint)).first->second;
 }
 
-uint32_t Font::Impl::NewGlyphFor(uint32_t codepoint) const {
-    if (codepoint == '\t') codepoint = ' ';
-    if (codepoint >= kFirstAscii && codepoint <= kLastAscii) return asciiBaked[codepoint - kFirstAscii] ? 0 : codepoint;
-    if (codepoint < kFirstAscii || (codepoint >= 0x7F && codepoint < 0xA0) || others.contains(codepoint)) return 0;
-    return GlyphIndex(codepoint) == 0 ? NewGlyphFor('?') : codepoint;
-}
-
 void Font::Impl::BakeAhead(std::string_view utf8) {
-#ifdef __EMSCRIPTEN__
-    (void)utf8;  // the page build has no worker threads: glyphs bake on first use
-#else
-    // A string with at least kMinAhead glyphs not yet baked has their fields made side by side; fewer are
-    // not worth a thread's start.
-    constexpr size_t kMinAhead = 4;
-    constexpr size_t kMaxAhead = 96;     // new glyphs taken ahead from one string; the rest bake on first use
-    constexpr unsigned kMaxWorkers = 8;  // threads beside the caller's
-
-    // The string's new glyphs, each once, in the order the string first uses them.
-    uint32_t wanted[kMaxAhead];
-    size_t count = 0;
-    for (size_t i = 0; i < utf8.size() && count < kMaxAhead;) {
-        const uint32_t cp = NewGlyphFor(detail::DecodeUtf8(utf8, i));
-        if (cp && std::find(wanted, wanted + count, cp) == wanted + count) wanted[count++] = cp;
-    }
-    if (count < kMinAhead) return;
-
-    std::vector<Field> fields(count);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < count;) fields[k] = MakeField(GlyphIndex(wanted[k]));
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({count - 1, cores - 1, kMaxWorkers});
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: this one does the rest
-        }
-    }
-    work();
-    for (std::thread& t : workers) t.join();
-
-    // Placed in the string's order, through Get, so the atlas is laid out as baking on first use lays it.
-    for (size_t k = 0; k < count; ++k) {
-        ready = &fields[k];
-        readyFor = wanted[k];
-        Get(wanted[k]);
-        if (ready) stbtt_FreeSDF(ready->sdf, nullptr);  // not taken (cannot happen: each was new)
-        ready = nullptr;
-    }
-#endif
+    for (size_t i = 0; i < utf8.size();) Get(detail::DecodeUtf8(utf8, i));
 }
 
 Font::Font() : impl_(std::make_unique<Impl>()), id_(nextFontId++) {}
@@ -372,7 +305,6 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) const {
 }
 
 glm::vec2 Font::MeasureText(std::string_view utf8, float size) const {
-    BakeAhead(utf8);
     const float scale = size / kBakeSize;
     float width = 0.0f, line = 0.0f;
     int lines = 1;

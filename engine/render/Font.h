@@ -57,9 +57,9 @@ public:
 
     // The glyph for a code point; one the font lacks shows as '?'.
     const FontGlyph& Glyph(uint32_t codepoint) const;
-    // Bakes the glyphs of a string that are not baked yet, their distance fields made on several threads
-    // when there are a few; the atlas ends up as baking them one by one on first use would leave it. Text
-    // layout and measuring call it, so a new screen's labels do not bake glyph after glyph.
+    // Bakes the glyphs of a string that are not baked yet, in the order first use would (a caller can pay
+    // for a label's glyphs before the frame that shows it). Glyphs are baked one by one on the caller's
+    // thread: made on up to eight threads, the first picture and a scene change measured no faster.
     void BakeAhead(std::string_view utf8) const;
     // Pen adjustment between two code points, in pixels at the size.
     float Kerning(uint32_t left, uint32_t right, float size) const;

@@ -68,7 +68,6 @@ void TextLayout::BreakIntoLines(const Font& font, std::span<const TextRun> runs,
             prev = 0;
             continue;
         }
-        font.BakeAhead(run.text);
         for (size_t i = 0; i < run.text.size();) {
             const uint32_t cp = detail::DecodeUtf8(run.text, i);
             if (cp == '\n') {

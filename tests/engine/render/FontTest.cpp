@@ -377,7 +377,7 @@ TEST_F(FontTest, GlyphsAreBakedOnDemandAndMissingOnesShowAsQuestionMarks) {
 }
 
 TEST(FontBakeAheadTest, BakingAStringAheadLeavesTheAtlasAsBakingOnFirstUse) {
-    // Two copies of one font: one bakes each string ahead (fields made side by side), the other glyph by
+    // Two copies of one font: one bakes each string ahead, the other glyph by
     // glyph. Repeats, tabs, control characters, accents and a character the font lacks (shown as '?') are
     // mixed in, and the second string is mostly new glyphs after the first.
     auto ahead = Font::LoadDefault(FontWeight::Bold);
