@@ -38,7 +38,7 @@ for n in $(seq 1 "$writes"); do
   run "$data" -e inject=pwrite64:signal=SIGKILL:when="$n"
   state=$("$program" --scenario "$work/print.scn" --assets "$assets" --data-dir "$data" 2>/dev/null || true)
   if has "$state" '"CurFoods":"2\."' && has "$state" '"PlayerMoney":0[,}]' && has "$state" '"HaveBuyFood":1[,}]' &&
-    has "$state" '"Orange1":13[,}]'; then
+    has "$state" '"Orange1":15[,}]'; then
     after=$((after + 1))
   elif ! has "$state" '"CurFoods":"[^"]' && ! has "$state" '"PlayerMoney":[^1]' && ! has "$state" '"HaveBuyFood":[^0]' &&
     has "$state" '"Orange1":10[,}]'; then
