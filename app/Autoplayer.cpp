@@ -13,8 +13,8 @@ namespace snack {
 namespace {
 
 constexpr std::array<const char*, 5> kShops = {"Orange", "Meat", "Milk", "Chip", "Doughnut"};
-constexpr int kShopsPerLevel = 2;
-constexpr int kBuysPerShop = 3;
+constexpr int kShopsPerLevel = 5;  // every shop the money reaches, a different first one each level
+constexpr int kBuysPerShop = 12;  // buys on until the money no longer reaches a size there
 constexpr int kMaxCountdownTaps = 600;
 constexpr float kBetweenTaps = 0.1f;  // about eight taps a second, as a keen player manages
 constexpr float kRaceTimeout = 120.0f;
