@@ -41,7 +41,7 @@ def main():
 def compress(path):
     if path.name.endswith(UNCOMPRESSED):
         return
-    subprocess.run(['brotli', '-q', '11', '-f', '-k', str(path)], check=True)
+    subprocess.run(['brotli', '-q', '11', '-f', '-k', '-n', str(path)], check=True)
     with open(f'{path}.gz', 'wb') as gz:
         subprocess.run(['gzip', '-9', '-n', '-c', str(path)], check=True, stdout=gz)
 
