@@ -9,7 +9,9 @@ import sys
 
 FOODS = ("Orange", "Meat", "Milk", "Chip", "Doughnut")
 PRICE_KEYS = {f"{food}{tier}" for food in FOODS for tier in (1, 2, 3)}
-INT_KEYS = {"GameLevel", "PlayerMoney", "HaveBuyFood", "PrizeProgressValue", "HintsDone"} | PRICE_KEYS
+SKIN_KEYS = {f"Skin{index}" for index in range(64)}
+INT_KEYS = {"GameLevel", "PlayerMoney", "HaveBuyFood", "PrizeProgressValue", "HintsDone", "CurSelectSkinIndex",
+            "PlayerClickCount", "PlayerRunPowerDate", "PlayerPower", "VibrateIsOn", "SoundIsOn"} | PRICE_KEYS | SKIN_KEYS
 TEXT_KEYS = {"CurFoods"}
 MONOTONIC = {"GameLevel"} | PRICE_KEYS
 
@@ -36,11 +38,11 @@ def problems(path, state_path):
         if key in INT_KEYS:
             if kind != "integer":
                 found.append(f"{key} holds a {kind}: {value!r}")
-            elif value < 0 or (key == "HaveBuyFood" and value not in (0, 1)):
+            elif value < 0 or ((key == "HaveBuyFood" or key in SKIN_KEYS) and value not in (0, 1)):
                 found.append(f"{key} = {value}")
             elif key == "PrizeProgressValue" and value > 100:
                 found.append(f"{key} = {value}")
-            elif key == "GameLevel" and value < 1:
+            elif key in ("GameLevel", "PlayerPower") and value < 1:
                 found.append(f"{key} = {value}")
         elif key in TEXT_KEYS:
             if kind != "text" or not re.fullmatch(r"(\d+\.)*", value):
