@@ -70,11 +70,7 @@ public:
     // `owner`: the listener goes when that object is destroyed; nullptr means whoever added it removes it.
     ListenerId Add(Fn fn, const ListenerKey& key, const Object* owner = nullptr) {
         if (depth_ == 0) DropGone();  // lists that are never raised do not collect dead entries
-        // Slots past used_ are kept from earlier removals, so adding and removing again and again does
-        // not allocate (a deque frees its blocks as it shrinks).
-        Entry fresh{++lastId_, std::move(fn), key, {}, owner != nullptr, true};
-        Entry& e = used_ < entries_.size() ? (entries_[used_] = std::move(fresh)) : entries_.emplace_back(std::move(fresh));
-        ++used_;
+        Entry& e = entries_.emplace_back(Entry{++lastId_, std::move(fn), key, {}, owner != nullptr, true});
         if (owner) e.owner = const_cast<Object*>(owner);
         ++version_;
         return lastId_;
@@ -82,29 +78,29 @@ public:
 
     // Whether a live listener with this key is held.
     bool Contains(const ListenerKey& key) const {
-        for (size_t i = 0; i < used_; ++i)
+        for (size_t i = 0; i < entries_.size(); ++i)
             if (Live(entries_[i]) && entries_[i].key == key) return true;
         return false;
     }
 
     // Remove the first (or last) live listener with this key; false when there is none.
     bool RemoveFirst(const ListenerKey& key) {
-        for (size_t i = 0; i < used_; ++i)
+        for (size_t i = 0; i < entries_.size(); ++i)
             if (Live(entries_[i]) && entries_[i].key == key) return Kill(entries_[i]);
         return false;
     }
     bool RemoveLast(const ListenerKey& key) {
-        for (size_t i = used_; i-- > 0;)
+        for (size_t i = entries_.size(); i-- > 0;)
             if (Live(entries_[i]) && entries_[i].key == key) return Kill(entries_[i]);
         return false;
     }
     bool Remove(ListenerId id) {
-        for (size_t i = 0; i < used_; ++i)
+        for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].alive && entries_[i].id == id) return Kill(entries_[i]);
         return false;
     }
     void RemoveAll() {
-        for (size_t i = 0; i < used_; ++i)
+        for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].alive) {
                 entries_[i].alive = false;
                 ++dead_;
@@ -124,7 +120,7 @@ public:
                 if (--list->depth_ == 0 && list->dead_ > 0) list->Compact();
             }
         } depth(this);
-        const size_t n = used_;
+        const size_t n = entries_.size();
         for (size_t i = 0; i < n; ++i) {
             // A deque keeps its elements in place while it grows, and nothing is erased during a raise.
             Entry& e = entries_[i];
@@ -146,11 +142,11 @@ public:
     // Live listeners whose owner is alive.
     int count() const {
         int n = 0;
-        for (size_t i = 0; i < used_; ++i) n += Live(entries_[i]) ? 1 : 0;
+        for (size_t i = 0; i < entries_.size(); ++i) n += Live(entries_[i]) ? 1 : 0;
         return n;
     }
     // Entries held, removed ones not dropped yet included.
-    size_t storedCount() const { return used_; }
+    size_t storedCount() const { return entries_.size(); }
     // Bumped by every add and removal (not by dropping the listener of a destroyed owner).
     uint64_t version() const { return version_; }
 
@@ -182,7 +178,7 @@ private:
         dead_ = 0;
     }
     bool HasOrphans() const {
-        for (size_t i = 0; i < used_; ++i)
+        for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].hasOwner && !OwnerAlive(entries_[i])) return true;
         return false;
     }
@@ -194,19 +190,17 @@ private:
     template <class Pred>
     void Keep(Pred keep) {
         size_t k = 0;
-        for (size_t i = 0; i < used_; ++i) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
             if (!keep(entries_[i])) continue;
             if (k != i) entries_[k] = std::move(entries_[i]);
             ++k;
         }
-        for (size_t i = k; i < used_; ++i) entries_[i] = Entry{};
-        used_ = k;
+        entries_.resize(k);
     }
 
-    // The first used_ are the list; the rest are spare. Its blocks come from the pool: lists of objects
-    // made in the middle of a frame grow without asking the heap.
+    // Its blocks come from the pool: lists of objects made in the middle of a frame grow, and lists that
+    // listeners come and go from shrink and grow again, without asking the heap.
     std::deque<Entry, PoolAllocator<Entry>> entries_;
-    size_t used_ = 0;
     ListenerId lastId_ = 0;
     uint64_t version_ = 0;
     int depth_ = 0;

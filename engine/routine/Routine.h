@@ -14,7 +14,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/routine/RoutineFrames.h"
+#include "engine/base/BlockPool.h"
 
 namespace engine {
 
@@ -32,8 +32,10 @@ public:
         uint64_t id = 0;  // which run of the owner this is, so stale wake-ups are ignored
         bool finished = false;
 
-        static void* operator new(std::size_t size) { return detail::RoutineFrames::Take(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::RoutineFrames::Give(frame, size); }
+        // Frames come from the block pool: a routine started again and again reuses the frame the last
+        // one of its size left (frames above 1 KiB too, a few of each size being kept).
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
