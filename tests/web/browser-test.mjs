@@ -46,6 +46,10 @@ async function playThePhone(sizeName) {
   const tag = `${sizeName} ${viewport.width}x${viewport.height}`;
   try {
     page.on('pageerror', (e) => console.log('page error:', e.message));
+    const said = [];
+    page.on('console', (m) => said.push(m.text()));
+    // emscripten says so when the wasm cannot be compiled as it downloads (a wrong type, a stored copy).
+    const streamed = () => !said.some((t) => t.includes('falling back to ArrayBuffer'));
     const game = await TouchPlayer.open(context, page);
     const prefs = async () => JSON.parse((await page.evaluate(() => localStorage.getItem('snacksprint.prefs'))) || '{}');
     const log = () => page.evaluate(() => { try { return FS.readFile('/data/game.log', { encoding: 'utf8' }); } catch { return ''; } });
@@ -65,6 +69,7 @@ async function playThePhone(sizeName) {
     check(`${tag}: the page draws frames on a canvas of the phone's pixels`,
           first.frames >= 5 && first.ms > 0 && first.canvas[0] === viewport.width * 3 && first.canvas[1] === viewport.height * 3,
           `first frame after ${Math.round(first.ms)} ms, canvas ${first.canvas.join('x')}`);
+    check(`${tag}: the wasm is compiled while it downloads`, streamed());
     await shot('begin');
     const fresh = await prefs();
     check(`${tag}: a fresh page starts without money or food saved`, fresh.PlayerMoney === undefined && fresh.CurFoods === undefined);
@@ -193,7 +198,7 @@ async function playThePhone(sizeName) {
     await page.waitForFunction(() => window.Module && Module.snackFrames >= 5, null, { timeout: 60000 });
     const offlineMs = await page.evaluate(() => Module.snackFirstFrameMs);
     check(`${tag}: with the network off the game starts and shows the saved level`,
-          (await game.text('BeginPanel/Level/Text')) === 'Level 2', `first frame after ${Math.round(offlineMs)} ms`);
+          (await game.text('BeginPanel/Level/Text')) === 'Level 2' && streamed(), `first frame after ${Math.round(offlineMs)} ms`);
     await shot('offline');
     // Vibrate off, in the settings, then a purchase: bought, not felt.
     await game.tapObject('BeginPanel/SettingBtn');
