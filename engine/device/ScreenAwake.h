@@ -1,6 +1,6 @@
 #pragma once
 // ScreenAwake: keeps the device's screen from dimming and locking while the player watches without
-// touching (a countdown, a race). A platform backend does the keeping (the browser's screen wake lock);
+// touching (a timer running down, a scene that plays itself). A platform backend does the keeping (the browser's screen wake lock);
 // the null backend, the default and wherever there is no such thing, does nothing.
 namespace engine {
 
