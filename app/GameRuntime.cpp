@@ -16,6 +16,8 @@
 #include "engine/input/InputState.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/device/Vibration.h"
+#include "engine/platform/sdl2/SdlVibration.h"
 #include "engine/platform/sdl2/SdlWindow.h"
 #include "engine/prefs/Preferences.h"
 #ifdef __EMSCRIPTEN__
@@ -85,12 +87,18 @@ struct GameRuntime::Drawing {
     }
 };
 
-// The open window and its device; the device goes first, while the window's context is current.
+// The open window and its device; the device goes first, while the window's context is current. On the
+// desktop the window's vibration (SDL's rumble) is the game's while the window is open.
 struct GameRuntime::Shown {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::RenderDevice> device;
     int frames = 0;
     bool measuring = false;  // LoopFrame has measured frame time since the window opened
+    std::unique_ptr<engine::SdlVibration> vibration;
+
+    ~Shown() {
+        if (vibration) engine::Vibration::SetBackend(nullptr);
+    }
 };
 
 GameRuntime::GameRuntime(const ProgramOptions& options)
@@ -333,6 +341,10 @@ bool GameRuntime::OpenWindow() {
     shown->device = engine::CreateGles3Device();
     if (!shown->device) return false;
     size_ = shown->window->drawableSize();  // the drawable may be larger than the window on high-DPI screens
+#ifndef __EMSCRIPTEN__
+    shown->vibration = std::make_unique<engine::SdlVibration>();
+    engine::Vibration::SetBackend(shown->vibration.get());
+#endif
     shown_ = std::move(shown);
     if (!Boot()) {
         CloseWindow();

@@ -5,7 +5,8 @@
 // and a hidden page pauses; the screen is kept on from the countdown to the run's end; the vibration calls
 // are counted. Then: the page is installable (its manifest and service worker), starts with the network
 // off and plays on with the saved progress, Vibrate turned off vibrates no more, a new build replaces the
-// cache at the next visit and leaves the save alone, and the first frame is timed on throttled networks.
+// cache at the next visit and leaves the save alone, a damaged save is kept aside, and the first frame is
+// timed on throttled networks.
 // Keeps a screenshot of each step in OUT/<size>/.
 //   node browser-test.mjs [--dir build/web/app] [--out build/web/shots] [--chromium PATH] [--sizes portrait,landscape]
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -261,6 +262,38 @@ async function newBuildReplacesTheCache(profile) {
   }
 }
 
+// Unreadable saved text (a JSON array, plain garbage) is kept under a key of its own, with one log line
+// each, and a fresh save takes its place.
+async function damagedSavesAreKept() {
+  const { context, page } = await launchPhone(join(scratch, 'profile-damaged'), PHONE_SIZES.portrait);
+  try {
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.Module && Module.snackFrames >= 1, null, { timeout: 60000 });
+    const seen = [];
+    for (const damaged of ['[1, 2]', 'not a save {']) {
+      await page.evaluate((text) => localStorage.setItem('snacksprint.prefs', text), damaged);
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.snackFrames >= 5, null, { timeout: 60000 });
+      seen.push(await page.evaluate(() => ({
+        kept: Object.keys(localStorage).filter((k) => k.startsWith('snacksprint.prefs.corrupt-')).sort()
+          .map((k) => [k, localStorage.getItem(k)]),
+        fresh: localStorage.getItem('snacksprint.prefs'),
+        lines: FS.readFile('/data/game.log', { encoding: 'utf8' }).split('\n').filter((l) => l.includes('Saved progress')),
+      })));
+    }
+    const [array, garbage] = seen;
+    check('a damaged save is kept under a key of its own with one log line, and a fresh save replaces it',
+          JSON.stringify(array.kept) === JSON.stringify([['snacksprint.prefs.corrupt-1', '[1, 2]']]) &&
+          JSON.stringify(garbage.kept) === JSON.stringify([['snacksprint.prefs.corrupt-1', '[1, 2]'],
+                                                           ['snacksprint.prefs.corrupt-2', 'not a save {']]) &&
+          array.lines.length === 1 && garbage.lines.length === 1 && garbage.lines[0].includes('corrupt-2') &&
+          JSON.parse(garbage.fresh).constructor === Object,
+          JSON.stringify(seen.map((v) => ({ kept: v.kept.map(([k]) => k), lines: v.lines }))));
+  } finally {
+    await context.close();
+  }
+}
+
 // The first frame of a first visit on two phone networks, and the bytes it took.
 async function throttledFirstFrames() {
   for (const net of [{ mbit: 12, delayMs: 60 }, { mbit: 4, delayMs: 150 }]) {
@@ -286,6 +319,7 @@ try {
     profile = profile || played;
   }
   if (profile) await newBuildReplacesTheCache(profile).catch((e) => check('a new build replaces the cache', false, e.message));
+  await damagedSavesAreKept().catch((e) => check('a damaged save is kept', false, e.message));
   await throttledFirstFrames().catch((e) => check('first frames on throttled networks', false, e.message));
 } finally {
   server.close();

@@ -10,12 +10,21 @@
 
 namespace engine::sdl {
 
+// Rumble through SDL's haptic devices: the desktop's vibration (the browser has its own).
+#ifdef __EMSCRIPTEN__
+#define SNACK_SDL_HAPTIC_FUNCTIONS(X)
+#else
+#define SNACK_SDL_HAPTIC_FUNCTIONS(X) \
+    X(NumHaptics) X(HapticOpen) X(HapticClose) X(HapticRumbleSupported) X(HapticRumbleInit) X(HapticRumblePlay)
+#endif
+
 #define SNACK_SDL_FUNCTIONS(X)                                                                          \
     X(GetError) X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(GetCurrentVideoDriver)                   \
     X(GetCurrentAudioDriver) X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(GL_SetAttribute)       \
     X(GL_CreateContext) X(GL_DeleteContext) X(GL_MakeCurrent) X(GL_SetSwapInterval) X(GL_SwapWindow)    \
     X(GL_GetDrawableSize) X(GL_GetProcAddress) X(PollEvent) X(WaitEventTimeout) X(GetPerformanceCounter) \
-    X(GetPerformanceFrequency) X(Delay) X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice)
+    X(GetPerformanceFrequency) X(Delay) X(OpenAudioDevice) X(PauseAudioDevice) X(CloseAudioDevice)    \
+    SNACK_SDL_HAPTIC_FUNCTIONS(X)
 
 struct Api {
 #define SNACK_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
