@@ -1,5 +1,6 @@
 #include "game/screens/MoneyRewardEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/core/RectTransform.h"
 #include "engine/math/Random.h"
 #include "engine/routine/Routine.h"
@@ -26,6 +28,7 @@ void MoneyRewardEffect::Init(glm::vec3 targetPos, int count, float radius, std::
     if (!coin) {
         // Without a coin nothing can arrive; still keep the caller's promise.
         engine::Log::Error("MoneyRewardEffect: the effect has no coin to fly", this);
+        CoinLanded(1, true);
         if (callBack) callBack();
         gameObject()->SetActive(false);
         return;
@@ -51,18 +54,27 @@ engine::Routine MoneyRewardEffect::Fly(glm::vec3 targetPos, float radius, std::f
     co_await engine::Seconds{kScatterPause};
 
     const engine::Seconds gap{kLaunchGap};
+    engine::Ref<MoneyRewardEffect> me = this;
     for (int i = 0; i + 1 < coins; ++i) {
-        engine::Tween::Move(self->GetChild(i)->transform(), targetPos, kFlySeconds).OnComplete([] {
+        engine::Tween::Move(self->GetChild(i)->transform(), targetPos, kFlySeconds).OnComplete([me, coins] {
             SoundCues::Raise(SoundCue::CoinsLanded);
+            if (MoneyRewardEffect* effect = me.Get()) effect->CoinLanded(coins);
         });
         co_await gap;
     }
     // Only the last coin's arrival ends the effect; the others landed before it.
     engine::Ref<engine::GameObject> effect = self;
     engine::Tween::Move(self->GetChild(coins - 1)->transform(), targetPos, kFlySeconds)
-        .OnComplete([effect, callBack = std::move(callBack)] {
+        .OnComplete([me, effect, coins, callBack = std::move(callBack)] {
             SoundCues::Raise(SoundCue::CoinsLanded);
+            // Every coin counts as landed once the last has, whichever tween finished first.
+            if (MoneyRewardEffect* e = me.Get()) e->CoinLanded(coins, true);
             if (callBack) callBack();
             if (engine::GameObject* o = effect.Get()) o->SetActive(false);
         });
+}
+
+void MoneyRewardEffect::CoinLanded(int coins, bool last) {
+    landed_ = last ? coins : std::min(landed_ + 1, coins - 1);
+    if (onCoinLanded_) onCoinLanded_(landed_, coins);
 }

@@ -4,6 +4,7 @@
 // It sits on the root of the coin effect template, whose only child is the coin that every coin copies.
 // An effect plays once: it is never reused, and it stays (inactive) under its parent until that goes.
 #include <functional>
+#include <utility>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -21,8 +22,15 @@ public:
     // Places the effect at StartWorldPos and plays it towards targetPos (world positions) with `count`
     // coins (at least one), scattered within `radius` canvas units. callback may be empty.
     void Init(glm::vec3 StartWorldPos, glm::vec3 targetPos, int count, float radius, std::function<void()> callback);
+    // Called as each coin lands, with how many have landed and how many fly in all, before the last one's
+    // callback; set it before Init. A counter that follows it counts up as the coins arrive.
+    void SetOnCoinLanded(std::function<void(int landed, int coins)> onLanded) { onCoinLanded_ = std::move(onLanded); }
 
 private:
     void Init(glm::vec3 targetPos, int count, float radius, std::function<void()> callBack);
     engine::Routine Fly(glm::vec3 targetPos, float radius, std::function<void()> callBack);
+    void CoinLanded(int coins, bool last = false);
+
+    std::function<void(int, int)> onCoinLanded_;
+    int landed_ = 0;
 };

@@ -53,9 +53,11 @@ void StoreScrollPage::Init(std::vector<std::shared_ptr<SkinUiData>> datas) {
     }
     subPageCount = groupObject->childCount();
 
-    // Each sub-page counts as three cells and two gaps wide; the right padding is not counted.
+    // Each sub-page counts as three cells and two gaps wide, with the grid's own margins on both sides (room
+    // for the chosen cell's ring and tick); the strip's right padding is not counted.
     const engine::GridLayoutGroup* grid = subPagePrefab.root()->GetComponent<engine::GridLayoutGroup>();
-    const float subPageWidth = grid ? 2.0f * grid->spacing.x + 3.0f * grid->cellSize.x : 0.0f;
+    const float subPageWidth =
+        grid ? grid->padding.left + grid->padding.right + 2.0f * grid->spacing.x + 3.0f * grid->cellSize.x : 0.0f;
     pageWidth = strip->spacing * static_cast<float>(subPageCount - 1) + subPageWidth * static_cast<float>(subPageCount) +
                 strip->padding.left;
     if (groupObject->transform()->isRect())

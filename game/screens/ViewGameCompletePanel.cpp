@@ -87,9 +87,12 @@ void ViewGameCompletePanel::OnInitView() {
         b->onClick.AddListener(this, &ViewGameCompletePanel::OnClickGiveUpPrizeBtn);
 }
 
+void ViewGameCompletePanel::ShowMoney(int money) {
+    if (engine::Text* amount = mMoneyAmountText.Get()) amount->SetText(std::to_string(money));
+}
+
 void ViewGameCompletePanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
-    // Shown once: the coins of the reward fly here, but the number is not refreshed on this panel.
-    if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(GameData::PlayerMoney()));
+    ShowMoney(GameData::PlayerMoney());
     RaisePrizeProgress();
     const int prize = GameData::PrizeProgressValue();
     if (engine::Image* light = mLightBox.Get()) light->SetFillAmount(static_cast<float>(prize) / 100.0f);
@@ -190,12 +193,21 @@ void ViewGameCompletePanel::OnClickMultipleRVBtn() {
     const int reward = GetMoneyAmount() * kBaseReward;
     ShowReward(reward);
     // The reward and the passed level are kept together before the coins fly: they only show it.
+    const int before = GameData::PlayerMoney();
     TakeReward(reward);
+    const int after = GameData::PlayerMoney();
     MoneyRewardEffect* effect = MoneyEffectFactory::GetCoinRewardEffect(transform()->parent());
     if (!effect) {
+        ShowMoney(after);
         LevelFlow::LoadNextScene();
         return;
     }
+    // The plate counts from the old money up to the kept one as the coins land, the last showing it.
+    engine::Ref<ViewGameCompletePanel> self = this;
+    effect->SetOnCoinLanded([self, before, after](int landed, int coins) {
+        if (ViewGameCompletePanel* panel = self.Get())
+            panel->ShowMoney(before + static_cast<int>(static_cast<long long>(after - before) * landed / coins));
+    });
     engine::Transform* button = TransformOf(mMultipleRVBtn);
     const glm::vec3 from = button ? button->position() : transform()->position();
     const glm::vec3 to = mMoney ? CoinLandingPoint(*mMoney) : from;

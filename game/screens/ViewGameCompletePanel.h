@@ -1,8 +1,9 @@
 #pragma once
 // ViewGameCompletePanel: pays the reward of a finished level and moves on. It animates in piece by piece,
 // then offers the Next button (a fixed 20 coins) and the multiplier bar, whose needle a press stops; the
-// reward button then pays the multiplier under the needle times 20 with flying coins and moves on when
-// they land. With a stored prize progress of 100 or more it first offers the prize panel instead.
+// reward button then pays the multiplier under the needle times 20 with flying coins, the money plate
+// counting up as they land, and moves on when the last has. With a stored prize progress of 100 or more
+// it first offers the prize panel instead.
 // Either way pays one reward and adds 1 to the stored level together, then loads the next scene (the
 // multiplied reward's coins only show what is already kept).
 #include "engine/base/Ref.h"
@@ -79,6 +80,8 @@ private:
     void StopNeedle();
     // Writes "+reward" into the reward button's label.
     void ShowReward(int reward);
+    // Writes the figure on the money plate.
+    void ShowMoney(int money);
     // Keeps the reward and the passed level in one transaction; afterwards neither button pays again.
     void TakeReward(int reward);
 

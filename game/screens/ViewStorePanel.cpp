@@ -87,6 +87,8 @@ StoreScrollPage* ViewStorePanel::CreatePage() {
 
 void ViewStorePanel::UpdateMoneyTxt(int coin) {
     if (engine::Text* money = mMoneyAmountText.Get()) money->SetText(std::to_string(coin));
+    // An unlock out of reach looks it, and comes back as soon as the money does.
+    if (engine::Button* unlock = mRandomUnlockBtn.Get()) unlock->SetInteractable(CanBuy(mUnlockPrice));
 }
 
 bool ViewStorePanel::CanBuy(int price) const { return GameData::PlayerMoney() >= price; }

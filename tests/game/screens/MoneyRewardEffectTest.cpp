@@ -134,3 +134,27 @@ TEST_F(MoneyRewardEffectTest, TwoRewardsStartedCloseTogetherPlayApart) {
 }
 
 }  // namespace
+
+// A counter following the coins: each landing reports one more, never all before the last, and all of them
+// just before the caller's action.
+TEST_F(MoneyRewardEffectTest, EachLandingIsReportedInOrderTheLastBeforeTheCallback) {
+    for (const int count : {20, 1}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        MoneyRewardEffect& effect = Make();
+        std::vector<int> landed;
+        int atCallback = -1;
+        effect.SetOnCoinLanded([&](int n, int coins) {
+            EXPECT_EQ(coins, count);
+            landed.push_back(n);
+        });
+        effect.Init(start, target, count, 200.0f, [&] { atCallback = landed.empty() ? 0 : landed.back(); });
+        StepSeconds(0.65f);
+        EXPECT_TRUE(landed.empty()) << "no coin has reached the counter yet";
+        Step(120);
+        std::vector<int> expected;
+        for (int i = 1; i <= count; ++i) expected.push_back(i);
+        EXPECT_EQ(landed, expected);
+        EXPECT_EQ(atCallback, count);
+    }
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
+}

@@ -109,7 +109,7 @@ TEST_F(StorePanelTest, SubPagesOfSixWithADotEachAndTheStripAsWideAsThePages) {
         GameObject* group = strip->group->gameObject();
         ASSERT_EQ(group->childCount(), row.pages);
         EXPECT_EQ(group->GetChild(row.pages - 1)->childCount(), row.lastPageCells);
-        // Three 280 cells and two 40 gaps a page, 80 between pages, no padding.
+        // Three 252 cells, two 40 gaps and 42 of margin on each side a page, 80 between pages.
         const float width = 80.0f * (row.pages - 1) + 920.0f * row.pages;
         EXPECT_FLOAT_EQ(strip->PageWidth(), width);
         EXPECT_FLOAT_EQ(static_cast<engine::RectTransform*>(group->transform())->rect().width, width);
