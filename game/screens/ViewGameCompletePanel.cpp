@@ -93,18 +93,17 @@ void ViewGameCompletePanel::ShowMoney(int money) {
 
 void ViewGameCompletePanel::OnOpenView(const VL_ViewParams& /*parameters*/) {
     ShowMoney(GameData::PlayerMoney());
-    RaisePrizeProgress();
-    const int prize = GameData::PrizeProgressValue();
-    if (engine::Image* light = mLightBox.Get()) light->SetFillAmount(static_cast<float>(prize) / 100.0f);
-    if (engine::Text* percent = mPrizePercentText.Get()) percent->SetText(std::to_string(prize) + "%");
+    mPrizeProgress = RaisedPrizeProgress();
+    if (engine::Image* light = mLightBox.Get()) light->SetFillAmount(static_cast<float>(mPrizeProgress) / 100.0f);
+    if (engine::Text* percent = mPrizePercentText.Get()) percent->SetText(std::to_string(mPrizeProgress) + "%");
     StartRoutine(SequenceOpenUI());
 }
 
-void ViewGameCompletePanel::RaisePrizeProgress() {
+int ViewGameCompletePanel::RaisedPrizeProgress() {
     const GameInfo* info = GameInfo::Instance();
     const int step = info ? std::clamp(info->prizeProgressStep, 0, kPrizeFull) : 0;
     const int now = std::clamp(GameData::PrizeProgressValue(), 0, kPrizeFull);
-    GameData::SetPrizeProgressValue(std::min(now + step, kPrizeFull));
+    return std::min(now + step, kPrizeFull);
 }
 
 engine::Routine ViewGameCompletePanel::SequenceOpenUI() {
@@ -119,9 +118,10 @@ engine::Routine ViewGameCompletePanel::SequenceOpenUI() {
     ScaleTo(TransformOf(mWin), 1.0f, 0.2f);
     co_await engine::Seconds{0.2f};
 
-    if (GameData::PrizeProgressValue() >= kPrizeFull) {
+    if (mPrizeProgress >= kPrizeFull) {
         SetActive(TransformOf(mOpenPrizeBtn), true);
         SetActive(TransformOf(mGiveUpPrizeBtn), true);
+        mPrizeProgress = 0;
         GameData::SetPrizeProgressValue(0);
         ScaleTo(TransformOf(mOpenPrizeBtn), 1.0f, 0.3f, engine::Ease::OutBack);
         co_await engine::Seconds{2.0f};
@@ -226,6 +226,7 @@ void ViewGameCompletePanel::TakeReward(int reward) {
         // The reward and the passed level are kept together or not at all.
         GameData::Transaction transaction;
         GameData::AddPlayerMoney(reward);
+        GameData::SetPrizeProgressValue(mPrizeProgress);
         LevelFlow::AdvanceLevel();
         transaction.Commit();
     }

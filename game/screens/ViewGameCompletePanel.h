@@ -49,8 +49,9 @@ public:
     void OnClickOpenPrizeBtn();
     void OnClickGiveUpPrizeBtn();
 
-    // A finished level fills the prize bar by the scene's step, up to full; the opening then offers the prize.
-    static void RaisePrizeProgress();
+    // A finished level fills the prize bar by the scene's step, up to full: the progress this panel shows,
+    // kept with the level's reward (a panel left without one keeps nothing); full offers the prize.
+    static int RaisedPrizeProgress();
 
     // Rectangles are the panel's own children: they live exactly as long as this module.
     engine::RectTransform* mBlueTop = nullptr;
@@ -90,5 +91,6 @@ private:
     bool mMultipleStart = false;
     bool mIsGetMultipleMoney = false;
     bool mRewardTaken = false;  // this level's one reward is paid (by either button)
+    int mPrizeProgress = 0;     // kept with the reward; 0 once the prize was offered
     int mShownReward = -1;  // the reward the label shows, -1 before the needle first moved
 };

@@ -108,6 +108,8 @@ TEST_F(GameCompletePanelTest, OpensPieceByPieceAndTheNeedleMovesFromPointEightSe
     EXPECT_FLOAT_EQ(ScaleOf(panel.mNextBtn), 1.0f);
     EXPECT_FLOAT_EQ(ScaleOf(panel.mPrize), 0.0f) << "the prize box stays collapsed";
     EXPECT_FALSE(panel.mOpenPrizeBtn->gameObject()->activeSelf());
+    EXPECT_EQ(prefs.GetInt("PrizeProgressValue", 0), 40) << "kept with the reward, not when the panel opens";
+    panel.mNextBtn->Click();
     EXPECT_EQ(prefs.GetInt("PrizeProgressValue", 0), 65);
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << Errors();
 }
@@ -123,8 +125,7 @@ TEST_F(GameCompletePanelTest, EveryFinishedLevelFillsThePrizeBarUpToFull) {
                           Case{-30, 25, 25}, Case{250, 25, 100}, Case{10, 500, 100}, Case{60, -20, 60}}) {
         prefs.SetInt("PrizeProgressValue", c.stored);
         GameInfo::Instance()->prizeProgressStep = c.step;
-        ViewGameCompletePanel::RaisePrizeProgress();
-        EXPECT_EQ(prefs.GetInt("PrizeProgressValue", -1), c.shown) << c.stored << " + " << c.step;
+        EXPECT_EQ(ViewGameCompletePanel::RaisedPrizeProgress(), c.shown) << c.stored << " + " << c.step;
     }
 }
 
