@@ -13,9 +13,22 @@ struct Budget {
     size_t count;
 };
 
-// The physics world's lists (engine/physics/detail/WorldImpl.h). Each figure is the most room the list
-// reached in the game benchmarks (the power of two at or above its peak, never under 8), the program
-// that reached it named.
+// Each figure below is the most room the list reached in the game benchmarks (the power of two at or above
+// its peak, never under 8), the program that reached it named.
+
+// The frame's own lists (engine/core/Engine.h).
+struct CoreBudget {
+    Budget hookList{"core.hookList", 1024};  // bench_app_game_scale; each of FixedUpdate, Update, LateUpdate
+    Budget starts{"core.starts", 8192};      // bench_race_track; waiting for Start, and the batch starting
+};
+
+// The routine scheduler's lists (engine/routine/RoutineScheduler.h).
+struct RoutineBudget {
+    Budget waits{"routine.waits", 256};     // bench_app_busiest_race; waiting, and resuming in a frame
+    Budget delayed{"routine.delayed", 8};   // bench_app_busiest_race; waiting, and due in a frame
+};
+
+// The physics world's lists (engine/physics/detail/WorldImpl.h).
 struct PhysicsBudget {
     Budget colliders{"physics.colliders", 4096};            // bench_app_game_scale
     Budget bodies{"physics.bodies", 4096};                  // bench_app_game_scale
@@ -34,7 +47,9 @@ struct PhysicsBudget {
 };
 
 struct MemoryBudget {
+    CoreBudget core;
     PhysicsBudget physics;
+    RoutineBudget routines;
 };
 
 // The one warning for a budget outgrown; later calls for the same budget say nothing.
