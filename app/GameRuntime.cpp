@@ -1,5 +1,9 @@
 #include "app/GameRuntime.h"
 
+// Contents: the sound and font checks; the drawing and shown-picture state; booting and the frame
+// (step, show, input, focus, exit status); headless drawing, reading pixels and screenshots; the window
+// and its loop.
+
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>

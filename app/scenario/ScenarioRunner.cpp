@@ -1,12 +1,15 @@
 #include "app/scenario/ScenarioRunner.h"
 
+// Contents: values as a scenario prints them; running a script (Run, Fail, frames); finding objects by
+// path, plain and indexed; Execute and the finger commands; click and walk; the expectations; printing.
+
 #include <charconv>
 #include <cmath>
-#include <optional>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "app/scenario/ScenarioHost.h"
 #include "engine/core/Component.h"
@@ -228,6 +231,33 @@ bool ScenarioRunner::Execute(const Command& c) {
             Frames(c.seconds);
             return true;
         case K::Press:
+        case K::Move:
+        case K::Release:
+        case K::Tap:
+        case K::Key:
+        case K::Focus: return Touch(c);
+        case K::Click: return ClickPath(c);
+        case K::WalkTo: return WalkTo(c);
+        case K::Screenshot: {
+            std::string error;
+            if (!host_.Screenshot(c.path, error)) return Fail(c, "screenshot " + c.path + " failed: " + error);
+            return true;
+        }
+        case K::PrintPrefs: PrintPrefs(); return true;
+        case K::PrintObject: PrintObject(c); return true;
+        case K::PrintText: PrintText(c); return true;
+        case K::ExpectPrefs: return ExpectPrefs(c);
+        case K::ExpectText: return ExpectText(c);
+        case K::ExpectActive: return ExpectActive(c);
+        case K::ExpectObject: return ExpectObject(c);
+    }
+    return true;
+}
+
+bool ScenarioRunner::Touch(const Command& c) {
+    using K = Command::Kind;
+    switch (c.kind) {
+        case K::Press:
             pointer_ = ToPixels(c.x, c.y);
             Finger().Press(pointer_.x, pointer_.y);
             host_.StepFrame();
@@ -248,13 +278,12 @@ bool ScenarioRunner::Execute(const Command& c) {
             Finger().Release();
             host_.StepFrame();
             return true;
-        case K::Tap: {
+        case K::Tap:
             pointer_ = ToPixels(c.x, c.y);
             Finger().Tap(pointer_.x, pointer_.y);
             host_.StepFrame();
             host_.StepFrame();
             return true;
-        }
         case K::Key: {
             const engine::Key key = engine::KeyFromName(c.path);
             if (key == engine::Key::None) return Fail(c, "unknown key \"" + c.path + "\"");
@@ -267,29 +296,17 @@ bool ScenarioRunner::Execute(const Command& c) {
             host_.SetFocus(c.value.text == "gained");
             host_.StepFrame();
             return true;
-        case K::Click: return ClickPath(c);
-        case K::WalkTo: return WalkTo(c);
-        case K::Screenshot: {
-            std::string error;
-            if (!host_.Screenshot(c.path, error)) return Fail(c, "screenshot " + c.path + " failed: " + error);
-            return true;
-        }
-        case K::PrintPrefs: PrintPrefs(); return true;
-        case K::PrintObject: PrintObject(c); return true;
-        case K::PrintText: PrintText(c); return true;
-        case K::ExpectPrefs: return ExpectPrefs(c);
-        case K::ExpectText: return ExpectText(c);
-        case K::ExpectActive: {
-            GameObject* o = FindPath(c.path);
-            const bool active = o && o->activeInHierarchy();
-            const bool want = c.value.text == "true";
-            if (active != want)
-                return Fail(c, "expected " + c.path + " to be " + (want ? "active" : "not active") + ", found " +
-                                   (o ? (active ? "active" : "not active") : "no such object"));
-            return true;
-        }
-        case K::ExpectObject: return ExpectObject(c);
+        default: return true;
     }
+}
+
+bool ScenarioRunner::ExpectActive(const Command& c) {
+    GameObject* o = FindPath(c.path);
+    const bool active = o && o->activeInHierarchy();
+    const bool want = c.value.text == "true";
+    if (active != want)
+        return Fail(c, "expected " + c.path + " to be " + (want ? "active" : "not active") + ", found " +
+                           (o ? (active ? "active" : "not active") : "no such object"));
     return true;
 }
 

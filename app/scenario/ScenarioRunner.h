@@ -42,11 +42,14 @@ private:
     void Frames(float seconds);
     glm::vec2 ToPixels(float vx, float vy) const;
 
+    // The finger, key and focus commands: each steps the frames it takes.
+    bool Touch(const Command& c);
     bool ClickPath(const Command& c);
     bool WalkTo(const Command& c);
     bool ExpectObject(const Command& c);
     bool ExpectText(const Command& c);
     bool ExpectPrefs(const Command& c);
+    bool ExpectActive(const Command& c);
     void PrintPrefs();
     void PrintObject(const Command& c);
     void PrintText(const Command& c);

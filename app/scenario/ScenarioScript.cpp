@@ -1,5 +1,8 @@
 #include "app/scenario/ScenarioScript.h"
 
+// Contents: the script's limits; words (numbers, quoted text, counts, comparisons); LineParser, one
+// command per line (setup, finger, named, print, expect); repeat blocks; ParseScenario; comparing values.
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -94,131 +97,141 @@ public:
         Command c;
         c.line = line_;
         const std::string& verb = w_[0].text;
-        auto need = [&](size_t n, const char* usage) {
-            if (w_.size() != n) {
-                error = std::string("expected \"") + usage + "\"";
-                return false;
-            }
-            return true;
-        };
-        auto number = [&](size_t i, float& out) {
-            if (!w_[i].number) {
-                error = "\"" + w_[i].text + "\" is not a number";
-                return false;
-            }
-            out = static_cast<float>(*w_[i].number);
-            return true;
-        };
-        if (verb == "prefs") {
-            if (!need(4, "prefs set KEY VALUE") || w_[1].text != "set") {
-                if (error.empty()) error = "expected \"prefs set KEY VALUE\"";
-                return std::nullopt;
-            }
-            c.kind = Command::Kind::PrefsSet;
-            c.path = w_[2].text;
-            c.value = w_[3];
-            return c;
-        }
+        if (verb == "prefs") return ParsePrefs(c, error);
         if (verb == "boot") {
-            if (!need(1, "boot")) return std::nullopt;
+            if (!Need(1, "boot", error)) return std::nullopt;
             c.kind = Command::Kind::Boot;
             return c;
         }
-        // A duration too long to step through (it would wrap round to no wait at all) is refused.
-        auto duration = [&](size_t i) {
-            if (!number(i, c.seconds)) return false;
-            if (c.seconds < 0) {
-                error = "a wait cannot be negative";
-                return false;
-            }
-            if (c.seconds > kMaxScriptSeconds) {
-                error = "\"" + w_[i].text + "\" seconds is longer than the " + std::to_string(int(kMaxScriptSeconds)) +
-                        " a script may wait";
-                return false;
-            }
-            return true;
-        };
         if (verb == "wait") {
-            if (!need(2, "wait SECONDS") || !duration(1)) return std::nullopt;
+            if (!Need(2, "wait SECONDS", error) || !Duration(1, c, error)) return std::nullopt;
             c.kind = Command::Kind::Wait;
             return c;
         }
-        auto point = [&](size_t i, float& out) {
-            if (!number(i, out)) return false;
-            if (out < kMinPoint || out > kMaxPoint) {
-                error = "\"" + w_[i].text + "\" is far outside the screen (viewport points run from 0 to 1)";
-                return false;
-            }
-            return true;
-        };
-        if (verb == "press") {
-            if (!need(3, "press X Y") || !point(1, c.x) || !point(2, c.y)) return std::nullopt;
-            c.kind = Command::Kind::Press;
-            return c;
-        }
-        if (verb == "tap") {
-            if (w_.size() != 3 && w_.size() != 4) {
-                error = "expected \"tap X Y [TIMES]\"";
-                return std::nullopt;
-            }
-            if (!point(1, c.x) || !point(2, c.y) || (w_.size() == 4 && !Count(w_[3], times_, error)))
-                return std::nullopt;
-            c.kind = Command::Kind::Tap;
-            return c;
-        }
-        if (verb == "move") {
-            if (w_.size() != 3 && w_.size() != 4) {
-                error = "expected \"move X Y [SECONDS]\"";
-                return std::nullopt;
-            }
-            if (!point(1, c.x) || !point(2, c.y)) return std::nullopt;
-            if (w_.size() == 4 && !duration(3)) return std::nullopt;
-            c.kind = Command::Kind::Move;
-            return c;
-        }
-        if (verb == "release") {
-            if (!need(1, "release")) return std::nullopt;
-            c.kind = Command::Kind::Release;
-            return c;
-        }
-        if (verb == "key" || verb == "click" || verb == "walkto" || verb == "screenshot") {
-            if (!need(2, (verb + " " + (verb == "key" ? "NAME" : verb == "screenshot" ? "FILE" : "PATH")).c_str()))
-                return std::nullopt;
-            c.kind = verb == "key" ? Command::Kind::Key
-                     : verb == "click" ? Command::Kind::Click
-                     : verb == "walkto" ? Command::Kind::WalkTo
-                                        : Command::Kind::Screenshot;
-            c.path = w_[1].text;
-            return c;
-        }
-        if (verb == "focus") {
-            if (!need(2, "focus lost|gained") || (w_[1].text != "lost" && w_[1].text != "gained")) {
-                if (error.empty()) error = "expected \"focus lost|gained\"";
-                return std::nullopt;
-            }
-            c.kind = Command::Kind::Focus;
-            c.value = w_[1];
-            return c;
-        }
-        if (verb == "print") {
-            if (w_.size() == 2 && w_[1].text == "prefs") {
-                c.kind = Command::Kind::PrintPrefs;
-                return c;
-            }
-            if (w_.size() == 3 && (w_[1].text == "object" || w_[1].text == "text")) {
-                c.kind = w_[1].text == "object" ? Command::Kind::PrintObject : Command::Kind::PrintText;
-                c.path = w_[2].text;
-                return c;
-            }
-            error = "expected \"print prefs\", \"print object PATH\" or \"print text PATH\"";
-            return std::nullopt;
-        }
+        if (verb == "press" || verb == "tap" || verb == "move" || verb == "release")
+            return ParseFinger(verb, c, error);
+        if (verb == "key" || verb == "click" || verb == "walkto" || verb == "screenshot")
+            return ParseNamed(verb, c, error);
+        if (verb == "focus") return ParseFocus(c, error);
+        if (verb == "print") return ParsePrint(c, error);
         if (verb == "expect") return ParseExpect(c, error);
         error = "unknown command \"" + verb + "\"";
         return std::nullopt;
     }
 
 private:
+    // The checks of one word; each sets `error` when it refuses.
+    bool Need(size_t n, const std::string& usage, std::string& error) const {
+        if (w_.size() != n) {
+            error = "expected \"" + usage + "\"";
+            return false;
+        }
+        return true;
+    }
+
+    bool Number(size_t i, float& out, std::string& error) const {
+        if (!w_[i].number) {
+            error = "\"" + w_[i].text + "\" is not a number";
+            return false;
+        }
+        out = static_cast<float>(*w_[i].number);
+        return true;
+    }
+
+    // A duration too long to step through (it would wrap round to no wait at all) is refused.
+    bool Duration(size_t i, Command& c, std::string& error) const {
+        if (!Number(i, c.seconds, error)) return false;
+        if (c.seconds < 0) {
+            error = "a wait cannot be negative";
+            return false;
+        }
+        if (c.seconds > kMaxScriptSeconds) {
+            error = "\"" + w_[i].text + "\" seconds is longer than the " + std::to_string(int(kMaxScriptSeconds)) +
+                    " a script may wait";
+            return false;
+        }
+        return true;
+    }
+
+    bool Point(size_t i, float& out, std::string& error) const {
+        if (!Number(i, out, error)) return false;
+        if (out < kMinPoint || out > kMaxPoint) {
+            error = "\"" + w_[i].text + "\" is far outside the screen (viewport points run from 0 to 1)";
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<Command> ParsePrefs(Command& c, std::string& error) const {
+        if (!Need(4, "prefs set KEY VALUE", error) || w_[1].text != "set") {
+            if (error.empty()) error = "expected \"prefs set KEY VALUE\"";
+            return std::nullopt;
+        }
+        c.kind = Command::Kind::PrefsSet;
+        c.path = w_[2].text;
+        c.value = w_[3];
+        return c;
+    }
+
+    // press X Y, tap X Y [TIMES], move X Y [SECONDS], release.
+    std::optional<Command> ParseFinger(const std::string& verb, Command& c, std::string& error) {
+        if (verb == "release") {
+            if (!Need(1, "release", error)) return std::nullopt;
+            c.kind = Command::Kind::Release;
+            return c;
+        }
+        if (verb == "press") {
+            if (!Need(3, "press X Y", error) || !Point(1, c.x, error) || !Point(2, c.y, error)) return std::nullopt;
+            c.kind = Command::Kind::Press;
+            return c;
+        }
+        const bool tap = verb == "tap";
+        if (w_.size() != 3 && w_.size() != 4) {
+            error = tap ? "expected \"tap X Y [TIMES]\"" : "expected \"move X Y [SECONDS]\"";
+            return std::nullopt;
+        }
+        if (!Point(1, c.x, error) || !Point(2, c.y, error)) return std::nullopt;
+        if (w_.size() == 4 && !(tap ? Count(w_[3], times_, error) : Duration(3, c, error))) return std::nullopt;
+        c.kind = tap ? Command::Kind::Tap : Command::Kind::Move;
+        return c;
+    }
+
+    // key NAME, click PATH, walkto PATH, screenshot FILE.
+    std::optional<Command> ParseNamed(const std::string& verb, Command& c, std::string& error) const {
+        if (!Need(2, verb + " " + (verb == "key" ? "NAME" : verb == "screenshot" ? "FILE" : "PATH"), error))
+            return std::nullopt;
+        c.kind = verb == "key" ? Command::Kind::Key
+                 : verb == "click" ? Command::Kind::Click
+                 : verb == "walkto" ? Command::Kind::WalkTo
+                                    : Command::Kind::Screenshot;
+        c.path = w_[1].text;
+        return c;
+    }
+
+    std::optional<Command> ParseFocus(Command& c, std::string& error) const {
+        if (!Need(2, "focus lost|gained", error) || (w_[1].text != "lost" && w_[1].text != "gained")) {
+            if (error.empty()) error = "expected \"focus lost|gained\"";
+            return std::nullopt;
+        }
+        c.kind = Command::Kind::Focus;
+        c.value = w_[1];
+        return c;
+    }
+
+    std::optional<Command> ParsePrint(Command& c, std::string& error) const {
+        if (w_.size() == 2 && w_[1].text == "prefs") {
+            c.kind = Command::Kind::PrintPrefs;
+            return c;
+        }
+        if (w_.size() == 3 && (w_[1].text == "object" || w_[1].text == "text")) {
+            c.kind = w_[1].text == "object" ? Command::Kind::PrintObject : Command::Kind::PrintText;
+            c.path = w_[2].text;
+            return c;
+        }
+        error = "expected \"print prefs\", \"print object PATH\" or \"print text PATH\"";
+        return std::nullopt;
+    }
+
     std::optional<Command> ParseExpect(Command& c, std::string& error) {
         if (w_.size() < 2) {
             error = "expected \"expect prefs|text|active|object ...\"";

@@ -52,9 +52,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         AddSystem(system.get());
         ownedSystems_.push_back(std::move(system));
     }
-    for (auto& list : hookLists_) list.reserve(1024);
-    pendingStarts_.reserve(256);
-    startBatch_.reserve(256);
+    for (auto& list : hookLists_) ReserveBudget(list, config_.budget.core.hookList);
+    ReserveBudget(pendingStarts_, config_.budget.core.starts);
+    ReserveBudget(startBatch_, config_.budget.core.starts);
+}
+
+void Engine::CheckBudgets() const {
+    for (const auto& list : hookLists_) CheckBudget(list, config_.budget.core.hookList);
+    CheckBudget(pendingStarts_, config_.budget.core.starts);
+    CheckBudget(startBatch_, config_.budget.core.starts);
 }
 
 void Engine::DestroyAllObjects() {
@@ -343,6 +349,7 @@ void Engine::Frame(float dt) {
     // 8. End of frame: destroyed objects go, then layout.
     FlushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    CheckBudgets();
     ++frameCount_;
 }
 

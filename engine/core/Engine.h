@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Budget.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ class Resources;
 struct EngineConfig {
     std::string assetsRoot = "assets";
     float fixedDeltaTime = 0.02f;
+    MemoryBudget budget;  // the room the engine's own lists are made with
 };
 
 class Engine {
@@ -83,6 +85,7 @@ public:
     // Time.
     float deltaTime() const { return deltaTime_; }
     float fixedDeltaTime() const { return config_.fixedDeltaTime; }
+    const MemoryBudget& budget() const { return config_.budget; }
     double timeNow() const { return time_; }
     uint64_t frameCount() const { return frameCount_; }
     int targetFrameRate = -1;
@@ -129,6 +132,8 @@ private:
     // Tells the systems a component stopped: its object left the active hierarchy, or it is destroyed.
     void ComponentDeactivated(Component* c);
     void ComponentDestroyed(Component* c);
+    // The frame's lists against their budgets (MemoryBudget::core): one warning for a list grown past one.
+    void CheckBudgets() const;
 
     EngineConfig config_;
     std::unique_ptr<ObjectContainer> scene_;

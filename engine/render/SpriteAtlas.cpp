@@ -26,7 +26,8 @@ IconRegistry& Icons() {
     return registry;
 }
 
-void PaintMask(ShapeCanvas& c, SpriteShape shape) {
+// The plain shapes (boxes, circles, rings, dots); false for any other shape.
+bool PaintPlainMask(ShapeCanvas& c, SpriteShape shape) {
     switch (shape) {
         case SpriteShape::Rect:
             c.Fill([](vec2 p) { return SdBox(p, {0, 0}, {1.2f, 1.2f}); }, kWhite);
@@ -50,6 +51,15 @@ void PaintMask(ShapeCanvas& c, SpriteShape shape) {
         case SpriteShape::Dot:
             c.Fill([](vec2 p) { return SdCircle(p, {0, 0}, 0.45f); }, kWhite);
             break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+// The symbols (check, cross, plus, arrow, star, lock, gear, shirt).
+void PaintSymbolMask(ShapeCanvas& c, SpriteShape shape) {
+    switch (shape) {
         case SpriteShape::Check:
             c.Fill([](vec2 p) {
                 return std::min(SdSegment(p, {-0.62f, 0.04f}, {-0.2f, -0.4f}, 0.15f),
@@ -108,6 +118,10 @@ void PaintMask(ShapeCanvas& c, SpriteShape shape) {
         default:
             break;
     }
+}
+
+void PaintMask(ShapeCanvas& c, SpriteShape shape) {
+    if (!PaintPlainMask(c, shape)) PaintSymbolMask(c, shape);
 }
 
 void Paint(ShapeCanvas& c, SpriteShape shape) {

@@ -25,10 +25,11 @@ void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<pro
 }
 
 RoutineScheduler::RoutineScheduler() {
-    waits_.reserve(256);
-    resuming_.reserve(256);
-    delayed_.reserve(64);
-    dueCalls_.reserve(64);
+    if (const Engine* engine = Engine::TryGet()) budget_ = engine->budget().routines;
+    ReserveBudget(waits_, budget_.waits);
+    ReserveBudget(resuming_, budget_.waits);
+    ReserveBudget(delayed_, budget_.delayed);
+    ReserveBudget(dueCalls_, budget_.delayed);
     gCurrent = this;
 }
 
@@ -189,6 +190,10 @@ void RoutineScheduler::Update() {
         });
     }
     dueCalls_.clear();
+    CheckBudget(waits_, budget_.waits);
+    CheckBudget(resuming_, budget_.waits);
+    CheckBudget(delayed_, budget_.delayed);
+    CheckBudget(dueCalls_, budget_.delayed);
 }
 
 void RoutineScheduler::AddDelayedCall(Ref<Component> owner, double at, std::function<void()> call) {

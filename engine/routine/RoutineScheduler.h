@@ -11,6 +11,7 @@
 #include "engine/base/List.h"
 #include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Budget.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/routine/Routine.h"
 
@@ -93,6 +94,7 @@ private:
     std::vector<Wait> resuming_;
     std::vector<Delayed> delayed_;
     std::vector<Delayed> dueCalls_;
+    RoutineBudget budget_;  // the room of the lists above: the engine's MemoryBudget::routines
     Component* current_ = nullptr;  // the component whose routine body is executing
     double now_ = 0;
     uint64_t frame_ = 0;

@@ -1,5 +1,9 @@
 #include "game/feeding/PlayerControl.h"
 
+// Contents: making the control (fields, start, the speed label); the food data's check; taps that make
+// food and where the finger points; moving and running steps; the food that follows and the tap count;
+// starting and stopping the run, its states; what a touched trigger does; the way back to the start.
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Room each kept line starts with: the longest event the game sends fits.
-constexpr size_t kLineRoom = 128;
-
 // Opens the events file for appending, making its folders when they are missing; -1 with errno set. It
 // opens without blocking and must be a plain file: a FIFO of that name would otherwise hold the game.
 int OpenForAppend(const std::string& path) {
@@ -79,10 +76,6 @@ std::string_view ProgressionStatusName(ProgressionStatus status) {
     return "Undefined";
 }
 
-LocalAnalyticsSdk::LocalAnalyticsSdk() {
-    for (std::string& line : recent_) line.reserve(kLineRoom);
-}
-
 void LocalAnalyticsSdk::Initialize() {
     const auto config = SdkConfig::Load();
     const std::string& wanted = config->analyticsFile;
@@ -96,19 +89,14 @@ void LocalAnalyticsSdk::Initialize() {
 
 void LocalAnalyticsSdk::NewProgressionEvent(ProgressionStatus status, std::string_view progression) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    // The oldest kept line gives its room to the new one.
-    std::string& line = recent_[next_];
+    std::string& line = recent_.Push();
     WriteProgressionLine(line, ProgressionStatusName(status), progression,
                          std::chrono::duration_cast<std::chrono::seconds>(now).count());
-    next_ = (next_ + 1) % kMaxRecent;
-    if (count_ < kMaxRecent) ++count_;
     if (!SdkSettings::dataFolder.empty()) Append(line);
 }
 
 void LocalAnalyticsSdk::EraseRecordedEvents() {
-    next_ = 0;
-    count_ = 0;
-    for (std::string& line : recent_) line.clear();
+    recent_.Clear();
     if (SdkSettings::dataFolder.empty()) return;
     const std::string& path = FilePath();
     std::error_code ec;
@@ -141,7 +129,6 @@ const std::string& LocalAnalyticsSdk::FilePath() {
 
 std::vector<std::string> LocalAnalyticsSdk::RecentLines() const {
     std::vector<std::string> lines;
-    const size_t oldest = (next_ + kMaxRecent - count_) % kMaxRecent;
-    for (size_t i = 0; i < count_; ++i) lines.push_back(recent_[(oldest + i) % kMaxRecent]);
+    for (size_t i = 0; i < recent_.size(); ++i) lines.push_back(recent_[i]);
     return lines;
 }

@@ -6,19 +6,17 @@
 // an error and the default name is used.
 //
 // An event asks nothing of the heap once the service is made (it may come in the middle of a race): the
-// lines are written into kept buffers and the file's path is built again only when the data folder changes.
-#include <array>
+// lines are written into the ring's kept slots and the file's path is built again only when the data folder changes.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/LineRing.h"
 #include "game/sdk/IAnalyticsSdk.h"
 
 class LocalAnalyticsSdk final : public IAnalyticsSdk {
 public:
     static constexpr size_t kMaxRecent = 64;
-
-    LocalAnalyticsSdk();
 
     void Initialize() override;
     void NewProgressionEvent(ProgressionStatus status, std::string_view progression) override;
@@ -36,10 +34,7 @@ private:
     bool initialized_ = false;
     std::string fileName_ = "analytics.jsonl";
     bool reportedWriteError_ = false;  // an unwritable file is reported once, not on every event
-    // The latest lines, a ring: next_ is where the next one goes.
-    std::array<std::string, kMaxRecent> recent_;
-    size_t next_ = 0;
-    size_t count_ = 0;
+    engine::LineRing<kMaxRecent> recent_;  // the latest lines as written
     // The events file for pathFolder_/pathName_, made when either changes.
     std::string pathFolder_, pathName_, path_;
 };

@@ -143,6 +143,8 @@ public:
 
     // The step (WorldStep.cpp).
     void Step(float dt);
+    // Each list against its budget in the engine's MemoryBudget: one warning for a list grown past it.
+    void CheckBudgets() const;
     void SetGravity(const glm::vec3& g);
     glm::vec3 gravity() const { return gravity_; }
 

@@ -51,23 +51,45 @@ WorldImpl::WorldImpl(Engine& engine, PhysicsWorld& owner) : engine_(engine), own
     // Static colliders and triggers sleep and are moved by hand, so a step's cost follows moving bodies.
     world_->setForceUpdateAllAabbs(false);
     statics_ = std::make_unique<StaticSet>(*broadphase_, *dispatcher_);
-    colliders_.reserve(256);
-    bodies_.reserve(4096);  // the loose pieces of every stack a long scene bursts stay until the scene goes
-    moved_.reserve(128);
-    moves_.reserve(32);
-    watched_.reserve(256);
-    freeWatched_.reserve(256);
-    queued_.reserve(128);
-    syncing_.reserve(128);
-    pairs_.reserve(64);
-    found_.reserve(64);
-    passedThrough_.reserve(32);
-    lastPassedThrough_.reserve(32);
-    exits_.reserve(32);
-    enters_.reserve(32);
-    stays_.reserve(64);
-    ended_.reserve(32);
-    candidates_.reserve(64);
+    const PhysicsBudget& budget = engine.budget().physics;
+    ReserveBudget(colliders_, budget.colliders);
+    ReserveBudget(bodies_, budget.bodies);  // loose pieces a scene bursts stay until the scene goes
+    ReserveBudget(moved_, budget.movedColliders);
+    ReserveBudget(moves_, budget.movedBodies);
+    ReserveBudget(watched_, budget.watched);
+    ReserveBudget(freeWatched_, budget.freeWatched);
+    ReserveBudget(queued_, budget.queuedWatched);
+    ReserveBudget(syncing_, budget.syncing);
+    ReserveBudget(pairs_, budget.triggerPairs);
+    ReserveBudget(found_, budget.foundPairs);
+    ReserveBudget(passedThrough_, budget.passedThrough);
+    ReserveBudget(lastPassedThrough_, budget.passedThrough);
+    ReserveBudget(exits_, budget.pairEvents);
+    ReserveBudget(enters_, budget.pairEvents);
+    ReserveBudget(stays_, budget.stays);
+    ReserveBudget(ended_, budget.pairEvents);
+    ReserveBudget(candidates_, budget.candidates);
+}
+
+void WorldImpl::CheckBudgets() const {
+    const PhysicsBudget& budget = engine_.budget().physics;
+    CheckBudget(colliders_, budget.colliders);
+    CheckBudget(bodies_, budget.bodies);
+    CheckBudget(moved_, budget.movedColliders);
+    CheckBudget(moves_, budget.movedBodies);
+    CheckBudget(watched_, budget.watched);
+    CheckBudget(freeWatched_, budget.freeWatched);
+    CheckBudget(queued_, budget.queuedWatched);
+    CheckBudget(syncing_, budget.syncing);
+    CheckBudget(pairs_, budget.triggerPairs);
+    CheckBudget(found_, budget.foundPairs);
+    CheckBudget(passedThrough_, budget.passedThrough);
+    CheckBudget(lastPassedThrough_, budget.passedThrough);
+    CheckBudget(exits_, budget.pairEvents);
+    CheckBudget(enters_, budget.pairEvents);
+    CheckBudget(stays_, budget.stays);
+    CheckBudget(ended_, budget.pairEvents);
+    CheckBudget(candidates_, budget.candidates);
 }
 
 WorldImpl::~WorldImpl() {

@@ -42,6 +42,7 @@ void WorldImpl::Step(float dt) {
     WriteBackDynamic();
     FindTriggerPairs();
     DispatchTriggerEvents();
+    CheckBudgets();
 }
 
 // 1. Placements changed by code go to Bullet.

@@ -1,0 +1,70 @@
+#pragma once
+// MemoryBudget: the room the engine's own lists are made with, gathered in one record that the engine's
+// configuration carries (EngineConfig::budget). A list that grows past its budget still works (it asks
+// for more memory, once, in the middle of play), and the first time one does the log gets one warning
+// naming the budget, so a scene that outgrows a figure shows up instead of costing frames unseen.
+#include <cstddef>
+
+namespace engine {
+
+// A budget's name outlives it (a string literal): the warning's record of names keeps a view of it.
+struct Budget {
+    const char* name;
+    size_t count;
+};
+
+// Each figure below is the most room the list reached in the game benchmarks (the power of two at or above
+// its peak, never under 8), the program that reached it named.
+
+// The frame's own lists (engine/core/Engine.h).
+struct CoreBudget {
+    Budget hookList{"core.hookList", 1024};  // bench_app_game_scale; each of FixedUpdate, Update, LateUpdate
+    Budget starts{"core.starts", 8192};      // bench_race_track; waiting for Start, and the batch starting
+};
+
+// The routine scheduler's lists (engine/routine/RoutineScheduler.h).
+struct RoutineBudget {
+    Budget waits{"routine.waits", 256};     // bench_app_busiest_race; waiting, and resuming in a frame
+    Budget delayed{"routine.delayed", 8};   // bench_app_busiest_race; waiting, and due in a frame
+};
+
+// The physics world's lists (engine/physics/detail/WorldImpl.h).
+struct PhysicsBudget {
+    Budget colliders{"physics.colliders", 4096};            // bench_app_game_scale
+    Budget bodies{"physics.bodies", 4096};                  // bench_app_game_scale
+    Budget movedColliders{"physics.movedColliders", 2048};  // bench_race_track
+    Budget movedBodies{"physics.movedBodies", 8};           // no benchmark moves more than one a step
+    Budget watched{"physics.watched", 4096};                // bench_app_game_scale
+    Budget freeWatched{"physics.freeWatched", 4096};        // a free slot was watched once: as many as watched
+    Budget queuedWatched{"physics.queuedWatched", 2048};    // bench_race_track
+    Budget syncing{"physics.syncing", 2048};                // bench_race_track
+    Budget triggerPairs{"physics.triggerPairs", 32};        // bench_race_track
+    Budget foundPairs{"physics.foundPairs", 32};            // bench_race_track
+    Budget passedThrough{"physics.passedThrough", 32};      // bench_race_track
+    Budget pairEvents{"physics.pairEvents", 32};            // bench_race_track; each of the exits, enters, ended
+    Budget stays{"physics.stays", 32};                      // bench_race_track
+    Budget candidates{"physics.candidates", 256};           // bench_race_track
+};
+
+struct MemoryBudget {
+    CoreBudget core;
+    PhysicsBudget physics;
+    RoutineBudget routines;
+};
+
+// The one warning for a budget outgrown; later calls for the same budget say nothing.
+void ReportOverBudget(const Budget& budget, size_t grownTo);
+
+// Makes `list` with its budget's room.
+template <class L>
+void ReserveBudget(L& list, const Budget& budget) {
+    list.reserve(budget.count);
+}
+
+// Call where `list` may have grown: a list past its budget is reported (once).
+template <class L>
+void CheckBudget(const L& list, const Budget& budget) {
+    if (list.capacity() > budget.count) ReportOverBudget(budget, list.capacity());
+}
+
+}  // namespace engine
