@@ -14,36 +14,37 @@ struct Budget {
 };
 
 // Each figure below is the most room the list reached in the game benchmarks (the power of two at or above
-// its peak, never under 8), the program that reached it named.
+// its peak, never under 8), the program in bench/ that reached it named: scale (app_game_scale.cpp), track
+// (the track-building program), busiest (app_busiest_*.cpp).
 
 // The frame's own lists (engine/core/Engine.h).
 struct CoreBudget {
-    Budget hookList{"core.hookList", 1024};  // bench_app_game_scale; each of FixedUpdate, Update, LateUpdate
-    Budget starts{"core.starts", 8192};      // bench_race_track; waiting for Start, and the batch starting
+    Budget hookList{"core.hookList", 1024};  // scale; each of FixedUpdate, Update, LateUpdate
+    Budget starts{"core.starts", 8192};      // track; waiting for Start, and the batch starting
 };
 
 // The routine scheduler's lists (engine/routine/RoutineScheduler.h).
 struct RoutineBudget {
-    Budget waits{"routine.waits", 256};     // bench_app_busiest_race; waiting, and resuming in a frame
-    Budget delayed{"routine.delayed", 8};   // bench_app_busiest_race; waiting, and due in a frame
+    Budget waits{"routine.waits", 256};     // busiest; waiting, and resuming in a frame
+    Budget delayed{"routine.delayed", 8};   // busiest; waiting, and due in a frame
 };
 
 // The physics world's lists (engine/physics/detail/WorldImpl.h).
 struct PhysicsBudget {
-    Budget colliders{"physics.colliders", 4096};            // bench_app_game_scale
-    Budget bodies{"physics.bodies", 4096};                  // bench_app_game_scale
-    Budget movedColliders{"physics.movedColliders", 2048};  // bench_race_track
+    Budget colliders{"physics.colliders", 4096};            // scale
+    Budget bodies{"physics.bodies", 4096};                  // scale
+    Budget movedColliders{"physics.movedColliders", 2048};  // track
     Budget movedBodies{"physics.movedBodies", 8};           // no benchmark moves more than one a step
-    Budget watched{"physics.watched", 4096};                // bench_app_game_scale
+    Budget watched{"physics.watched", 4096};                // scale
     Budget freeWatched{"physics.freeWatched", 4096};        // a free slot was watched once: as many as watched
-    Budget queuedWatched{"physics.queuedWatched", 2048};    // bench_race_track
-    Budget syncing{"physics.syncing", 2048};                // bench_race_track
-    Budget triggerPairs{"physics.triggerPairs", 32};        // bench_race_track
-    Budget foundPairs{"physics.foundPairs", 32};            // bench_race_track
-    Budget passedThrough{"physics.passedThrough", 32};      // bench_race_track
-    Budget pairEvents{"physics.pairEvents", 32};            // bench_race_track; each of the exits, enters, ended
-    Budget stays{"physics.stays", 32};                      // bench_race_track
-    Budget candidates{"physics.candidates", 256};           // bench_race_track
+    Budget queuedWatched{"physics.queuedWatched", 2048};    // track
+    Budget syncing{"physics.syncing", 2048};                // track
+    Budget triggerPairs{"physics.triggerPairs", 32};        // track
+    Budget foundPairs{"physics.foundPairs", 32};            // track
+    Budget passedThrough{"physics.passedThrough", 32};      // track
+    Budget pairEvents{"physics.pairEvents", 32};            // track; each of the exits, enters, ended
+    Budget stays{"physics.stays", 32};                      // track
+    Budget candidates{"physics.candidates", 256};           // track
 };
 
 struct MemoryBudget {

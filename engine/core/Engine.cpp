@@ -57,11 +57,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     ReserveBudget(startBatch_, config_.budget.core.starts);
 }
 
-void Engine::CheckBudgets() const {
-    for (const auto& list : hookLists_) CheckBudget(list, config_.budget.core.hookList);
-    CheckBudget(pendingStarts_, config_.budget.core.starts);
-    CheckBudget(startBatch_, config_.budget.core.starts);
-}
 
 void Engine::DestroyAllObjects() {
     // OnDestroy may make new objects; they go the same way (bounded, in case it never stops).
@@ -155,6 +150,7 @@ void Engine::ListForUpdate(Component* c) {
         if (!(hooks & (1u << list))) continue;
         st.hookSlots[list] = static_cast<int>(hookLists_[list].size());
         hookLists_[list].push_back(c);
+        CheckBudget(hookLists_[list], config_.budget.core.hookList);
     }
 }
 
@@ -202,6 +198,7 @@ void Engine::QueueStart(Component* c) {
     if (st.started || st.startPending) return;
     st.startPending = true;
     pendingStarts_.emplace_back(c);
+    CheckBudget(pendingStarts_, config_.budget.core.starts);  // the batch being started is a swapped list of these
 }
 
 void Engine::RunPendingStarts() {
@@ -349,7 +346,6 @@ void Engine::Frame(float dt) {
     // 8. End of frame: destroyed objects go, then layout.
     FlushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
-    CheckBudgets();
     ++frameCount_;
 }
 

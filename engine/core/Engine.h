@@ -132,8 +132,6 @@ private:
     // Tells the systems a component stopped: its object left the active hierarchy, or it is destroyed.
     void ComponentDeactivated(Component* c);
     void ComponentDestroyed(Component* c);
-    // The frame's lists against their budgets (MemoryBudget::core): one warning for a list grown past one.
-    void CheckBudgets() const;
 
     EngineConfig config_;
     std::unique_ptr<ObjectContainer> scene_;

@@ -147,6 +147,7 @@ void RoutineScheduler::Suspend(Routine::promise_type* promise, double seconds) {
     w.resumeAt = seconds < 0 ? -1.0 : now_ + seconds;
     w.notBeforeFrame = frame_ + 1;
     waits_.push_back(w);
+    CheckBudget(waits_, budget_.waits);  // the ones resuming in a frame are some of these
 }
 
 void RoutineScheduler::Update() {
@@ -190,18 +191,16 @@ void RoutineScheduler::Update() {
         });
     }
     dueCalls_.clear();
-    CheckBudget(waits_, budget_.waits);
-    CheckBudget(resuming_, budget_.waits);
-    CheckBudget(delayed_, budget_.delayed);
-    CheckBudget(dueCalls_, budget_.delayed);
 }
 
 void RoutineScheduler::AddDelayedCall(Ref<Component> owner, double at, std::function<void()> call) {
     delayed_.push_back({owner, at, frame_ + 1, std::move(call)});
+    CheckBudget(delayed_, budget_.delayed);  // the ones due in a frame are some of these
 }
 
 void RoutineScheduler::AddDelayedCall(Ref<Component> owner, double at, void (Component::*method)()) {
     delayed_.push_back({owner, at, frame_ + 1, {}, method});
+    CheckBudget(delayed_, budget_.delayed);
 }
 
 void RoutineScheduler::CancelDelayedCalls(const Component* owner) {
