@@ -54,14 +54,23 @@ void SeedForPlay(ProgramOptions& options) {
     options.seedGiven = true;
 }
 
-std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out) {
-    CLI::App app{"Snack Sprint: feed your runner, then race down the track."};
+namespace {
+
+// What the command line gives as text or counts, checked after the parse: the options that fill
+// ProgramOptions straight from CLI11 need nothing more.
+struct GivenOptions {
+    std::string size, safeArea;
+    CLI::Option* seed = nullptr;
+    CLI::Option* assets = nullptr;
+    CLI::Option* safeAreaOption = nullptr;
+};
+
+void DeclareOptions(CLI::App& app, ProgramOptions& out, GivenOptions& given) {
     // An empty file or folder (a script's unset variable) is a mistake, not "the default": an empty
     // --data-dir would otherwise play on the player's real save.
     const CLI::Validator named(
         [](std::string& value) { return value.empty() ? std::string("an empty value names no file or folder") : std::string(); },
         "", "Named");
-    std::string size, safeArea;
     app.add_flag("--headless", out.headless, "Run without a window, stepping fixed 1/60 s frames");
     app.add_option("--frames", out.frames, "Frames to run before quitting (headless, or in the window)");
     app.add_option("--screenshot", out.screenshot,
@@ -85,22 +94,92 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
                    "Write a picture of every screen into DIR (headless; on a fresh data folder unless --data-dir)")
         ->type_name("DIR")
         ->check(named);
-    auto* seed = app.add_option("--seed", out.seed,
+    given.seed = app.add_option("--seed", out.seed,
                                 "Seed of the shared random generator (default: a new one on each start in the window, else 0)");
     app.add_option("--data-dir", out.dataDir, "Folder for saved progress, analytics and logs")->type_name("DIR")->check(named);
-    auto* assets = app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
+    given.assets = app.add_option("--assets", out.assets, "Folder holding the game's scenes and templates")->type_name("DIR");
     // Not in --help: for tools and tests that show one scene instead of the build list's first.
     app.add_option("--scene", out.scene, "")->group("");
     app.add_option("--font-dir", out.fontDir, "Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf")->type_name("DIR");
     app.add_option("--msaa", out.msaa, "Anti-aliasing samples, 0, 2 or 4 (saved for later runs; default: what holds 60 fps here)")
         ->check(CLI::IsMember({0, 2, 4}))
         ->type_name("N");
-    app.add_option("--size", size, "Window or picture size in pixels, WIDTHxHEIGHT (default 540x960)")
+    app.add_option("--size", given.size, "Window or picture size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
-    auto* safe = app.add_option("--safe-area", safeArea,
+    given.safeAreaOption = app.add_option("--safe-area", given.safeArea,
                    "Insets in pixels from the left, top, right and bottom edges that controls and text keep clear "
                    "of (a notch, rounded corners, a home bar), such as 0,132,0,102 (default 0,0,0,0)")
         ->type_name("L,T,R,B");
+}
+
+// Each check below prints its own message and gives status 2 for a value it refuses.
+
+std::optional<int> CheckAssets(const GivenOptions& given, const ProgramOptions& out) {
+    if (given.assets->count() == 0) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(out.assets, ec)) {
+        std::fprintf(stderr, "--assets: no folder at \"%s\"\n", out.assets.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> CheckSize(const GivenOptions& given, ProgramOptions& out) {
+    if (given.size.empty()) return std::nullopt;
+    const std::optional<std::pair<int, int>> wh = ParseSize(given.size);
+    if (!wh) {
+        std::fprintf(stderr, "--size: expected WIDTHxHEIGHT with both from %d to %d, such as 540x960, got \"%s\"\n",
+                     kMinSide, kMaxSide, given.size.c_str());
+        return 2;
+    }
+    out.width = wh->first;
+    out.height = wh->second;
+    return std::nullopt;
+}
+
+// After CheckSize: the insets must leave room on the screen size chosen.
+std::optional<int> CheckSafeArea(const GivenOptions& given, ProgramOptions& out) {
+    if (given.safeAreaOption->count() == 0) return std::nullopt;
+    const auto insets = ParseSafeArea(given.safeArea);
+    if (!insets) {
+        std::fprintf(stderr,
+                     "--safe-area: expected L,T,R,B, four whole numbers of pixels such as 0,132,0,102, "
+                     "got \"%s\"\n",
+                     given.safeArea.c_str());
+        return 2;
+    }
+    const auto [left, top, right, bottom] = *insets;
+    if (left + right >= out.width || top + bottom >= out.height) {
+        std::fprintf(stderr, "--safe-area: the insets %s leave no room on a %dx%d screen\n", given.safeArea.c_str(),
+                     out.width, out.height);
+        return 2;
+    }
+    out.safeArea = *insets;
+    return std::nullopt;
+}
+
+std::optional<int> CheckFrames(const ProgramOptions& out) {
+    if (out.frames < -1) {
+        std::fprintf(stderr, "--frames: expected a count of frames\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> CheckValues(const GivenOptions& given, ProgramOptions& out) {
+    out.seedGiven = given.seed->count() > 0;
+    if (auto status = CheckAssets(given, out)) return status;
+    if (auto status = CheckSize(given, out)) return status;
+    if (auto status = CheckSafeArea(given, out)) return status;
+    return CheckFrames(out);
+}
+
+}  // namespace
+
+std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& out) {
+    CLI::App app{"Snack Sprint: feed your runner, then race down the track."};
+    GivenOptions given;
+    DeclareOptions(app, out, given);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -108,46 +187,7 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& ou
         const int status = app.exit(e);
         return status == 0 ? 0 : 2;
     }
-    out.seedGiven = seed->count() > 0;
-    if (assets->count() > 0) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(out.assets, ec)) {
-            std::fprintf(stderr, "--assets: no folder at \"%s\"\n", out.assets.c_str());
-            return 2;
-        }
-    }
-    if (!size.empty()) {
-        const std::optional<std::pair<int, int>> wh = ParseSize(size);
-        if (!wh) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT with both from %d to %d, such as 540x960, got \"%s\"\n",
-                         kMinSide, kMaxSide, size.c_str());
-            return 2;
-        }
-        out.width = wh->first;
-        out.height = wh->second;
-    }
-    if (safe->count() > 0) {
-        const auto insets = ParseSafeArea(safeArea);
-        if (!insets) {
-            std::fprintf(stderr,
-                         "--safe-area: expected L,T,R,B, four whole numbers of pixels such as 0,132,0,102, "
-                         "got \"%s\"\n",
-                         safeArea.c_str());
-            return 2;
-        }
-        const auto [left, top, right, bottom] = *insets;
-        if (left + right >= out.width || top + bottom >= out.height) {
-            std::fprintf(stderr, "--safe-area: the insets %s leave no room on a %dx%d screen\n", safeArea.c_str(),
-                         out.width, out.height);
-            return 2;
-        }
-        out.safeArea = *insets;
-    }
-    if (out.frames < -1) {
-        std::fprintf(stderr, "--frames: expected a count of frames\n");
-        return 2;
-    }
-    return std::nullopt;
+    return CheckValues(given, out);
 }
 
 }  // namespace snack
