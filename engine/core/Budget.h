@@ -15,7 +15,7 @@ struct Budget {
 
 // Each figure below is the most room the list reached in the game benchmarks (the power of two at or above
 // its peak, never under 8), the program in bench/ that reached it named: scale (app_game_scale.cpp), track
-// (the track-building program), busiest (app_busiest_*.cpp).
+// (the track-building program), busiest (app_busiest_*.cpp), demo (app_demo_fps.cpp).
 
 // The frame's own lists (engine/core/Engine.h).
 struct CoreBudget {
@@ -47,10 +47,29 @@ struct PhysicsBudget {
     Budget candidates{"physics.candidates", 256};           // track
 };
 
+// The scene renderer's lists (engine/render/scene/): what it hands the device each frame, and the grid
+// its renderers are binned on.
+struct RenderBudget {
+    Budget quads{"render.quads", 64};            // demo; one particle system's billboards
+    Budget strip{"render.strip", 32};            // busiest; one trail's points
+    Budget labelRuns{"render.labelRuns", 8};     // demo; one label's text and icon runs
+    Budget gridMoved{"render.gridMoved", 2048};  // busiest; renderers moved in a frame
+    Budget gridFree{"render.gridFree", 2048};    // busiest; slots of renderers gone
+    Budget gridCells{"render.gridCells", 8192};  // scale; cells ever holding a renderer
+    Budget gridLive{"render.gridLive", 8192};    // scale; cells holding one now
+};
+
+// The tween pool (engine/tween/TweenManager.h): records made ahead.
+struct TweenBudget {
+    Budget records{"tween.records", 512};  // scale; tweens alive at once
+};
+
 struct MemoryBudget {
     CoreBudget core;
     PhysicsBudget physics;
     RoutineBudget routines;
+    RenderBudget render;
+    TweenBudget tweens;
 };
 
 // The one warning for a budget outgrown; later calls for the same budget say nothing.

@@ -53,10 +53,11 @@ std::unique_ptr<EngineSystem> MakeTweenManager() { return std::make_unique<Tween
 TweenManager::TweenManager() {
     // Records made ahead, so a game's usual peak of tweens never asks the heap (the deque would take
     // a block for every few records past its peak); slot 0 is handed out first.
-    constexpr uint32_t kReady = 256;
-    records_.resize(kReady);
-    free_.reserve(kReady * 2);
-    for (uint32_t i = kReady; i-- > 0;) free_.push_back(i);
+    if (const Engine* engine = Engine::TryGet()) budget_ = engine->budget().tweens;
+    const auto ready = static_cast<uint32_t>(budget_.records.count);
+    records_.resize(ready);
+    free_.reserve(size_t{ready} * 2);
+    for (uint32_t i = ready; i-- > 0;) free_.push_back(i);
     gCurrent = this;
 }
 
@@ -82,6 +83,7 @@ TweenRecord& TweenManager::Allocate(TweenHandle& handle) {
         records_.emplace_back();
         // Releasing never allocates: the free list can always hold every slot.
         if (free_.capacity() < records_.size()) free_.reserve(records_.size() * 2);
+        if (records_.size() > budget_.records.count) ReportOverBudget(budget_.records, records_.size());
     }
     used_ = std::max(used_, index + 1);
     TweenRecord& r = records_[index];

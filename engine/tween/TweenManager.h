@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/PoolAllocator.h"
+#include "engine/core/Budget.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/detail/TweenRecord.h"
@@ -70,6 +71,7 @@ private:
     std::deque<detail::TweenRecord, PoolAllocator<detail::TweenRecord>> records_;  // past its peak, from the pool
     uint32_t used_ = 0;  // slots ever handed out: records past it were made ahead and never used
     std::vector<uint32_t> free_;
+    TweenBudget budget_;  // how many records are made ahead: the engine's MemoryBudget::tweens
     uint32_t frame_ = 0;
     uint64_t lastId_ = 0;
     size_t activeCount_ = 0;

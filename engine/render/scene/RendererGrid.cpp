@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace engine {
@@ -97,11 +98,11 @@ long long RendererGrid::ViewCellRange(const glm::mat4& viewProj, glm::ivec2& lo,
 void RendererGrid::Start() {
     // Room for a busy scene's moves and removals from the first frame on (kept across scenes): a stack
     // bursting into thirty flying pieces does not grow the lists mid-frame.
-    constexpr size_t kReady = 2048;
-    moved_.reserve(kReady);
-    freeEntries_.reserve(kReady);
-    cells_.reserve(kReady);  // a long track's ground: cells appear as the character runs into them
-    liveCells_.reserve(kReady);
+    if (const Engine* engine = Engine::TryGet()) budget_ = engine->budget().render;
+    ReserveBudget(moved_, budget_.gridMoved);
+    ReserveBudget(freeEntries_, budget_.gridFree);
+    ReserveBudget(cells_, budget_.gridCells);  // a long track's ground: cells appear as the character runs into them
+    ReserveBudget(liveCells_, budget_.gridLive);
     MeshRenderer::SetListener(this);
     for (MeshRenderer* r : MeshRenderer::Active()) OnRendererLive(*r);
 }
@@ -159,6 +160,7 @@ void RendererGrid::OnRendererGone(MeshRenderer& renderer) {
     if (e.watched) t->RemoveWatcher(this, index);
     e = Entry{};  // a queued move of a free entry is skipped
     freeEntries_.push_back(index);
+    CheckBudget(freeEntries_, budget_.gridFree);
     --stats_.renderers;
 }
 
@@ -168,6 +170,7 @@ void RendererGrid::OnTransformMoved(Transform&, uint32_t cookie) {
     if (!e.renderer || e.queued) return;
     e.queued = true;
     moved_.push_back(cookie);
+    CheckBudget(moved_, budget_.gridMoved);
 }
 
 void RendererGrid::FlushMoved() {
@@ -217,6 +220,7 @@ int32_t RendererGrid::CellAt(glm::ivec2 coord) {
     if (added) {
         cells_.emplace_back();
         cells_.back().coord = coord;
+        CheckBudget(cells_, budget_.gridCells);
     }
     return it->second;
 }
@@ -231,6 +235,7 @@ void RendererGrid::Place(uint32_t index, int32_t cell) {
         if (c.renderers.count == 0) {
             c.liveSlot = static_cast<int32_t>(liveCells_.size());
             liveCells_.push_back(cell);
+            CheckBudget(liveCells_, budget_.gridLive);
         }
         chain = &c.renderers;
     }

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/base/PoolAllocator.h"
+#include "engine/core/Budget.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/MeshRenderer.h"
 
@@ -111,6 +112,7 @@ private:
         cellIndex_;
     Chain always_;
     Stats stats_;
+    RenderBudget budget_;  // the room of the lists above: the engine's MemoryBudget::render, taken at Start
 };
 
 template <class Visit>

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Budget.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/math/MathUtil.h"
@@ -40,12 +42,19 @@ struct SceneRenderer::Impl {
     std::vector<Quad3D> quads;
     std::vector<StripPoint3D> strip;
     std::vector<TextRun> runs;
-    detail::CanvasPainter painter;
+    RenderBudget budget = EngineBudget();
+    detail::CanvasPainter painter{budget.labelRuns};
 
     // Room for a busy scene's particles and trails from the first frame, not grown as their counts peak.
     Impl() {
-        quads.reserve(512);
-        strip.reserve(128);
+        ReserveBudget(quads, budget.quads);
+        ReserveBudget(strip, budget.strip);
+    }
+
+    // The engine's MemoryBudget::render; a renderer made without an engine takes the usual figures.
+    static RenderBudget EngineBudget() {
+        const Engine* engine = Engine::TryGet();
+        return engine ? engine->budget().render : RenderBudget{};
     }
 
     const Font* LabelFont() {
@@ -154,6 +163,7 @@ void SceneRenderer::Impl::DrawParticles(RenderDevice& d) {
             if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
             quads.push_back(Quad3D::Billboard(p.position, right, up, {p.size, p.size}, 0.0f, p.color));
         }
+        CheckBudget(quads, budget.quads);
         d.DrawQuads3D(quads, shape, ps->additive ? BlendMode::Additive : BlendMode::Alpha);
         stats.particles += static_cast<int>(quads.size());
     }
@@ -184,6 +194,7 @@ void SceneRenderer::Impl::DrawTrails(RenderDevice& d, const glm::vec3& eye) {
             sp.v = static_cast<float>(i) / static_cast<float>(n - 1);
             strip.push_back(sp);
         }
+        CheckBudget(strip, budget.strip);
         d.DrawStrip3D(strip, shape, trail->additive ? BlendMode::Additive : BlendMode::Alpha);
         ++stats.trails;
     }

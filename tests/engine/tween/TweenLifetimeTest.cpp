@@ -194,6 +194,11 @@ TEST_F(TweenLifetime, SetterMayMakeManyTweensWhileThePoolIsWalked) {
     EXPECT_FLOAT_EQ(value, 0.25f);
     EXPECT_EQ(engine::TweenManager::Of(engine).activeCount(), 2001u);
     EXPECT_EQ(boxes[0]->transform()->localPosition().x, 0.0f);  // made this frame: not moved yet
+    // Past the pool's budget: the only warning is the one naming it (given once a run, so an earlier test
+    // in the same run may have had it).
+    EXPECT_EQ(logs.Count(LogLevel::Warning), logs.Count(LogLevel::Warning, "Budget tween.records"));
+    EXPECT_LE(logs.Count(LogLevel::Warning), 1);
+    logs.Clear();
     engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(boxes[3]->transform()->localPosition().x, 0.5f);
     EXPECT_FLOAT_EQ(value, 0.5f);

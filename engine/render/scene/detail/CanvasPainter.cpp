@@ -121,6 +121,7 @@ void CanvasPainter::PaintText(const Text& text, const Placement& at) {
     if (!font_ || !(text.fontSize > 0.0f)) return;
     const glm::vec4 color = text.drawColor();
     BuildLabelRuns(text, color.a, runs_);
+    CheckBudget(runs_, runsBudget_);
     if (runs_.empty()) return;
     const float unit = at.scale.y;
     TextStyle style;

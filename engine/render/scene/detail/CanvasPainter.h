@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Budget.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UiWalk.h"
 
@@ -27,7 +28,8 @@ public:
         int labels = 0;
     };
 
-    CanvasPainter() { runs_.reserve(kReadyRuns); }
+    // `runs`: the room of a label's text and icon runs (MemoryBudget::render.labelRuns).
+    explicit CanvasPainter(const Budget& runs) : runsBudget_(runs) { ReserveBudget(runs_, runsBudget_); }
 
     // Starts a frame's canvases; the device must be in 2D. Ends with End().
     void Begin(RenderDevice& device, const Font* font);
@@ -36,8 +38,6 @@ public:
     const Counts& counts() const { return counts_; }
 
 private:
-    static constexpr size_t kReadyRuns = 32;  // a label's text and icon runs: more than any label here has
-
     // Where a graphic's rectangle lands on screen: unrotated rectangle, turned about its pivot.
     struct Placement {
         Rect rect;
@@ -65,6 +65,7 @@ private:
     bool clipped_ = false;
     Rect clip_;
     std::vector<TextRun> runs_;
+    Budget runsBudget_;
     std::unordered_map<const Text*, Fit> fits_;
     uint64_t frame_ = 0;
     Counts counts_;
