@@ -8,6 +8,7 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTween.h"
 
 ENGINE_DEFINE_TYPE(PowerPop)
 
@@ -45,15 +46,7 @@ engine::Routine PowerPop::Play() {
     co_await engine::Seconds{kGrowSeconds};
     engine::Tween::Scale(t, 1.0f, kSettleSeconds);
     co_await engine::Seconds{kRiseSeconds - kGrowSeconds - kFadeSeconds};
-    if (engine::Text* text = label.Get()) {
-        engine::Ref<engine::Text> ref(text);
-        engine::Tween::Float(
-            text, [ref] { return ref ? ref->alpha() : 0.0f; },
-            [ref](float a) {
-                if (ref) ref->SetAlpha(a);
-            },
-            0.0f, kFadeSeconds);
-    }
+    if (engine::Text* text = label.Get()) engine::UiTween::Fade(text, 0.0f, kFadeSeconds);
     co_await engine::Seconds{kFadeSeconds};
     gameObject()->SetActive(false);
 }
