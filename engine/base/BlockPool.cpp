@@ -5,21 +5,7 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_POOL_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_POOL_POISON 1
-#endif
-#endif
-#ifdef ENGINE_POOL_POISON
-#include <sanitizer/asan_interface.h>
-#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POOL_POISON(p, n) ((void)(p), (void)(n))
-#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/base/detail/AsanPoison.h"
 
 namespace engine::BlockPool {
 namespace {
@@ -86,7 +72,7 @@ void Push(SizeClass& c, void* block, std::size_t bytes) {
     auto* f = static_cast<FreeBlock*>(block);
     f->next = c.free;
     c.free = f;
-    POOL_POISON(block, bytes);
+    ENGINE_POISON(block, bytes);
 }
 
 // Carves a fresh chunk into free blocks (the chunk stays for the life of the process).
@@ -117,7 +103,7 @@ void* AllocateLarge(std::size_t size) {
         if (c.count > 0) {
             void* block = c.kept[--c.count];
             pools.keptLargeBytes -= bytes;
-            POOL_UNPOISON(block, bytes);
+            ENGINE_UNPOISON(block, bytes);
             return block;
         }
     }
@@ -133,7 +119,7 @@ void FreeLarge(void* block, std::size_t size) noexcept {
         if (c.count < kKeptPerClass && pools.keptLargeBytes + bytes <= kKeptBudget) {
             c.kept[c.count++] = block;
             pools.keptLargeBytes += bytes;
-            POOL_POISON(block, bytes);
+            ENGINE_POISON(block, bytes);
             return;
         }
     }
@@ -150,7 +136,7 @@ void* Allocate(std::size_t size) {
     SizeClass& c = pools.classes[cls];
     if (!c.free) Grow(pools, c, cls, 1);
     FreeBlock* block = c.free;
-    POOL_UNPOISON(block, BlockBytes(cls));
+    ENGINE_UNPOISON(block, BlockBytes(cls));
     c.free = block->next;
     ++c.inUse;
     return block;

@@ -17,10 +17,13 @@ struct Budget {
 // its peak, never under 8), the program in bench/ that reached it named: scale (app_game_scale.cpp), track
 // (the track-building program), busiest (app_busiest_*.cpp), demo (app_demo_fps.cpp).
 
-// The frame's own lists (engine/core/Engine.h).
+// The frame's own lists (engine/core/Engine.h), and the frame arena (engine/base/FrameArena.h), whose
+// figure is in bytes: the most its working lists held at once in a frame.
 struct CoreBudget {
-    Budget hookList{"core.hookList", 1024};  // scale; each of FixedUpdate, Update, LateUpdate
-    Budget starts{"core.starts", 8192};      // track; waiting for Start, and the batch starting
+    Budget hookList{"core.hookList", 1024};         // scale; each of FixedUpdate, Update, LateUpdate
+    Budget starts{"core.starts", 8192};             // track; waiting for Start
+    Budget destroys{"core.destroys", 2048};         // scale; objects, and components, waiting to go
+    Budget frameArena{"core.frameArena", 1 << 19};  // every game benchmark, in the frame that loads the first scene
 };
 
 // The routine scheduler's lists (engine/routine/RoutineScheduler.h).

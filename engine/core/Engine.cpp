@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/base/Assert.h"
+#include "engine/base/FrameArena.h"
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
-#include "engine/base/ScratchVector.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -54,7 +54,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     }
     for (auto& list : hookLists_) ReserveBudget(list, config_.budget.core.hookList);
     ReserveBudget(pendingStarts_, config_.budget.core.starts);
-    ReserveBudget(startBatch_, config_.budget.core.starts);
+    ReserveBudget(destroyObjects_, config_.budget.core.destroys);
+    ReserveBudget(destroyComponents_, config_.budget.core.destroys);
+    FrameArena::ForThisThread().Prepare(config_.budget.core.frameArena.count);
 }
 
 
@@ -198,14 +200,16 @@ void Engine::QueueStart(Component* c) {
     if (st.started || st.startPending) return;
     st.startPending = true;
     pendingStarts_.emplace_back(c);
-    CheckBudget(pendingStarts_, config_.budget.core.starts);  // the batch being started is a swapped list of these
+    CheckBudget(pendingStarts_, config_.budget.core.starts);
 }
 
 void Engine::RunPendingStarts() {
-    // Starts may enable more components; run until none is waiting.
+    // Starts may enable more components; run until none is waiting. The batch is taken out of the queue
+    // first, as a Start may queue more.
     while (!pendingStarts_.empty()) {
-        startBatch_.swap(pendingStarts_);
-        for (auto& ref : startBatch_) {
+        const FrameList<Ref<Component>> batch(pendingStarts_.begin(), pendingStarts_.end());
+        pendingStarts_.clear();
+        for (const auto& ref : batch) {
             Component* c = ref.Get();
             if (!c) continue;
             auto& st = c->engineState();
@@ -214,14 +218,18 @@ void Engine::RunPendingStarts() {
             st.started = true;
             Guard(c, "Start", [c] { c->Start(); });
         }
-        startBatch_.clear();
-        // The list that just held a batch queues the next one: its room is kept, not grown again.
-        if (pendingStarts_.empty()) pendingStarts_.swap(startBatch_);
     }
 }
 
-void Engine::QueueDestroy(GameObject* o) { destroyObjects_.emplace_back(o); }
-void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+void Engine::QueueDestroy(GameObject* o) {
+    destroyObjects_.emplace_back(o);
+    CheckBudget(destroyObjects_, config_.budget.core.destroys);
+}
+
+void Engine::QueueDestroy(Component* c) {
+    destroyComponents_.emplace_back(c);
+    CheckBudget(destroyComponents_, config_.budget.core.destroys);
+}
 
 void Engine::RunOnDestroy(Component* c) {
     auto& st = c->engineState();
@@ -252,11 +260,10 @@ void Engine::ComponentDestroyed(Component* c) {
 void Engine::FlushDestroyed() {
     // OnDestroy may destroy more; loop until the queues are empty.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        // The queues trade their lists with borrowed ones, so both keep their room: objects leave every
-        // few frames all through play, and a fresh list each time would ask the heap each time.
-        ScratchVector<Ref<Component>> comps;
-        comps->swap(destroyComponents_);
-        for (auto& ref : *comps) {
+        // Each queue is taken out whole before it is worked through: an OnDestroy may queue more.
+        const FrameList<Ref<Component>> comps(destroyComponents_.begin(), destroyComponents_.end());
+        destroyComponents_.clear();
+        for (const auto& ref : comps) {
             Component* c = ref.Get();
             if (!c) continue;
             GameObject* o = c->gameObject();
@@ -266,15 +273,15 @@ void Engine::FlushDestroyed() {
             o->RemoveComponent(c);
         }
 
-        ScratchVector<Ref<GameObject>> objects;
-        objects->swap(destroyObjects_);
-        for (auto& ref : *objects) {
+        const FrameList<Ref<GameObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
+        destroyObjects_.clear();
+        for (const auto& ref : objects) {
             GameObject* o = ref.Get();
             if (!o) continue;  // went with a destroyed ancestor
             o->RefreshActivation();  // destroy-pending reads as inactive: OnDisable runs, routines stop
             CallOnDestroy(o);
         }
-        for (auto& ref : *objects) {
+        for (const auto& ref : objects) {
             GameObject* o = ref.Get();
             if (!o) continue;
             std::unique_ptr<GameObject> owned = o->DetachFromOwner();
@@ -346,7 +353,21 @@ void Engine::Frame(float dt) {
     // 8. End of frame: destroyed objects go, then layout.
     FlushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+
+    // 9. The frame's working lists are gone: their memory is ready for the next frame.
+    EndFrameArena();
     ++frameCount_;
+}
+
+void Engine::EndFrameArena() {
+    FrameArena& arena = FrameArena::ForThisThread();
+    if (arena.held() > 0 && !heldPastFrameReported_) {
+        heldPastFrameReported_ = true;
+        Log::Error("Engine: " + std::to_string(arena.held()) +
+                   " frame list(s) outlived the frame; their memory is kept until they go");
+    }
+    const size_t peak = arena.EndFrame();
+    if (peak > config_.budget.core.frameArena.count) ReportOverBudget(config_.budget.core.frameArena, peak);
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class Resources;
 struct EngineConfig {
     std::string assetsRoot = "assets";
     float fixedDeltaTime = 0.02f;
-    MemoryBudget budget;  // the room the engine's own lists are made with
+    MemoryBudget budget{};  // the room the engine's own lists are made with
 };
 
 class Engine {
@@ -113,6 +113,7 @@ public:
     void FlushDestroyed();
 
 private:
+    void EndFrameArena();
     friend class Component;
     friend class GameObject;
 
@@ -150,7 +151,6 @@ private:
     std::vector<Component*> hookLists_[kHookLists];
     size_t hookHoles_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 
@@ -160,6 +160,7 @@ private:
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
     bool paused_ = false;
+    bool heldPastFrameReported_ = false;
     std::string brokenFile_;
 };
 

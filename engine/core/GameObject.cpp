@@ -5,7 +5,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/base/ScratchVector.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
@@ -340,7 +339,7 @@ void DontDestroyOnLoad(GameObject* object) {
 
 namespace engine {
 
-void GameObject::MarkActiveForSortedActivation(std::vector<Component*>& out) {
+void GameObject::MarkActiveForSortedActivation(FrameList<Component*>& out) {
     bool should = activeSelf_ && !destroyPending_;
     if (should) should = parent_ ? parent_->activeInHierarchy_ : (container_ && container_->isLive());
     if (!should || activeInHierarchy_) return;
@@ -350,24 +349,23 @@ void GameObject::MarkActiveForSortedActivation(std::vector<Component*>& out) {
 }
 
 void GameObject::ActivateSorted(std::span<GameObject* const> roots) {
-    // Working lists borrowed per call: a copy made every frame sorts without allocating.
-    ScratchVector<Component*> order;
-    for (GameObject* r : roots) r->MarkActiveForSortedActivation(*order);
+    FrameList<Component*> order;
+    for (GameObject* r : roots) r->MarkActiveForSortedActivation(order);
     // Hooks may destroy or deactivate objects of the batch; hold handles and check before each call.
     struct Pending {
         int executionOrder;
         uint32_t position;  // in hierarchy order: ties keep it
         Ref<Component> ref;
     };
-    ScratchVector<Pending> pending;
-    pending->reserve(order->size());
-    for (Component* c : *order)
-        pending->push_back({c->type().executionOrder, static_cast<uint32_t>(pending->size()), Ref<Component>(c)});
-    std::sort(pending->begin(), pending->end(), [](const Pending& a, const Pending& b) {
+    FrameList<Pending> pending;
+    pending.reserve(order.size());
+    for (Component* c : order)
+        pending.push_back({c->type().executionOrder, static_cast<uint32_t>(pending.size()), Ref<Component>(c)});
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
         return a.executionOrder != b.executionOrder ? a.executionOrder < b.executionOrder : a.position < b.position;
     });
     Engine& engine = Engine::Get();
-    for (const Pending& p : *pending) {
+    for (const Pending& p : pending) {
         Component* c = p.ref.Get();
         if (!c) continue;
         if (!c->gameObject()->activeInHierarchy_) continue;

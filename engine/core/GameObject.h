@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Object.h"
+#include "engine/base/FrameArena.h"
 #include "engine/base/List.h"
+#include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ private:
     static void ActivateSorted(std::span<GameObject* const> roots);
 
     void SetHierarchyActive(bool active);
-    void MarkActiveForSortedActivation(std::vector<Component*>& out);
+    void MarkActiveForSortedActivation(FrameList<Component*>& out);
 
     // A name that fits in the string itself lives in name_; a longer one is held shared and immutable,
     // so copies of a template share it instead of each allocating its own.

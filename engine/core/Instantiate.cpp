@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/base/FrameArena.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +19,7 @@ namespace engine {
 namespace detail {
 namespace {
 
-using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
+using ComponentPairs = FrameList<std::pair<const Component*, Component*>>;
 
 std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& map, ComponentPairs& pairs) {
     const Transform* st = src->transform();
@@ -58,10 +59,10 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject* src, RemapContext& m
 }  // namespace
 
 std::unique_ptr<GameObject> CopyTree(const GameObject* original, RemapContext& map) {
-    ScratchVector<std::pair<const Component*, Component*>> pairs;
-    auto copy = CopyStructure(original, map, *pairs);
+    ComponentPairs pairs;
+    auto copy = CopyStructure(original, map, pairs);
     map.Seal();
-    for (auto& [src, dst] : *pairs) {
+    for (auto& [src, dst] : pairs) {
         const TypeInfo& type = src->type();
         for (const FieldInfo& f : type.fields) {
             const void* from = f.In(static_cast<const void*>(static_cast<const Component*>(src)));
@@ -84,15 +85,15 @@ Component* MatchingComponent(const Component* original, GameObject* copyRoot, co
 }  // namespace detail
 
 void RemapContext::Seal() {
-    std::sort(entries_->begin(), entries_->end(),
+    std::sort(entries_.begin(), entries_.end(),
               [](const Entry& a, const Entry& b) { return std::less<const Object*>()(a.original, b.original); });
 }
 
 Object* RemapContext::Find(const Object* original) const {
-    auto it = std::lower_bound(entries_->begin(), entries_->end(), original, [](const Entry& e, const Object* o) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), original, [](const Entry& e, const Object* o) {
         return std::less<const Object*>()(e.original, o);
     });
-    return it != entries_->end() && it->original == original ? it->copy : nullptr;
+    return it != entries_.end() && it->original == original ? it->copy : nullptr;
 }
 
 namespace {

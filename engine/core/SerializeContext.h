@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/ScratchVector.h"
+#include "engine/base/FrameArena.h"
 #include "engine/core/DataError.h"
 
 namespace engine {
@@ -61,11 +61,11 @@ private:
 class SaveContext {};
 
 // Redirects references that point into a copied tree to the copies. A flat list sorted by original
-// (Seal) rather than a hash map, borrowed from the thread's scratch lists: a copy made every frame reuses
-// their room instead of making nodes. Lives on the stack of the call that copies.
+// (Seal) rather than a hash map, in the frame arena: a copy made every frame makes no nodes. Lives on the
+// stack of the call that copies.
 class RemapContext {
 public:
-    void Add(const Object* original, Object* copy) { entries_->push_back({original, copy}); }
+    void Add(const Object* original, Object* copy) { entries_.push_back({original, copy}); }
     // Sorts what was added; Find answers only after this.
     void Seal();
     Object* Find(const Object* original) const;
@@ -75,7 +75,7 @@ private:
         const Object* original;
         Object* copy;
     };
-    mutable ScratchVector<Entry> entries_;
+    FrameList<Entry> entries_;
 };
 
 // Finds the first component of a type on an object, for typed references.

@@ -5,14 +5,18 @@
 namespace engine {
 
 std::vector<uint8_t> HalveImage(std::span<const uint8_t> pixels, int width, int height, int channels) {
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out(HalvedBytes(width, height, channels));
     HalveImageInto(pixels, width, height, channels, out);
     return out;
 }
 
-void HalveImageInto(std::span<const uint8_t> pixels, int width, int height, int channels, std::vector<uint8_t>& out) {
+size_t HalvedBytes(int width, int height, int channels) {
+    return static_cast<size_t>(std::max(1, width / 2)) * static_cast<size_t>(std::max(1, height / 2)) *
+           static_cast<size_t>(channels);
+}
+
+void HalveImageInto(std::span<const uint8_t> pixels, int width, int height, int channels, std::span<uint8_t> out) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    out.resize(static_cast<size_t>(w) * h * channels);
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     // A side of 1 reads its single row (or column) twice.
     const int dy = height > 1 ? 1 : 0, dx = width > 1 ? channels : 0;

@@ -11,8 +11,9 @@ namespace engine {
 // The next level down: each texel is the rounded average of a 2x2 block of `pixels` (width x height,
 // `channels` bytes per texel, rows packed). Odd sizes lose their last row or column; a side of 1 stays 1.
 std::vector<uint8_t> HalveImage(std::span<const uint8_t> pixels, int width, int height, int channels);
-// The same into `out` (not `pixels`' own storage), which keeps its room: uploading a chain level by level
-// through two kept lists asks the heap for nothing once they have grown.
-void HalveImageInto(std::span<const uint8_t> pixels, int width, int height, int channels, std::vector<uint8_t>& out);
+// The bytes of the level below a width x height image.
+size_t HalvedBytes(int width, int height, int channels);
+// The same as HalveImage into `out` (HalvedBytes long, not `pixels`' own storage), allocating nothing.
+void HalveImageInto(std::span<const uint8_t> pixels, int width, int height, int channels, std::span<uint8_t> out);
 
 }  // namespace engine

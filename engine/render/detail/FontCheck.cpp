@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
-#include "engine/base/ScratchVector.h"
+#include "engine/base/FrameArena.h"
 
 // Contents: the bounds-checked byte view, the character map's check, glyph outlines (simple and
 // composite) as stb reads them, the kerning tables' readers, then the checks the font calls.
@@ -130,7 +131,7 @@ struct PointBox {
 // Coordinates of a simple outline, read as stb reads them (deltas summed, each kept to 16 bits), from
 // `p`; flags[i] is point i's flag byte. Adds one axis to the box through `add`.
 template <typename Add>
-size_t ReadAxis(const Bytes& b, size_t p, const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit, Add add) {
+size_t ReadAxis(const Bytes& b, size_t p, std::span<const uint8_t> flags, uint8_t shortBit, uint8_t sameBit, Add add) {
     int32_t value = 0;
     for (const uint8_t f : flags) {
         if (f & shortBit) {
@@ -161,9 +162,8 @@ bool SimpleOutlineReads(const Bytes& b, size_t at, size_t stop, int contours, Po
     p += static_cast<size_t>(contours) * 2;
     p += 2 + b.U16(p);  // instructions
     const size_t points = static_cast<size_t>(end) + 1;
-    // A glyph is checked as it is first baked, which may be in the middle of play: borrowed room.
-    ScratchVector<uint8_t> scratch;
-    std::vector<uint8_t>& flags = *scratch;
+    // A glyph is checked as it is first baked, which may be in the middle of play.
+    FrameList<uint8_t> flags;
     flags.reserve(points);
     size_t coordinates = 0;
     while (flags.size() < points) {

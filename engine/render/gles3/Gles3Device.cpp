@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/base/ScratchVector.h"
+#include "engine/base/FrameArena.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MipChain.h"
@@ -43,11 +43,12 @@ void UploadRegionWithMips(int x, int y, int width, int height, GLenum format, in
                           std::span<const uint8_t> pixels, int maxLevel) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels.data());
-    // Two borrowed lists, one level read while the next is written: cells are uploaded as first drawn.
-    ScratchVector<uint8_t> first, second;
-    std::vector<uint8_t>* level = &*first;
-    std::vector<uint8_t>* next = &*second;
+    // Two working lists, one level read while the next is written: cells are uploaded as first drawn.
+    FrameList<uint8_t> first, second;
+    FrameList<uint8_t>* level = &first;
+    FrameList<uint8_t>* next = &second;
     for (int l = 1; l <= maxLevel; ++l) {
+        next->resize(HalvedBytes(width, height, channels));
         HalveImageInto(l == 1 ? pixels : std::span<const uint8_t>(*level), width, height, channels, *next);
         std::swap(level, next);
         width /= 2;
@@ -61,10 +62,11 @@ void UploadWithMips(GLenum internalFormat, GLenum format, int width, int height,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
                  pixels.data());
-    ScratchVector<uint8_t> first, second;
-    std::vector<uint8_t>* level = &*first;
-    std::vector<uint8_t>* next = &*second;
+    FrameList<uint8_t> first, second;
+    FrameList<uint8_t>* level = &first;
+    FrameList<uint8_t>* next = &second;
     for (int l = 1; l <= maxLevel && (width > 1 || height > 1); ++l) {
+        next->resize(HalvedBytes(width, height, channels));
         HalveImageInto(l == 1 ? pixels : std::span<const uint8_t>(*level), width, height, channels, *next);
         std::swap(level, next);
         width = std::max(1, width / 2);

@@ -56,12 +56,13 @@ TEST(MipChain, AChainOfHalvingsEndsAtOneTexelWithTheMean) {
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(pixels[static_cast<size_t>(c)], sum[c] / 64.0, 1.0) << "channel " << c;
 }
 
-// A chain uploaded level by level through two kept lists: the same levels as HalveImage, and once the lists
-// have held the largest level, another chain asks the heap for nothing.
-TEST(MipChain, HalvingIntoKeptListsMatchesAndStopsAllocating) {
+// A chain made level by level into two lists: the same levels as HalveImage, asking the heap for nothing.
+TEST(MipChain, HalvingIntoListsMatchesAndAllocatesNothing) {
     std::vector<uint8_t> image(16 * 16 * 4);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 % 251);
-    std::vector<uint8_t> a, b;
+    EXPECT_EQ(engine::HalvedBytes(16, 16, 4), 8u * 8 * 4);
+    EXPECT_EQ(engine::HalvedBytes(1, 5, 3), 1u * 2 * 3);
+    std::vector<uint8_t> a(8 * 8 * 4), b(4 * 4 * 4);
     engine::HalveImageInto(image, 16, 16, 4, a);
     EXPECT_EQ(a, HalveImage(image, 16, 16, 4));
     engine::HalveImageInto(a, 8, 8, 4, b);
@@ -70,8 +71,9 @@ TEST(MipChain, HalvingIntoKeptListsMatchesAndStopsAllocating) {
     testing_support::StartCountingAllocations();
     engine::HalveImageInto(image, 16, 16, 4, a);
     engine::HalveImageInto(a, 8, 8, 4, b);
-    engine::HalveImageInto(b, 4, 4, 4, a);
+    engine::HalveImageInto(b, 4, 4, 4, std::span(a).first(2 * 2 * 4));
     EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+    a.resize(2 * 2 * 4);
     EXPECT_EQ(a, HalveImage(HalveImage(HalveImage(image, 16, 16, 4), 8, 8, 4), 4, 4, 4));
 }
 

@@ -1,0 +1,136 @@
+#include "engine/base/FrameArena.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "engine/base/detail/AsanPoison.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kAlign = 16;
+constexpr std::size_t kFirstChunk = std::size_t{64} << 10;  // without a budget from the engine
+
+constexpr std::size_t RoundUp(std::size_t bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
+
+// Releases the thread's arena when the thread's own objects are destroyed.
+struct ThreadArenaRelease {
+    FrameArena* arena;
+    ~ThreadArenaRelease() { arena->Release(); }
+};
+
+}  // namespace
+
+FrameArena& FrameArena::ForThisThread() {
+    // Trivially destroyed: it stays usable after the release below, for destructors that run later.
+    static thread_local FrameArena arena;
+    static thread_local ThreadArenaRelease release{&arena};
+    (void)release;
+    return arena;
+}
+
+void* FrameArena::Allocate(std::size_t bytes) {
+    bytes = RoundUp(std::max<std::size_t>(bytes, 1));
+    if (released_) return ::operator new(bytes, std::align_val_t{kAlign});
+    if (current_ < chunkCount_ && chunks_[current_].size - top_ >= bytes) {
+        std::byte* block = chunks_[current_].base + top_;
+        top_ += bytes;
+        ++held_;
+        peak_ = std::max(peak_, spent_ + top_);
+        ENGINE_UNPOISON(block, bytes);
+        return block;
+    }
+    return AllocateSlow(bytes);
+}
+
+void* FrameArena::AllocateSlow(std::size_t bytes) {
+    // The rest of the current chunk is skipped; the next chunk that fits is used, or made.
+    int next = chunkCount_ == 0 ? 0 : current_ + 1;
+    if (next < chunkCount_ && chunks_[next].size < bytes) {
+        for (int i = next; i < chunkCount_; ++i) ::operator delete(chunks_[i].base, std::align_val_t{kAlign});
+        for (int i = next; i < chunkCount_; ++i) chunkBytes_ -= chunks_[i].size;
+        chunkCount_ = next;
+    }
+    if (next >= chunkCount_) {
+        if (next == kMaxChunks) return ::operator new(bytes, std::align_val_t{kAlign});
+        NewChunkAt(next, std::max({bytes, chunkBytes_ * 2, kFirstChunk}));
+    }
+    if (chunkCount_ > 0 && next != current_) spent_ += top_;
+    current_ = next;
+    top_ = 0;
+    return Allocate(bytes);
+}
+
+void FrameArena::Free(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    auto* p = static_cast<std::byte*>(block);
+    bytes = RoundUp(std::max<std::size_t>(bytes, 1));
+    if (!InChunks(p)) {  // from the heap: a released arena, or past the last chunk
+        ::operator delete(block, std::align_val_t{kAlign});
+        return;
+    }
+    ENGINE_POISON(p, bytes);
+    --held_;
+    if (held_ == 0) {
+        Restart();
+        return;
+    }
+    // The newest block gives its room back at once; an older one waits for the restart.
+    if (current_ < chunkCount_ && p + bytes == chunks_[current_].base + top_) top_ -= bytes;
+}
+
+bool FrameArena::InChunks(const std::byte* block) const noexcept {
+    for (int i = 0; i < chunkCount_; ++i)
+        if (block >= chunks_[i].base && block < chunks_[i].base + chunks_[i].size) return true;
+    return false;
+}
+
+void FrameArena::Restart() noexcept {
+    current_ = 0;
+    top_ = 0;
+    spent_ = 0;
+}
+
+void FrameArena::NewChunkAt(int index, std::size_t size) {
+    size = std::bit_ceil(RoundUp(size));
+    chunks_[index].base = static_cast<std::byte*>(::operator new(size, std::align_val_t{kAlign}));
+    chunks_[index].size = size;
+    ENGINE_POISON(chunks_[index].base, size);
+    chunkCount_ = index + 1;
+    chunkBytes_ += size;
+}
+
+void FrameArena::FreeChunks() noexcept {
+    for (int i = 0; i < chunkCount_; ++i) {
+        ENGINE_UNPOISON(chunks_[i].base, chunks_[i].size);
+        ::operator delete(chunks_[i].base, std::align_val_t{kAlign});
+        chunks_[i] = {};
+    }
+    chunkCount_ = 0;
+    chunkBytes_ = 0;
+    Restart();
+}
+
+void FrameArena::Prepare(std::size_t bytes) {
+    if (released_ || held_ > 0 || (chunkCount_ == 1 && chunks_[0].size >= bytes)) return;
+    FreeChunks();
+    NewChunkAt(0, bytes);
+}
+
+std::size_t FrameArena::EndFrame() {
+    const std::size_t peak = peak_;
+    peak_ = 0;
+    if (held_ > 0 || released_) return peak;
+    // Several chunks become one with their room, so a frame like this one fits in the first.
+    if (chunkCount_ > 1) Prepare(chunkBytes_);
+    Restart();
+    return peak;
+}
+
+void FrameArena::Release() noexcept {
+    released_ = true;
+    if (held_ == 0) FreeChunks();
+}
+
+}  // namespace engine
