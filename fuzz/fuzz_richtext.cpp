@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t sprites = data[0] % 4;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     std::vector<engine::TextSpan> spans;
-    std::vector<glm::vec4> stack;
-    engine::ParseRichText(text, true, sprites, spans, stack);
+    engine::ParseRichText(text, true, sprites, spans);
     for (const engine::TextSpan& s : spans) {
         if (static_cast<size_t>(s.begin) + s.length > text.size()) std::abort();
         if (s.sprite >= 0 && static_cast<size_t>(s.sprite) >= sprites) std::abort();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "engine/base/FrameArena.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -90,11 +91,10 @@ bool TryParseColorName(std::string_view name, glm::vec4& out) {
 
 namespace {
 
-template <class Spans, class Stack>
-void ParseInto(std::string_view text, bool rich, size_t spriteCount, Spans& out, Stack& colorStack,
-               const Object* context) {
+template <class Spans>
+void ParseInto(std::string_view text, bool rich, size_t spriteCount, Spans& out, const Object* context) {
     out.clear();
-    colorStack.clear();
+    FrameList<glm::vec4> colorStack;  // the colours of the tags still open
     auto emitText = [&](size_t begin, size_t end) {
         if (end <= begin) return;
         TextSpan s;
@@ -164,19 +164,19 @@ void ParseInto(std::string_view text, bool rich, size_t spriteCount, Spans& out,
 }  // namespace
 
 void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::vector<TextSpan>& out,
-                   std::vector<glm::vec4>& colorStack, const Object* context) {
-    ParseInto(text, rich, spriteCount, out, colorStack, context);
+                   const Object* context) {
+    ParseInto(text, rich, spriteCount, out, context);
 }
 
 void ParseRichText(std::string_view text, bool rich, size_t spriteCount, List<TextSpan>& out,
-                   List<glm::vec4>& colorStack, const Object* context) {
-    ParseInto(text, rich, spriteCount, out, colorStack, context);
+                   const Object* context) {
+    ParseInto(text, rich, spriteCount, out, context);
 }
 
 std::span<const TextSpan> RichTextCache::Get(std::string_view text, bool rich, size_t spriteCount,
                                              const Object* context) const {
     if (dirty_) {
-        ParseRichText(text, rich, spriteCount, spans_, stack_, context);
+        ParseRichText(text, rich, spriteCount, spans_, context);
         dirty_ = false;
     }
     return spans_;

@@ -34,13 +34,13 @@ struct TextSpan {
 // purple, pink, brown, lime, silver, navy, maroon, olive, teal, darkblue, lightblue. Case-insensitive.
 bool TryParseColorName(std::string_view name, glm::vec4& out);
 
-// Splits `text` into spans. Without `rich` the whole text is one plain span. `colorStack` is scratch, kept
-// by the caller so reparsing reuses its memory. Problems worth a warning are logged against `context`.
+// Splits `text` into spans. Without `rich` the whole text is one plain span. Problems worth a warning are
+// logged against `context`.
 void ParseRichText(std::string_view text, bool rich, size_t spriteCount, std::vector<TextSpan>& out,
-                   std::vector<glm::vec4>& colorStack, const Object* context = nullptr);
-// The same into pooled lists, as the labels keep them.
+                   const Object* context = nullptr);
+// The same into the engine's list, as the labels keep them.
 void ParseRichText(std::string_view text, bool rich, size_t spriteCount, List<TextSpan>& out,
-                   List<glm::vec4>& colorStack, const Object* context = nullptr);
+                   const Object* context = nullptr);
 
 // The parsed spans of one label, rebuilt only after the text, the rich flag or the sprite set changed.
 class RichTextCache {
@@ -50,7 +50,6 @@ public:
 
 private:
     mutable List<TextSpan> spans_;
-    mutable List<glm::vec4> stack_;
     mutable bool dirty_ = true;
 };
 

@@ -24,8 +24,7 @@ std::string Hex(const glm::vec4& c) {
 // Each span as "text", "text@RRGGBBAA" or "[sprite N]" (with "@colour" when coloured).
 Lines SpanList(std::string_view text, bool rich, size_t sprites) {
     std::vector<TextSpan> spans;
-    std::vector<glm::vec4> stack;
-    ParseRichText(text, rich, sprites, spans, stack);
+    ParseRichText(text, rich, sprites, spans);
     Lines out;
     for (const auto& s : spans) {
         std::string d = s.sprite >= 0 ? "[sprite " + std::to_string(s.sprite) + "]"
