@@ -14,21 +14,22 @@ constexpr std::size_t kFirstChunk = std::size_t{64} << 10;  // without a budget 
 
 constexpr std::size_t RoundUp(std::size_t bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
 
-// Releases the thread's arena when the thread's own objects are destroyed.
+// Releases the thread's arena when the thread's own objects are destroyed; the arena itself stays usable
+// for destructors that run later (they get heap blocks).
 struct ThreadArenaRelease {
-    FrameArena* arena;
-    ~ThreadArenaRelease() { arena->Release(); }
+    ~ThreadArenaRelease() { detail::gThreadArena.Release(); }
 };
+
+void ReleaseAtThreadEnd() {
+    static thread_local ThreadArenaRelease release;
+    (void)release;
+}
 
 }  // namespace
 
-FrameArena& FrameArena::ForThisThread() {
-    // Trivially destroyed: it stays usable after the release below, for destructors that run later.
-    static thread_local FrameArena arena;
-    static thread_local ThreadArenaRelease release{&arena};
-    (void)release;
-    return arena;
-}
+namespace detail {
+constinit thread_local FrameArena gThreadArena;
+}  // namespace detail
 
 void* FrameArena::Allocate(std::size_t bytes) {
     bytes = RoundUp(std::max<std::size_t>(bytes, 1));
@@ -86,12 +87,6 @@ bool FrameArena::InChunks(const std::byte* block) const noexcept {
     return false;
 }
 
-void FrameArena::Restart() noexcept {
-    current_ = 0;
-    top_ = 0;
-    spent_ = 0;
-}
-
 void FrameArena::NewChunkAt(int index, std::size_t size) {
     size = std::bit_ceil(RoundUp(size));
     chunks_[index].base = static_cast<std::byte*>(::operator new(size, std::align_val_t{kAlign}));
@@ -99,6 +94,7 @@ void FrameArena::NewChunkAt(int index, std::size_t size) {
     ENGINE_POISON(chunks_[index].base, size);
     chunkCount_ = index + 1;
     chunkBytes_ += size;
+    if (this == &detail::gThreadArena) ReleaseAtThreadEnd();
 }
 
 void FrameArena::FreeChunks() noexcept {
@@ -118,15 +114,8 @@ void FrameArena::Prepare(std::size_t bytes) {
     NewChunkAt(0, bytes);
 }
 
-std::size_t FrameArena::EndFrame() {
-    const std::size_t peak = peak_;
-    peak_ = 0;
-    if (held_ > 0 || released_) return peak;
-    // Several chunks become one with their room, so a frame like this one fits in the first.
-    if (chunkCount_ > 1) Prepare(chunkBytes_);
-    Restart();
-    return peak;
-}
+// Several chunks become one with their room, so a frame like the last one fits in the first.
+void FrameArena::JoinChunks() { Prepare(chunkBytes_); }
 
 void FrameArena::Release() noexcept {
     released_ = true;

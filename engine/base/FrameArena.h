@@ -33,7 +33,15 @@ public:
     void Prepare(std::size_t bytes);
     // The frame's last step. Returns the most bytes handed out at once since the last call. With blocks
     // still held (a list kept past its frame: see held()), the chunks stay as they are.
-    std::size_t EndFrame();
+    std::size_t EndFrame() {
+        const std::size_t peak = peak_;
+        peak_ = 0;
+        if (held_ == 0 && !released_) {
+            if (chunkCount_ > 1) JoinChunks();
+            Restart();
+        }
+        return peak;
+    }
     // Frees the chunks, unless blocks are still held (those chunks then stay with their blocks); later
     // requests go to the heap.
     void Release() noexcept;
@@ -51,7 +59,12 @@ private:
 
     void* AllocateSlow(std::size_t bytes);
     bool InChunks(const std::byte* block) const noexcept;
-    void Restart() noexcept;
+    void Restart() noexcept {
+        current_ = 0;
+        top_ = 0;
+        spent_ = 0;
+    }
+    void JoinChunks();
     void FreeChunks() noexcept;
     void NewChunkAt(int index, std::size_t size);
 
@@ -87,5 +100,12 @@ struct FrameAllocator {
 
 template <class T>
 using FrameList = std::vector<T, FrameAllocator<T>>;
+
+namespace detail {
+// Made without code at the thread's start and never destroyed, so reaching it costs no check.
+extern constinit thread_local FrameArena gThreadArena;
+}  // namespace detail
+
+inline FrameArena& FrameArena::ForThisThread() { return detail::gThreadArena; }
 
 }  // namespace engine

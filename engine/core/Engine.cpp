@@ -40,7 +40,7 @@ bool Engine::AddStandardSystem(int rank, SystemMaker make) {
     return true;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), frameArena_(FrameArena::ForThisThread()) {
     ENGINE_ASSERT(gCurrent == nullptr, "only one Engine may exist at a time");
     gCurrent = this;
     scene_ = std::make_unique<ObjectContainer>(true, "Scene");
@@ -56,7 +56,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     ReserveBudget(pendingStarts_, config_.budget.core.starts);
     ReserveBudget(destroyObjects_, config_.budget.core.destroys);
     ReserveBudget(destroyComponents_, config_.budget.core.destroys);
-    FrameArena::ForThisThread().Prepare(config_.budget.core.frameArena.count);
+    frameArena_.Prepare(config_.budget.core.frameArena.count);
 }
 
 
@@ -360,13 +360,12 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::EndFrameArena() {
-    FrameArena& arena = FrameArena::ForThisThread();
-    if (arena.held() > 0 && !heldPastFrameReported_) {
+    if (frameArena_.held() > 0 && !heldPastFrameReported_) {
         heldPastFrameReported_ = true;
-        Log::Error("Engine: " + std::to_string(arena.held()) +
+        Log::Error("Engine: " + std::to_string(frameArena_.held()) +
                    " frame list(s) outlived the frame; their memory is kept until they go");
     }
-    const size_t peak = arena.EndFrame();
+    const size_t peak = frameArena_.EndFrame();
     if (peak > config_.budget.core.frameArena.count) ReportOverBudget(config_.budget.core.frameArena, peak);
 }
 

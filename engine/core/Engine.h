@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FrameArena.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Budget.h"
 #include "engine/core/EngineSystem.h"
@@ -161,6 +162,7 @@ private:
     bool inFixedStep_ = false;
     bool paused_ = false;
     bool heldPastFrameReported_ = false;
+    FrameArena& frameArena_;  // the arena of the thread that runs the frames
     std::string brokenFile_;
 };
 
