@@ -18,6 +18,8 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct ColliderRecord;
+class Placement;
+class TriggerPairs;
 class WorldImpl;
 }  // namespace detail
 
@@ -64,6 +66,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class detail::Placement;
+    friend class detail::TriggerPairs;
     friend class detail::WorldImpl;
 
     bool isTrigger_ = false;

@@ -18,6 +18,7 @@ namespace engine {
 class PhysicsWorld;
 namespace detail {
 struct BodyRecord;
+class Placement;
 class WorldImpl;
 }  // namespace detail
 
@@ -86,6 +87,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class detail::Placement;
     friend class detail::WorldImpl;
     void Refresh();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The trigger colliders' own bounding-volume tree, apart from Bullet's broadphase.
 //
-// Triggers pair with nothing inside Bullet; their overlaps are found by WorldStep.cpp. Kept in Bullet's
+// Triggers pair with nothing inside Bullet; their overlaps are found by TriggerPairs. Kept in Bullet's
 // broadphase, the hundreds of standing kinematic bodies filled its fixed tree, which Bullet reorders a little
 // every step (by node address, not by place) until it is dozens of levels deep: every sweep and every
 // moving body then paid for them. Here they cost only the trigger queries, and the tree changes only
