@@ -32,7 +32,7 @@ struct RoutineBudget {
     Budget delayed{"routine.delayed", 8};   // busiest; waiting, and due in a frame
 };
 
-// The physics world's lists (engine/physics/detail/WorldImpl.h).
+// The physics world's lists (its parts in engine/physics/detail/: Placement, TransformSync, TriggerPairs).
 struct PhysicsBudget {
     Budget colliders{"physics.colliders", 4096};            // scale
     Budget bodies{"physics.bodies", 4096};                  // scale

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Assert.h"
-#include "engine/base/ScratchVector.h"
+#include "engine/base/FrameArena.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -212,19 +212,19 @@ void Placement::AddBody(Rigidbody* rb) {
     rb->world_ = &owner_;
 
     // Colliders below that were static, or attached to an outer body, now belong to this one.
-    ScratchVector<Collider*> below;
-    rb->gameObject()->GetComponentsInChildren(*below);
-    ScratchVector<BodyRecord*> outer;
-    for (Collider* c : *below) {
+    FrameList<Collider*> below;
+    rb->gameObject()->ForEachComponentInChildren<Collider>([&](Collider& c) { below.push_back(&c); });
+    FrameList<BodyRecord*> outer;
+    for (Collider* c : below) {
         ColliderRecord* r = c->record_;
         if (!r || c->world_ != &owner_ || r->body == &b || FindBody(*r) != &b) continue;
-        if (r->body && !r->trigger) outer->push_back(r->body);
+        if (r->body && !r->trigger) outer.push_back(r->body);
         Unplace(*r, false);
         Place(*r, false);
     }
-    std::sort(outer->begin(), outer->end());
-    outer->erase(std::unique(outer->begin(), outer->end()), outer->end());
-    for (BodyRecord* o : *outer) RebuildBody(*o);
+    std::sort(outer.begin(), outer.end());
+    outer.erase(std::unique(outer.begin(), outer.end()), outer.end());
+    for (BodyRecord* o : outer) RebuildBody(*o);
     RebuildBody(b);
 }
 
@@ -241,14 +241,13 @@ void Placement::RemoveBody(BodyRecord& b, bool quiet) {
     ForgetAwake(b);
 
     // Its colliders go to an outer body, or become static.
-    ScratchVector<ColliderRecord*> attached;
-    attached->assign(b.solids.begin(), b.solids.end());
-    attached->insert(attached->end(), b.triggers.begin(), b.triggers.end());
-    for (ColliderRecord* r : *attached) Unplace(*r, false);
-    ScratchVector<BodyRecord*> outer;
-    for (ColliderRecord* r : *attached) {
+    FrameList<ColliderRecord*> attached(b.solids.begin(), b.solids.end());
+    attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
+    for (ColliderRecord* r : attached) Unplace(*r, false);
+    FrameList<BodyRecord*> outer;
+    for (ColliderRecord* r : attached) {
         Place(*r, false, !quiet);
-        if (r->body && !r->trigger) outer->push_back(r->body);
+        if (r->body && !r->trigger) outer.push_back(r->body);
     }
 
     const size_t i = b.index;
@@ -258,9 +257,9 @@ void Placement::RemoveBody(BodyRecord& b, bool quiet) {
     }
     bodies_.pop_back();  // frees the record
 
-    std::sort(outer->begin(), outer->end());
-    outer->erase(std::unique(outer->begin(), outer->end()), outer->end());
-    for (BodyRecord* o : *outer) RebuildBody(*o);
+    std::sort(outer.begin(), outer.end());
+    outer.erase(std::unique(outer.begin(), outer.end()), outer.end());
+    for (BodyRecord* o : outer) RebuildBody(*o);
 }
 
 void Placement::RebuildBody(BodyRecord& b) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/base/BlockPool.h"
-#include "engine/base/ScratchVector.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -189,28 +188,4 @@ TEST(ObjectPool, LongListsFreedAreKeptForTheNextListOfTheirSize) {
     const size_t kept = BlockPool::KeptLargeBytes();
     BlockPool::Free(BlockPool::Allocate(BlockPool::kLargestKept + 1), BlockPool::kLargestKept + 1);
     EXPECT_EQ(BlockPool::KeptLargeBytes(), kept);
-}
-
-TEST(ObjectPool, ScratchListsNestAndKeepTheirRoom) {
-    const int* outerData = nullptr;
-    {
-        ScratchVector<int> outer;
-        outer->assign(1000, 7);
-        outerData = outer->data();
-        {
-            ScratchVector<int> inner;  // borrowed while the outer one is held: a list of its own
-            EXPECT_TRUE(inner->empty());
-            inner->assign(10, 1);
-            EXPECT_NE(inner->data(), outer->data());
-            EXPECT_EQ((*outer)[999], 7);
-        }
-    }
-    testing_support::StartCountingAllocations();
-    {
-        ScratchVector<int> again;
-        EXPECT_TRUE(again->empty());
-        again->assign(1000, 3);  // fits the room the outer borrow left
-        EXPECT_EQ(again->data(), outerData);
-    }
-    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
 }
