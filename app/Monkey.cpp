@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/GameRuntime.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"

@@ -11,8 +11,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/Gallery.h"
-#include "app/Monkey.h"
 #include "app/GameRuntime.h"
+#include "app/Monkey.h"
 #include "app/ProgramOptions.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/base/Log.h"

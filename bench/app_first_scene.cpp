@@ -16,13 +16,13 @@
 
 #include <unistd.h>
 
+#include "app/Antialiasing.h"
 #include "app/GameRuntime.h"
 #include "app/ProgramOptions.h"
 #include "bench/support/AllocCounter.h"
 #include "bench/support/AssetsFolder.h"
 #include "engine/input/InputState.h"
 #include "engine/prefs/IPreferences.h"
-#include "app/Antialiasing.h"
 
 namespace {
 

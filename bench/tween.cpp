@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench/support/AllocCounter.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/tween/Tween.h"

@@ -1,7 +1,7 @@
 #include "view/BindUIButton.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
 void BindUIButton::AddListener(engine::GameObject* obj, const std::function<void()>& action) const {

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectContainer.h"
-#include "engine/base/Ref.h"
 
 template <class T>
 class SingletonTemplate : public engine::Component {

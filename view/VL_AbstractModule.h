@@ -16,9 +16,9 @@
 // its static Bind. Its Describe (if any) starts with VL_AbstractModule::Describe(f).
 #include <cstdint>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/base/Ref.h"
 #include "view/VL_BindTable.h"
 #include "view/VL_ViewData.h"
 

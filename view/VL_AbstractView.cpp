@@ -1,8 +1,8 @@
 #include "view/VL_AbstractView.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "view/VL_Controller.h"
 
 void VL_AbstractView::Describe(engine::Fields& f) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Instantiate.h"
 #include "engine/base/Log.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "view/VL_IViewInfo.h"
 

@@ -15,8 +15,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Ref.h"
+#include "engine/core/GameObject.h"
 #include "view/VL_AbstractView.h"
 #include "view/VL_IViewConfig.h"
 #include "view/VL_ModuleConnector.h"

@@ -1,7 +1,7 @@
 // The connector's binding of its modules' tagged members, once per view instance (from OnInitView):
 // path-bound fields, then event methods, then button methods, module by module.
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "view/VL_Controller.h"
 #include "view/VL_ModuleConnector.h"
 #include "view/detail/BindTableData.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "view/VL_AbstractView.h"
 

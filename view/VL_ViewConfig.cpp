@@ -1,8 +1,8 @@
 #include "view/VL_ViewConfig.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 
 ENGINE_DEFINE_TYPE(VL_ViewConfig)
 

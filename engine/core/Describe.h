@@ -6,9 +6,9 @@
 // arrays or "#RRGGBB[AA]"; quaternions as Euler degrees; lists as arrays; records as objects;
 // references to objects or components of the same file as {"ref": "path/from/root"} or null; templates
 // and data assets by resource path ("Prefabs/Props/Crate1").
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,13 +16,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/base/Ref.h"
 #include "engine/core/SerializeContext.h"
 #include "engine/core/TypeRegistry.h"
 

@@ -2,8 +2,8 @@
 // GameObject: a named node of the scene with a tag, an own active flag, exactly one transform
 // (Transform, or RectTransform for UI), ordered components and ordered children it owns.
 #include <memory>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 

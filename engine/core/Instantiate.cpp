@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "engine/base/FrameArena.h"
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SerializeContext.h"

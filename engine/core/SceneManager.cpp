@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/math/MathUtil.h"
 
 namespace engine {

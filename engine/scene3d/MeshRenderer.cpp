@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/scene3d/Material.h"
 #include "engine/scene3d/detail/ActiveList.h"
 

@@ -15,8 +15,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/base/List.h"
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"

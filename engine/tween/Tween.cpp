@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/base/Assert.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"

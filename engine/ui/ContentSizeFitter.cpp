@@ -1,7 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/detail/UiEnumNames.h"
 

@@ -16,8 +16,8 @@
 // Handlers are active and enabled components; each call is guarded like a hook. Nothing here allocates.
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 

@@ -7,10 +7,10 @@
 // The content moves through its anchored position; its parent should be the viewport.
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
-#include "engine/core/RectTransform.h"
 #include "engine/base/Signal.h"
+#include "engine/core/Component.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // are left alone), and/or its object's scale times pressedScale while pressed, put back on release.
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "game/feeding/BuyTrigger.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"

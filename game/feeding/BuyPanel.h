@@ -5,8 +5,8 @@
 // money changes, and a purchase pops its power over the runner.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "game/state/FoodTag.h"
 
 class BuyTrigger;

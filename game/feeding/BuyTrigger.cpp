@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/math/MathUtil.h"
-#include "engine/base/Log.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"
 #include "game/feeding/GameInfo.h"

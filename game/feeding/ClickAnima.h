@@ -1,9 +1,9 @@
 #pragma once
 // ClickAnima: a two-frame blink (the countdown's tap hint). While enabled it shows g1 or g2 in turn,
 // swapping every changeDelay seconds; a re-enable goes on with the frame that was due next.
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 
 class ClickAnima : public engine::Component {

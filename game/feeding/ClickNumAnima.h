@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/List.h"
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {

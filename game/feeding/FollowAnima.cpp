@@ -1,7 +1,7 @@
 #include "game/feeding/FollowAnima.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/Tween.h"

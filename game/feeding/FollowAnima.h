@@ -10,10 +10,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/List.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 class FollowAnima : public engine::Component {
     ENGINE_COMPONENT(FollowAnima)

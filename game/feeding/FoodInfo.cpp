@@ -1,7 +1,7 @@
 #include "game/feeding/FoodInfo.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/Time.h"
 #include "game/feeding/PlayerBody.h"
 #include "game/feeding/PlayerControl.h"

@@ -2,8 +2,8 @@
 // FoodInfo: a food shop zone (a trigger volume). When the player has stood still inside it for 0.3 s it
 // asks for the buy panel of its food, once per visit, and stops the character's movement. Walking inside
 // resets the wait; only leaving the zone arms it again.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "game/state/FoodTag.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/Resources.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/NumberText.h"

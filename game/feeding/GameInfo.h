@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/base/Ref.h"
 #include "game/feeding/FoodInfoSetting.h"
 #include "game/state/FoodTag.h"
 #include "game/state/Singleton_Mono.h"

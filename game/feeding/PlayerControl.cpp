@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

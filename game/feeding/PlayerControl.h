@@ -12,9 +12,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/Ref.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/state/Singleton_Mono.h"

@@ -2,8 +2,8 @@
 // PowerPop: the "+N <bolt> a tap" that pops up over the runner after a purchase, so the buy shows what it
 // gives: every countdown tap is worth N more from now on. It grows in at the runner's head on screen,
 // rises and fades, then hides until the next purchase; a purchase during the pop starts it again.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {

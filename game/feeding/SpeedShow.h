@@ -1,8 +1,8 @@
 #pragma once
 // SpeedShow: the floating power label over a runner, "<sprite=0>" (the power icon) followed by the
 // power. Its PositionConstraint's source 0 is pointed at the runner's anchor by whoever makes the label.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class GameObject;

@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/base/List.h"
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // and hides the panel. The button listens only while the panel is shown, so it never has two listeners.
 // While the panel slides in its button does not answer: a player still tapping from the race would
 // otherwise be sent home before seeing the result.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

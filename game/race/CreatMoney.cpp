@@ -1,8 +1,8 @@
 #include "game/race/CreatMoney.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 
 ENGINE_DEFINE_TYPE(CreatMoney)

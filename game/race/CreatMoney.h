@@ -1,8 +1,8 @@
 #pragma once
 // CreatMoney: one money pop-up of the run display, a UI object on the canvas. RunInfo moves it; this
 // only finds the label that shows the amount.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Text;

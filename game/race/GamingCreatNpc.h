@@ -5,8 +5,8 @@
 // character's power (only while the character's power is at least minPower). Runners come from
 // GameInfo.gamingNpcPool when it has one and from the template GameInfo.creatNpc otherwise. The interval
 // and the kind keep their values while spawning is off, so the next race goes on where the last stopped.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 class GameEvent;
 class GameInfo;

@@ -13,9 +13,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/base/List.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Ref.h"
 #include "game/feeding/StartPlace.h"
 
 namespace engine {

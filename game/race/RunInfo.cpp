@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/device/ScreenAwake.h"
 #include "engine/math/NumberText.h"

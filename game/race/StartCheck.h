@@ -18,8 +18,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenHandle.h"
 

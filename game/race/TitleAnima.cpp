@@ -1,7 +1,7 @@
 #include "game/race/TitleAnima.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Describe.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 

@@ -6,8 +6,8 @@
 // The shops are the children of the scene's "Shops" object that carry a FoodInfo.
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "game/state/FoodTag.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

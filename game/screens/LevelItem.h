@@ -1,8 +1,8 @@
 #pragma once
 // LevelItem: one marker of the begin panel's level bar. It shows a level number, and its "reached" image
 // when that level has been reached.
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Image;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "game/state/GameData.h"
 

@@ -4,8 +4,8 @@
 // one level of that block, shown as reached up to and including the coming level.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 #include "game/screens/LevelItem.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/screens/LoopMove.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 

@@ -1,8 +1,8 @@
 #include "game/screens/MoneyEffectFactory.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "game/screens/MoneyRewardEffect.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
 #include "engine/core/RectTransform.h"
 #include "engine/math/Random.h"
 #include "engine/routine/Routine.h"

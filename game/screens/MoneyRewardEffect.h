@@ -4,8 +4,8 @@
 // It sits on the root of the coin effect template, whose only child is the coin that every coin copies.
 // An effect plays once: it is never reused, and it stays (inactive) under its parent until that goes.
 #include <functional>
-#include <utility>
 #include <glm/glm.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"

@@ -1,8 +1,8 @@
 #include "game/screens/PanelCloser.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 
 ENGINE_DEFINE_TYPE(PanelCloser)
 

@@ -10,9 +10,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/base/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/PointerEvents.h"
 

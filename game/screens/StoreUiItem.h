@@ -3,8 +3,8 @@
 // tapping an unlocked one highlights it and makes its skin the chosen one.
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
@@ -22,10 +22,10 @@
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
 #include "game/state/Haptics.h"
+#include "game/state/SoundCue.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "view/VL_Controller.h"
-#include "game/state/SoundCue.h"
 
 ENGINE_DEFINE_TYPE(ViewStorePanel)
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Prefab.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Prefab.h"
 #include "engine/tween/TweenHandle.h"
 #include "view/VL_AbstractModule.h"
 

@@ -1,7 +1,7 @@
 #include "game/sdk/SDKInit.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "game/sdk/Sdk.h"
 
 ENGINE_DEFINE_TYPE(SDKInit)

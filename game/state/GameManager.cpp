@@ -1,7 +1,7 @@
 #include "game/state/GameManager.h"
 
-#include "engine/core/Describe.h"
 #include "engine/base/Log.h"
+#include "engine/core/Describe.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/ui/UIManager.h"

@@ -7,9 +7,9 @@
 // Registration runs in Awake, and the singletons carry a negative execution order, so on a scene load
 // every singleton has registered before any other component of the scene wakes and looks it up.
 // Subclasses use Start and the later hooks; Awake is the registration and is not overridden.
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Ref.h"
 
 namespace engine {
 class Fields;

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/support/AssetsDir.h"
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
 #include "view/demo/ViewDemo.h"
-#include "tests/support/AssetsDir.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Prefab.h"
 #include "view/VL_AbstractModule.h"
 #include "view/VL_Controller.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "view/VL_Controller.h"
 #include "view/VL_Resource_ViewConfig.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/base/Ref.h"
 #include "view/VL_AbstractModule.h"
 #include "view/VL_Controller.h"
 

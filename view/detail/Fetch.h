@@ -5,11 +5,11 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Object.h"
 #include "engine/core/RectTransform.h"
-#include "engine/base/Ref.h"
 #include "engine/core/Transform.h"
 #include "view/detail/TypeNames.h"
 

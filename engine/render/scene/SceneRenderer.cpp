@@ -6,10 +6,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/Budget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"

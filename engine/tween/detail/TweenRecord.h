@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/List.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Ref.h"
 #include "engine/tween/Ease.h"
 
 namespace engine::detail {

@@ -15,9 +15,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene3d/Camera.h"
-#include "engine/input/InputSystem.h"
 
 using namespace engine;
 

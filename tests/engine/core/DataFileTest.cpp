@@ -1,9 +1,9 @@
 // A broken data file fails with one error naming the file, the JSON location and the reason.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"

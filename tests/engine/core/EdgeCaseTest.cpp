@@ -8,20 +8,20 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
-#include <stdexcept>
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 #include <utility>
 
+#include "engine/base/Log.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
-#include "engine/base/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 #include "tests/support/HookRecorder.h"

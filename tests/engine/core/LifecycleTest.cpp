@@ -1,16 +1,16 @@
 // Hook order: scene loads, activation of subtrees, Start before the first step, guarded exceptions.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
 #include "tests/support/HookRecorder.h"
-#include "engine/input/InputSystem.h"
 
 using namespace engine;
 using testing_support::HookLog;

@@ -6,9 +6,9 @@
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
 #include "tests/support/HookRecorder.h"
 #include "tests/support/TempDir.h"
-#include "engine/input/InputSystem.h"
 
 using namespace engine;
 using testing_support::HookLog;

@@ -2,9 +2,9 @@
 // PNG output, both GL flavours.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,8 +22,6 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshLibrary.h"
@@ -31,6 +29,8 @@
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
 #include "tests/engine/render/RenderPicture.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "tests/support/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/NullRenderDevice.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
-#include "engine/render/SpriteAtlas.h"
 #include "engine/render/scene/RendererGrid.h"
 #include "engine/render/scene/SceneRenderer.h"
 #include "engine/scene3d/Camera.h"

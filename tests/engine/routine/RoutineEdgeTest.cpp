@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 

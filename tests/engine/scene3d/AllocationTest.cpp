@@ -3,9 +3,9 @@
 // every frame for a name it does not declare.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"

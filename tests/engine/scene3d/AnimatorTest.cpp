@@ -1,8 +1,8 @@
 // Animator parameters: defaults from data, typed get/set, one warning per misused name, triggers.
 #include <gtest/gtest.h>
 
-#include "engine/core/DataError.h"
 #include "engine/base/Log.h"
+#include "engine/core/DataError.h"
 #include "engine/scene3d/Animator.h"
 #include "tests/engine/scene3d/Scene3dFixture.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Describe.h"
-#include "tests/engine/tween/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/engine/tween/TweenFixture.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;

@@ -11,8 +11,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
-#include "tests/engine/tween/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 using namespace engine;
 using tween_test::TweenFixture;

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Describe.h"
-#include "tests/engine/tween/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 using namespace engine;
 using tween_test::TweenFixture;

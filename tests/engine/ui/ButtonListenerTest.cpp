@@ -2,9 +2,9 @@
 // and point at the copy's target; listeners added by code stay with the button they were added to.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Instantiate.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/ui/Button.h"

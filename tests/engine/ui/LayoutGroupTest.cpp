@@ -1,10 +1,10 @@
 // Layout groups place their children at the end of the frame.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;

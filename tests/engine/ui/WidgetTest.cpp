@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Instantiate.h"
 #include "engine/base/Log.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -14,8 +14,8 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestSupport.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RectTransform.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/feeding/BuyPanel.h"
 #include "game/feeding/BuyTrigger.h"
-#include "engine/core/RectTransform.h"
 #include "game/state/GameData.h"
 #include "game/state/Haptics.h"
 #include "game/state/SoundCue.h"

@@ -11,12 +11,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,15 +27,14 @@
 #include "engine/scene3d/Scene3dTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/feeding/FeedingTypes.h"
-#include "game/sdk/SdkTypes.h"
-#include "game/state/StateTypes.h"
 #include "game/feeding/GameInfo.h"
 #include "game/feeding/PlayerControl.h"
 #include "game/sdk/IAnalyticsSdk.h"
 #include "game/sdk/Sdk.h"
+#include "game/sdk/SdkTypes.h"
 #include "game/state/GameEvent.h"
+#include "game/state/StateTypes.h"
 #include "tests/support/TempDir.h"
-#include "engine/input/InputSystem.h"
 
 namespace feeding_test {
 

@@ -1,9 +1,9 @@
 // A food piece's model bobs between its rest place and 0.1 up, starting after a random pause of up to 2 s.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "game/feeding/FoodObj.h"

@@ -4,22 +4,22 @@
 
 #include <climits>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneFile.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/scene3d/Scene3dTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/feeding/FeedingTypes.h"
-#include "game/sdk/SdkTypes.h"
-#include "game/state/StateTypes.h"
 #include "game/feeding/FoodObj.h"
 #include "game/feeding/GameInfo.h"
+#include "game/sdk/SdkTypes.h"
 #include "game/state/GameData.h"
+#include "game/state/StateTypes.h"
 #include "tests/support/TempDir.h"
 
 using engine::LogLevel;

@@ -14,8 +14,8 @@
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelProgressBar.h"
 #include "game/screens/ViewBeginPanel.h"
-#include "tests/game/screens/ScreensTestSupport.h"
 #include "game/ui/UIPanel.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

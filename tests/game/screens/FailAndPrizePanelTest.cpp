@@ -11,9 +11,9 @@
 #include "game/screens/ViewGameCompletePanel.h"
 #include "game/screens/ViewGameFailPanel.h"
 #include "game/screens/ViewPrizePanel.h"
-#include "tests/game/screens/ScreensTestSupport.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 #include "view/VL_Controller.h"
 
 namespace {

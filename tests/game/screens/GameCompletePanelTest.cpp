@@ -15,8 +15,8 @@
 #include "game/feeding/GameInfo.h"
 #include "game/screens/MoneyRewardEffect.h"
 #include "game/screens/ViewGameCompletePanel.h"
-#include "tests/game/screens/ScreensTestSupport.h"
 #include "game/ui/UIPanel.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

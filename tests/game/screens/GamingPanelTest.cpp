@@ -15,8 +15,8 @@
 #include "game/screens/ViewGamingPanel.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
-#include "tests/game/screens/ScreensTestSupport.h"
 #include "game/ui/UIPanel.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Material.h"
 #include "engine/scene3d/MeshRenderer.h"
-#include "engine/core/Resources.h"
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -33,8 +33,8 @@
 #include "game/state/GameData.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
-#include "tests/game/screens/ScreensTestSupport.h"
 #include "game/ui/UIManager.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 
 using engine::GameObject;
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene3d/Scene3dTypes.h"
@@ -13,18 +13,18 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/feeding/FeedingTypes.h"
+#include "game/feeding/GameInfo.h"
 #include "game/race/RaceTypes.h"
 #include "game/screens/ScreensTypes.h"
-#include "game/sdk/SdkTypes.h"
-#include "game/state/StateTypes.h"
-#include "game/feeding/GameInfo.h"
 #include "game/sdk/Sdk.h"
+#include "game/sdk/SdkTypes.h"
 #include "game/state/GameEvent.h"
 #include "game/state/GameManager.h"
+#include "game/state/StateTypes.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/AssetsDir.h"
 #include "view/VL_Controller.h"
 #include "view/ViewTypes.h"
-#include "tests/support/AssetsDir.h"
 
 namespace screens_test {
 

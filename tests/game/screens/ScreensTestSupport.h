@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sdk/IAnalyticsSdk.h"
-#include "engine/input/InputSystem.h"
 
 class VL_Controller;
 

@@ -21,8 +21,8 @@
 #include "game/screens/StoreUiItem.h"
 #include "game/screens/ViewBeginPanel.h"
 #include "game/screens/ViewStorePanel.h"
-#include "tests/game/screens/ScreensTestSupport.h"
 #include "game/ui/UIPanel.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 #include "view/VL_Controller.h"
 
 using engine::GameObject;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "game/sdk/LocalAnalyticsSdk.h"
-#include "game/sdk/SdkConfig.h"
 #include "game/sdk/LocalAttributionSdk.h"
 #include "game/sdk/LocalSocialSdk.h"
 #include "game/sdk/SDKInit.h"
 #include "game/sdk/Sdk.h"
+#include "game/sdk/SdkConfig.h"
 #include "game/sdk/SdkSettings.h"
 #include "game/sdk/SdkTypes.h"
 #include "tests/support/AssetsDir.h"

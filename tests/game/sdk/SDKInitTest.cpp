@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "game/sdk/SDKInit.h"
 #include "game/sdk/Sdk.h"
 

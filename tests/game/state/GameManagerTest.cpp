@@ -2,9 +2,9 @@
 // the cyclic scene loading.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/ObjectContainer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -12,8 +12,8 @@
 #include "engine/prefs/Preferences.h"
 #include "game/state/GameManager.h"
 #include "game/state/StateTypes.h"
-#include "tests/support/TempDir.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/TempDir.h"
 #include "view/ViewTypes.h"
 
 using engine::GameObject;

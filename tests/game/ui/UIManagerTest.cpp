@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
-#include "tests/view/ViewTestSupport.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIEventCode.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
+#include "tests/view/ViewTestSupport.h"
 
 namespace view_test {
 namespace {

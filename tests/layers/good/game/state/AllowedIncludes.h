@@ -1,6 +1,6 @@
 #pragma once
 // State may use the engine, the view framework and the game's UI entry.
-#include <vector>
 #include "engine/base/Log.h"
-#include "game/ui/UIManager.h"
 #include "game/state/GameData.h"
+#include "game/ui/UIManager.h"
+#include <vector>
