@@ -15,7 +15,7 @@ struct Budget {
 
 // Each figure below is the most room the list reached in the game benchmarks (the power of two at or above
 // its peak, never under 8), the program in bench/ that reached it named: scale (app_game_scale.cpp), track
-// (the track-building program), busiest (app_busiest_*.cpp), demo (app_demo_fps.cpp).
+// (the track-building program), busiest (app_busiest_*.cpp), demo (app_demo_fps.cpp), whole (app_whole_*.cpp).
 
 // The frame's own lists (engine/core/Engine.h).
 struct CoreBudget {
@@ -64,12 +64,26 @@ struct TweenBudget {
     Budget records{"tween.records", 512};  // scale; tweens alive at once
 };
 
+// The render device's lists (engine/render/RenderDevice.h): what a frame records for its backend.
+struct DeviceBudget {
+    Budget effectVertices{"device.effectVertices", 8192};  // busiest; particles', trails' and world text's corners
+    Budget vertices3D{"device.vertices3D", 8192};          // busiest; those with the shadows', handed on
+    Budget vertices2D{"device.vertices2D", 2048};          // whole; sprites' and text's corners
+    Budget batches2D{"device.batches2D", 8};               // demo; a clip, font or canvas change each
+    Budget batches3D{"device.batches3D", 8};               // busiest; each of the shadows' and the effects'
+    Budget glyphs{"device.glyphs", 512};                   // one text's characters: the longest a screen shows
+                                                           // (--gallery); the benchmarks' reach 36
+    Budget stripPoints{"device.stripPoints", 32};          // busiest; one strip's points
+    Budget quadIndices{"device.quadIndices", 2048};        // busiest; quads the GL backend's index list serves
+};
+
 struct MemoryBudget {
     CoreBudget core;
     PhysicsBudget physics;
     RoutineBudget routines;
     RenderBudget render;
     TweenBudget tweens;
+    DeviceBudget device;
 };
 
 // The one warning for a budget outgrown; later calls for the same budget say nothing.
