@@ -77,6 +77,13 @@ struct DeviceBudget {
     Budget quadIndices{"device.quadIndices", 2048};        // busiest; quads the GL backend's index list serves
 };
 
+// The input's lists (engine/input/InputState.h).
+struct InputBudget {
+    Budget events{"input.events", 8};            // busiest; pushed between frames, and held back to the next
+    Budget frameEvents{"input.frameEvents", 8};  // busiest; the held back and the new, applied in a frame
+    Budget touches{"input.touches", 8};          // no benchmark touches: room for a hand's fingers
+};
+
 struct MemoryBudget {
     CoreBudget core;
     PhysicsBudget physics;
@@ -84,6 +91,7 @@ struct MemoryBudget {
     RenderBudget render;
     TweenBudget tweens;
     DeviceBudget device;
+    InputBudget input;
 };
 
 // The one warning for a budget outgrown; later calls for the same budget say nothing.
