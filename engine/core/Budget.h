@@ -45,6 +45,13 @@ struct PhysicsBudget {
     Budget pairEvents{"physics.pairEvents", 32};            // track; each of the exits, enters, ended
     Budget stays{"physics.stays", 32};                      // track
     Budget candidates{"physics.candidates", 256};           // track
+    // Its solver's work lists, its sweeps and the triggers waiting for their tree (SteadySolver.h,
+    // SteadyDynamicsWorld.h, TriggerSet.h beside it).
+    Budget solverBodies{"physics.solverBodies", 128};        // track; the contact solver's bodies in a step
+    Budget solverContacts{"physics.solverContacts", 512};    // track; its contact rows, and their order
+    Budget solverFrictions{"physics.solverFrictions", 512};  // track; its friction rows, and their order
+    Budget swept{"physics.swept", 64};                        // whole; fast bodies swept in a step
+    Budget waitingTriggers{"physics.waitingTriggers", 2048};  // track; triggers made, not yet in their tree
 };
 
 // The scene renderer's lists (engine/render/scene/): what it hands the device each frame, and the grid
@@ -103,10 +110,11 @@ void ReserveBudget(L& list, const Budget& budget) {
     list.reserve(budget.count);
 }
 
-// Call where `list` may have grown: a list past its budget is reported (once).
+// Call where `list` may have grown: a list past its budget is reported (once). Bullet's arrays count in int.
 template <class L>
 void CheckBudget(const L& list, const Budget& budget) {
-    if (list.capacity() > budget.count) ReportOverBudget(budget, list.capacity());
+    const auto capacity = static_cast<size_t>(list.capacity());
+    if (capacity > budget.count) ReportOverBudget(budget, capacity);
 }
 
 }  // namespace engine
