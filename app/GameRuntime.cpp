@@ -73,6 +73,10 @@ std::string FontFolderProblems(const std::string& folder) {
     return problems;
 }
 
+// What the game's engine is made with. The window's device, made before the engine, and the headless
+// ones take their budget from the same record.
+engine::EngineConfig GameEngineConfig(const ProgramOptions& options) { return {.assetsRoot = options.assets}; }
+
 }  // namespace
 
 // Drawing: the scene walker, the headless context and its device (made on the first screenshot and kept),
@@ -155,7 +159,7 @@ bool GameRuntime::Boot() {
         audio_->Open();  // without a device: one information line, and silence
     else
         engine::Log::Info("No audio device (no window, and SDL_AUDIODRIVER names no driver): the game plays silent");
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets});
+    engine_ = std::make_unique<engine::Engine>(GameEngineConfig(options_));
     engine_->MakeSystem<engine::PhysicsWorld>(*engine_);
     engine_->MakeSystem<engine::UiSystem>();
     engine::Random::Seed(options_.seed);
@@ -273,7 +277,7 @@ bool GameRuntime::DrawHeadless(std::string& error) {
             error = "the headless framebuffer could not be made; see the log";
             return false;
         }
-        d.headless = engine::CreateGles3Device();
+        d.headless = engine::CreateGles3Device(engine_->budget().device);
         if (!d.headless) {
             d.gl.Destroy();
             error = "the GL renderer did not start; see the log";
@@ -301,7 +305,7 @@ bool GameRuntime::ReadHeadless(std::vector<uint8_t>& rgba, std::string& error) {
 void GameRuntime::PrepareDrawing() {
     if (!engine_) return;
     if (!drawing_) drawing_ = std::make_unique<Drawing>();
-    engine::NullRenderDevice nowhere;
+    engine::NullRenderDevice nowhere(engine_->budget().device);
     drawing_->scene.Draw(nowhere, size_.x, size_.y);
 }
 
@@ -342,7 +346,7 @@ bool GameRuntime::OpenWindow() {
         shown->window = std::make_unique<engine::SdlWindow>();
         if (!shown->window->Open(config)) return false;
     }
-    shown->device = engine::CreateGles3Device();
+    shown->device = engine::CreateGles3Device(GameEngineConfig(options_).budget.device);
     if (!shown->device) return false;
     size_ = shown->window->drawableSize();  // the drawable may be larger than the window on high-DPI screens
 #ifndef __EMSCRIPTEN__

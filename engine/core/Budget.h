@@ -15,7 +15,7 @@ struct Budget {
 
 // Each figure below is the most room the list reached in the game benchmarks (the power of two at or above
 // its peak, never under 8), the program in bench/ that reached it named: scale (app_game_scale.cpp), track
-// (the track-building program), busiest (app_busiest_*.cpp), demo (app_demo_fps.cpp).
+// (the track-building program), busiest (app_busiest_*.cpp), demo (app_demo_fps.cpp), whole (app_whole_*.cpp).
 
 // The frame's own lists (engine/core/Engine.h), and the frame arena (engine/base/FrameArena.h), whose
 // figure is in bytes: the most its working lists held at once in a frame.
@@ -48,6 +48,13 @@ struct PhysicsBudget {
     Budget pairEvents{"physics.pairEvents", 32};            // track; each of the exits, enters, ended
     Budget stays{"physics.stays", 32};                      // track
     Budget candidates{"physics.candidates", 256};           // track
+    // Its solver's work lists, its sweeps and the triggers waiting for their tree (SteadySolver.h,
+    // SteadyDynamicsWorld.h, TriggerSet.h beside it).
+    Budget solverBodies{"physics.solverBodies", 128};        // track; the contact solver's bodies in a step
+    Budget solverContacts{"physics.solverContacts", 512};    // track; its contact rows, and their order
+    Budget solverFrictions{"physics.solverFrictions", 512};  // track; its friction rows, and their order
+    Budget swept{"physics.swept", 64};                        // whole; fast bodies swept in a step
+    Budget waitingTriggers{"physics.waitingTriggers", 2048};  // track; triggers made, not yet in their tree
 };
 
 // The scene renderer's lists (engine/render/scene/): what it hands the device each frame, and the grid
@@ -67,12 +74,34 @@ struct TweenBudget {
     Budget records{"tween.records", 512};  // scale; tweens alive at once
 };
 
+// The render device's lists (engine/render/RenderDevice.h): what a frame records for its backend.
+struct DeviceBudget {
+    Budget effectVertices{"device.effectVertices", 8192};  // busiest; particles', trails' and world text's corners
+    Budget vertices3D{"device.vertices3D", 8192};          // busiest; those with the shadows', handed on
+    Budget vertices2D{"device.vertices2D", 2048};          // whole; sprites' and text's corners
+    Budget batches2D{"device.batches2D", 8};               // demo; a clip, font or canvas change each
+    Budget batches3D{"device.batches3D", 8};               // busiest; each of the shadows' and the effects'
+    Budget glyphs{"device.glyphs", 512};                   // one text's characters: the longest a screen shows
+                                                           // (--gallery); the benchmarks' reach 36
+    Budget stripPoints{"device.stripPoints", 32};          // busiest; one strip's points
+    Budget quadIndices{"device.quadIndices", 2048};        // busiest; quads the GL backend's index list serves
+};
+
+// The input's lists (engine/input/InputState.h).
+struct InputBudget {
+    Budget events{"input.events", 8};            // busiest; pushed between frames, and held back to the next
+    Budget frameEvents{"input.frameEvents", 8};  // busiest; the held back and the new, applied in a frame
+    Budget touches{"input.touches", 8};          // no benchmark touches: room for a hand's fingers
+};
+
 struct MemoryBudget {
     CoreBudget core;
     PhysicsBudget physics;
     RoutineBudget routines;
     RenderBudget render;
     TweenBudget tweens;
+    DeviceBudget device;
+    InputBudget input;
 };
 
 // The one warning for a budget outgrown; later calls for the same budget say nothing.
@@ -84,10 +113,11 @@ void ReserveBudget(L& list, const Budget& budget) {
     list.reserve(budget.count);
 }
 
-// Call where `list` may have grown: a list past its budget is reported (once).
+// Call where `list` may have grown: a list past its budget is reported (once). Bullet's arrays count in int.
 template <class L>
 void CheckBudget(const L& list, const Budget& budget) {
-    if (list.capacity() > budget.count) ReportOverBudget(budget, list.capacity());
+    const auto capacity = static_cast<size_t>(list.capacity());
+    if (capacity > budget.count) ReportOverBudget(budget, capacity);
 }
 
 }  // namespace engine

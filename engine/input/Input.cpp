@@ -8,8 +8,10 @@ namespace engine {
 namespace {
 InputState* g_current = nullptr;
 
-// Whatever links the input facade gives every Engine its input system.
-std::unique_ptr<EngineSystem> MakeInputSystem() { return std::make_unique<InputSystem>(); }
+// Whatever links the input facade gives every Engine its input system, made with the engine's budget.
+std::unique_ptr<EngineSystem> MakeInputSystem() {
+    return std::make_unique<InputSystem>(Engine::Get().budget().input);
+}
 [[maybe_unused]] const bool kInputRegistered = Engine::AddStandardSystem(InputSystem::kRank, MakeInputSystem);
 }  // namespace
 

@@ -8,18 +8,15 @@
 namespace engine {
 namespace {
 
-constexpr size_t kReservedEvents = 256;
-constexpr size_t kReservedTouches = 10;
-
 bool ValidKey(Key key) { return key != Key::None && static_cast<int>(key) < kKeyCount; }
 
 }  // namespace
 
-InputState::InputState() {
-    queue_.reserve(kReservedEvents);
-    waiting_.reserve(kReservedEvents);
-    work_.reserve(kReservedEvents * 2);
-    touches_.reserve(kReservedTouches);
+InputState::InputState(const InputBudget& budget) : budget_(budget) {
+    ReserveBudget(queue_, budget_.events);
+    ReserveBudget(waiting_, budget_.events);
+    ReserveBudget(work_, budget_.frameEvents);
+    ReserveBudget(touches_, budget_.touches);
 }
 
 // --- Raw events ---
@@ -79,6 +76,15 @@ void InputState::BeginFrame() {
         for (const RawEvent& e : waiting_) Apply(e, true);
         waiting_.clear();
     }
+    CheckBudgets();
+}
+
+// The lists are cleared, never shrunk: once a frame, after they have all been filled, finds any that grew.
+void InputState::CheckBudgets() const {
+    CheckBudget(queue_, budget_.events);
+    CheckBudget(waiting_, budget_.events);
+    CheckBudget(work_, budget_.frameEvents);
+    CheckBudget(touches_, budget_.touches);
 }
 
 void InputState::Reset() {

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/Budget.h"
 #include "engine/input/Key.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ public:
     static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
     static constexpr int kMaxWaiting = 128;
 
-    InputState();
+    // budget: the room its event and touch lists are made with (the engine's MemoryBudget::input).
+    explicit InputState(const InputBudget& budget = {});
 
     // --- Raw events, in the order they happened; they take effect at the next BeginFrame. ---
     void PushMouseButton(int button, bool down, float x, float y);
@@ -95,6 +97,7 @@ private:
     static bool ApplyEdge(Edge& edge, bool down, bool force);
     bool ApplyTouch(const RawEvent& e, bool force);
     Touch* FindTouch(int fingerId);
+    void CheckBudgets() const;
 
     std::array<Edge, kMouseButtons> mouse_{};
     glm::vec2 mousePosition_{0.0f};
@@ -104,6 +107,7 @@ private:
     std::vector<RawEvent> queue_;    // pushed since the last BeginFrame
     std::vector<RawEvent> waiting_;  // carried over to the next frame
     std::vector<RawEvent> work_;     // scratch for BeginFrame
+    InputBudget budget_;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-InputSystem::InputSystem() { Input::SetCurrent(this); }
+InputSystem::InputSystem(const InputBudget& budget) : InputState(budget) { Input::SetCurrent(this); }
 
 InputSystem::~InputSystem() {
     if (&Input::Current() == this) Input::SetCurrent(nullptr);

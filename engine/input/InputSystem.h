@@ -12,7 +12,7 @@ class InputSystem final : public EngineSystem, public InputState {
 public:
     static constexpr int kRank = 2;  // frame step 2
 
-    InputSystem();
+    explicit InputSystem(const InputBudget& budget);
     ~InputSystem() override;
 
     // The input of a running engine (where the platform's event pump and scripted input push events).

@@ -9,6 +9,7 @@ namespace engine {
 
 class NullRenderDevice final : public RenderDevice {
 public:
+    explicit NullRenderDevice(const DeviceBudget& budget = {}) : RenderDevice(budget) {}
     std::string_view backendName() const override { return "null"; }
     // Fills rgba with zeros and returns false (with a warning): this backend keeps no pixels.
     bool ReadPixels(std::span<uint8_t> rgba) override;

@@ -41,18 +41,19 @@ Quad3D Quad3D::Billboard(const glm::vec3& center, const glm::vec3& right, const 
     return {{center - r - u, center + r - u, center + r + u, center - r + u}, color};
 }
 
-RenderDevice::RenderDevice() : meshes_(1), builtin_(MeshLibrary::names().size(), kNoMesh) {
+RenderDevice::RenderDevice(const DeviceBudget& budget)
+    : budget_(budget), meshes_(1), builtin_(MeshLibrary::names().size(), kNoMesh) {
     // The quads' lists and the text layout start with room for a busy frame, so particles, sprites and
     // labels reaching a new high do not grow them in the middle of play.
-    constexpr size_t kReadyVertices = 4 * 2048;
-    effectVerts_.reserve(kReadyVertices);
-    verts3D_.reserve(kReadyVertices);
-    verts2D_.reserve(kReadyVertices);
-    constexpr size_t kReadyBatches = 256;  // a state change each: a busy screen has a few dozen
-    batches2D_.reserve(kReadyBatches);
-    shadowBatches_.reserve(kReadyBatches);
-    effectBatches_.reserve(kReadyBatches);
-    layout_.Reserve(512);
+    ReserveBudget(effectVerts_, budget_.effectVertices);
+    ReserveBudget(verts3D_, budget_.vertices3D);
+    ReserveBudget(verts2D_, budget_.vertices2D);
+    ReserveBudget(batches2D_, budget_.batches2D);
+    ReserveBudget(shadowBatches_, budget_.batches3D);
+    ReserveBudget(effectBatches_, budget_.batches3D);
+    ReserveBudget(stripKeep_, budget_.stripPoints);
+    ReserveBudget(stripSpans_, budget_.stripPoints);
+    layout_.Reserve(budget_.glyphs.count);
 }
 
 RenderDevice::~RenderDevice() = default;
@@ -464,9 +465,6 @@ void RenderDevice::SimplifyStrip(std::span<const StripPoint3D> points) {
     constexpr float kColorTolerance = 1.0f / 255;  // one step of an 8-bit channel
     constexpr float kVTolerance = 1.0f / 512;
     const auto n = static_cast<uint32_t>(points.size());
-    // Trails lengthen a point at a time: grow the working lists by doubling, not to each new length.
-    if (stripKeep_.capacity() < n) stripKeep_.reserve(std::max<size_t>({n, 2 * stripKeep_.capacity(), 64}));
-    if (stripSpans_.capacity() < n) stripSpans_.reserve(std::max<size_t>({n, 2 * stripSpans_.capacity(), 64}));
     stripKeep_.assign(n, 0);
     stripKeep_[0] = stripKeep_[n - 1] = 1;
     stripSpans_.clear();
@@ -761,9 +759,6 @@ void RenderDevice::EndFrame() {
     // Shadows and effects share one vertex list: shadows first.
     const auto shadowQuads = static_cast<uint32_t>(shadowVerts_.size() / 4);
     verts3D_.clear();
-    // Grown by doubling: growing to an exact fit would reallocate on every new high of the particle count.
-    if (const size_t need = shadowVerts_.size() + effectVerts_.size(); need > verts3D_.capacity())
-        verts3D_.reserve(std::max(need, verts3D_.capacity() * 2));
     verts3D_.insert(verts3D_.end(), shadowVerts_.begin(), shadowVerts_.end());
     verts3D_.insert(verts3D_.end(), effectVerts_.begin(), effectVerts_.end());
     for (QuadBatch3D& b : effectBatches_) b.firstQuad += shadowQuads;
@@ -793,10 +788,25 @@ void RenderDevice::EndFrame() {
         for (const MeshBatch& b : *list) s.triangles += static_cast<int>(b.instanceCount * meshes_[b.mesh].triangles);
     s.triangles += 2 * (s.quads3D + s.quads2D) + (skyDrawn ? settings_.skyCornerCount - 2 : 0);
     stats_ = s;
+    CheckBudgets();
 
     Execute(frame);
     inFrame_ = false;
     in2D_ = false;
+}
+
+// A list's room only grows (the lists are cleared, never shrunk), so checking once a frame, after every
+// list has been filled, catches each one that grew past its budget.
+void RenderDevice::CheckBudgets() const {
+    CheckBudget(effectVerts_, budget_.effectVertices);
+    CheckBudget(verts3D_, budget_.vertices3D);
+    CheckBudget(verts2D_, budget_.vertices2D);
+    CheckBudget(batches2D_, budget_.batches2D);
+    CheckBudget(shadowBatches_, budget_.batches3D);
+    CheckBudget(effectBatches_, budget_.batches3D);
+    CheckBudget(stripKeep_, budget_.stripPoints);
+    CheckBudget(stripSpans_, budget_.stripPoints);
+    CheckBudget(layout_, budget_.glyphs);
 }
 
 }  // namespace engine

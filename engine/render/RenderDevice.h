@@ -20,6 +20,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Budget.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteShape.h"
@@ -62,7 +63,8 @@ struct StripPoint3D {
 
 class RenderDevice {
 public:
-    RenderDevice();
+    // budget: the room its frame lists are made with (the engine's MemoryBudget::device).
+    explicit RenderDevice(const DeviceBudget& budget = {});
     virtual ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -144,6 +146,8 @@ public:
     bool inFrame() const { return inFrame_; }
 
 protected:
+    const DeviceBudget& budget() const { return budget_; }
+
     // Backend hooks. UploadMesh returns false (and logs) when the device cannot hold the mesh.
     virtual bool UploadMesh(MeshId id, const MeshData& mesh) = 0;
     virtual void ReleaseMesh(MeshId id) = 0;
@@ -185,7 +189,9 @@ private:
     void SimplifyStrip(std::span<const StripPoint3D> points);
     MeshId PickLod(MeshId mesh, const MeshInfo& info, const glm::vec3& center, float radius) const;
     void UpdateScissor();
+    void CheckBudgets() const;
 
+    DeviceBudget budget_;
     FrameSettings settings_;
     RenderStats stats_;
     bool inFrame_ = false;

@@ -53,6 +53,8 @@ public:
     // Room for texts of up to `glyphs` characters, so a longer label than any before does not grow the
     // lists mid-frame.
     void Reserve(size_t glyphs);
+    // The characters it has room for: as reserved, or as the longest text so far grew it.
+    size_t capacity() const { return items_.capacity(); }
     // Lays the runs out inside the box. A box of zero size aligns the text around its corner point.
     void Build(const Font& font, std::span<const TextRun> runs, const TextStyle& style, const Rect& box);
 

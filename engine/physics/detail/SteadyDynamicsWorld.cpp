@@ -22,6 +22,7 @@ void SteadyDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         swept_.push_back({body, body->getWorldTransform().getOrigin(), body->getLinearVelocity(),
                           body->getCcdMotionThreshold(), false});
     }
+    CheckBudget(swept_, sweptBudget_);
     filter_.BeginSweeps(timeStep);
     createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
     filter_.EndSweeps();

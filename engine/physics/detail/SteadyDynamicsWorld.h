@@ -12,17 +12,19 @@
 
 #include <vector>
 
+#include "engine/core/Budget.h"
 #include "engine/physics/detail/SweepFilter.h"
 
 namespace engine::detail {
 
 class SteadyDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
+    // budget: the room of the step's list of swept bodies (the engine's MemoryBudget::physics).
     SteadyDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                        btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+                        btCollisionConfiguration* config, const PhysicsBudget& budget = {})
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), sweptBudget_(budget.swept) {
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-        swept_.reserve(128);  // a burst stack's flying pieces, with room to spare
+        ReserveBudget(swept_, sweptBudget_);
     }
     ~SteadyDynamicsWorld() override { m_broadphasePairCache->getOverlappingPairCache()->setOverlapFilterCallback(nullptr); }
 
@@ -51,6 +53,7 @@ private:
     };
     SweepFilter filter_;
     std::vector<Swept> swept_;
+    Budget sweptBudget_;
 };
 
 }  // namespace engine::detail

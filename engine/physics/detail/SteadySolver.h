@@ -4,17 +4,34 @@
 // doubling from empty in every new world, so the first bursts of each scene reached the heap.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include "engine/core/Budget.h"
+
 namespace engine::detail {
 
 class SteadySolver : public btSequentialImpulseConstraintSolver {
 public:
-    SteadySolver() {
-        m_tmpSolverBodyPool.reserve(128);
-        m_tmpSolverContactConstraintPool.reserve(512);
-        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
-        m_orderTmpConstraintPool.reserve(512);
-        m_orderFrictionConstraintPool.reserve(1024);
+    // budget: the room of the work arrays (the engine's MemoryBudget::physics), checked after each solve.
+    explicit SteadySolver(const PhysicsBudget& budget = {}) : budget_(budget) {
+        ReserveBudget(m_tmpSolverBodyPool, budget_.solverBodies);
+        ReserveBudget(m_tmpSolverContactConstraintPool, budget_.solverContacts);
+        ReserveBudget(m_tmpSolverContactFrictionConstraintPool, budget_.solverFrictions);
+        ReserveBudget(m_orderTmpConstraintPool, budget_.solverContacts);
+        ReserveBudget(m_orderFrictionConstraintPool, budget_.solverFrictions);
     }
+
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+        const btScalar residual = btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer, dispatcher);
+        CheckBudget(m_tmpSolverBodyPool, budget_.solverBodies);
+        CheckBudget(m_tmpSolverContactConstraintPool, budget_.solverContacts);
+        CheckBudget(m_tmpSolverContactFrictionConstraintPool, budget_.solverFrictions);
+        return residual;
+    }
+
+private:
+    PhysicsBudget budget_;
 };
 
 }  // namespace engine::detail

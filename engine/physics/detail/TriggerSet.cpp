@@ -18,13 +18,16 @@ btDbvtVolume BoundsOf(const btCollisionObject* object) {
 
 }  // namespace
 
-TriggerSet::TriggerSet() { waiting_.reserve(64); }
+TriggerSet::TriggerSet(const PhysicsBudget& budget) : waitingBudget_(budget.waitingTriggers) {
+    ReserveBudget(waiting_, waitingBudget_);
+}
 
 void TriggerSet::Add(Entry& entry, const btCollisionObject* object) {
     entry.object = object;
     entry.leaf = nullptr;
     entry.waitingSlot = waiting_.size();
     waiting_.push_back(&entry);
+    CheckBudget(waiting_, waitingBudget_);
 }
 
 void TriggerSet::Move(Entry& entry) {

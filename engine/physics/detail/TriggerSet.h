@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Budget.h"
+
 namespace engine::detail {
 
 class TriggerSet {
@@ -28,7 +30,8 @@ public:
         size_t waitingSlot = SIZE_MAX;
     };
 
-    TriggerSet();
+    // budget: the room of the list waiting for the next Flush (the engine's MemoryBudget::physics).
+    explicit TriggerSet(const PhysicsBudget& budget = {});
     TriggerSet(const TriggerSet&) = delete;
     TriggerSet& operator=(const TriggerSet&) = delete;
 
@@ -48,6 +51,7 @@ private:
     btDbvt tree_;
     btNodeStack stack_;
     std::vector<Entry*> waiting_;
+    Budget waitingBudget_;
     uint32_t shuffleState_ = 0x2545f491u;
 };
 

@@ -142,6 +142,7 @@ struct StreamBuffer {
 
 class Gles3Device final : public RenderDevice, private gles3::Gles3WarmUp::Programs {
 public:
+    explicit Gles3Device(const DeviceBudget& budget) : RenderDevice(budget) {}
     ~Gles3Device() override;
     bool Init();
 
@@ -186,9 +187,6 @@ private:
         bool failed = false;
         GLint canvas, pxScale;
     };
-    // Room for a busy frame from the start (shadows, effects and a full screen of sprites and text), so a
-    // new high of quads in the middle of play does not rebuild the index list.
-    static constexpr size_t kReadyQuads = 4096;
     void EnsureQuadIndices(size_t quads);
     void BindFont(const Font* font);
     void UploadNewSpriteCells();
@@ -293,7 +291,9 @@ bool Gles3Device::Init() {
     glBindVertexArray(vao2D_);
     LayQuad2D(verts2D_.id, quadIndices_);
     glBindVertexArray(0);
-    EnsureQuadIndices(kReadyQuads);
+    // Room for a busy frame from the start (shadows, effects and a full screen of sprites and text), so a
+    // new high of quads in the middle of play does not rebuild the index list.
+    EnsureQuadIndices(budget().quadIndices.count);
 
     MakeSpriteTextures();
 
@@ -436,8 +436,9 @@ bool Gles3Device::UseProgramFor(Pass pass, uint8_t features, bool fog) {
 
 void Gles3Device::EnsureQuadIndices(size_t quads) {
     if (quads <= quadIndexCapacity_) return;
-    size_t capacity = std::max(quadIndexCapacity_ * 2, kReadyQuads);
-    while (capacity < quads) capacity *= 2;
+    // A GL buffer, not a growing vector: doubled here, so a rising quad count rebuilds it only a few times.
+    const size_t capacity = std::max(quads, quadIndexCapacity_ * 2);
+    if (quadIndexCapacity_ > 0) ReportOverBudget(budget().quadIndices, capacity);
     indexScratch_.resize(capacity * 6);
     for (size_t q = 0; q < capacity; ++q) {
         const auto v = static_cast<uint32_t>(q * 4);
@@ -752,8 +753,8 @@ bool Gles3Device::ReadPixels(std::span<uint8_t> rgba) {
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> CreateGles3Device() {
-    auto device = std::make_unique<Gles3Device>();
+std::unique_ptr<RenderDevice> CreateGles3Device(const DeviceBudget& budget) {
+    auto device = std::make_unique<Gles3Device>(budget);
     if (!device->Init()) return nullptr;
     return device;
 }

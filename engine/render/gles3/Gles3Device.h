@@ -10,7 +10,8 @@
 namespace engine {
 
 // Null, with an error log saying why, when there is no usable context or a shader does not build.
-std::unique_ptr<RenderDevice> CreateGles3Device();
+// budget: the room of its frame lists (the engine's MemoryBudget::device).
+std::unique_ptr<RenderDevice> CreateGles3Device(const DeviceBudget& budget = {});
 // GL_RENDERER of the current context ("" without one): tells a software rasteriser from a GPU.
 std::string CurrentGlRenderer();
 

@@ -100,7 +100,10 @@ TEST(InputStateTest, SeveralTapsInOneFrameSpreadOverFrames) {
 }
 
 TEST(InputStateTest, ManyMovesBehindAHeldBackReleaseCollapse) {
-    InputState in;
+    // Room for the burst below: the warning this test looks for is the input's own, not the budget's.
+    InputBudget room;
+    room.events.count = room.frameEvents.count = 1024;
+    InputState in(room);
     CaptureLogSink logs;
     in.PushMouseButton(0, true, 0, 0);
     in.PushMouseButton(0, false, 0, 0);
