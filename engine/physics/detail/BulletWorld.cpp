@@ -7,7 +7,8 @@
 
 namespace engine::detail {
 
-BulletWorld::BulletWorld(const glm::vec3& gravity, const PhysicsBudget& budget) : gravity_(gravity) {
+BulletWorld::BulletWorld(const glm::vec3& gravity, const PhysicsBudget& budget)
+    : gravity_(gravity), triggers_(budget) {
     UseBulletMemoryPools();  // before anything of Bullet's is made
     // Bullet's default pools of 4,096 contact manifolds and collision algorithms are written through when
     // made, a tenth of a headless start in page faults; a busy scene uses far fewer (past a pool's end Bullet
@@ -18,8 +19,9 @@ BulletWorld::BulletWorld(const glm::vec3& gravity, const PhysicsBudget& budget) 
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<SteadySolver>();
-    world_ = std::make_unique<SteadyDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    solver_ = std::make_unique<SteadySolver>(budget);
+    world_ = std::make_unique<SteadyDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
+                                                   budget);
     world_->setGravity(ToBt(gravity_));
     // Static colliders and triggers sleep and are moved by hand, so a step's cost follows moving bodies.
     world_->setForceUpdateAllAabbs(false);
