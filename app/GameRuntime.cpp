@@ -13,14 +13,14 @@
 #include "app/Antialiasing.h"
 #include "app/RegisterTypes.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/device/Vibration.h"
 #include "engine/platform/sdl2/SdlVibration.h"
 #include "engine/platform/sdl2/SdlWindow.h"
 #include "engine/prefs/Preferences.h"
@@ -29,8 +29,9 @@
 #else
 #include "engine/prefs/SqlitePreferences.h"
 #endif
-#include "engine/render/NullRenderDevice.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Font.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gles3/Gles3Device.h"
 #include "engine/render/headless/HeadlessGL.h"
@@ -42,7 +43,6 @@
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
 #include "game/ui/UIManager.h"
-#include "engine/input/InputSystem.h"
 
 namespace snack {
 namespace {

@@ -83,15 +83,15 @@ struct DeviceBudget {
     Budget batches3D{"device.batches3D", 8};               // busiest; each of the shadows' and the effects'
     Budget glyphs{"device.glyphs", 512};                   // one text's characters: the longest a screen shows
                                                            // (--gallery); the benchmarks' reach 36
-    Budget stripPoints{"device.stripPoints", 32};          // busiest; one strip's points
     Budget quadIndices{"device.quadIndices", 2048};        // busiest; quads the GL backend's index list serves
 };
 
 // The input's lists (engine/input/InputState.h).
 struct InputBudget {
-    Budget events{"input.events", 8};            // busiest; pushed between frames, and held back to the next
-    Budget frameEvents{"input.frameEvents", 8};  // busiest; the held back and the new, applied in a frame
-    Budget touches{"input.touches", 8};          // no benchmark touches: room for a hand's fingers
+    // No benchmark gives input (the busiest reaches 2 events a frame): a mouse reporting 1000 times a second
+    // moves about 17 times a frame, and a phone's touches come a frame apart.
+    Budget events{"input.events", 64};    // pushed between frames, and held back to the next
+    Budget touches{"input.touches", 16};  // fingers down at once: both hands
 };
 
 struct MemoryBudget {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/FrameArena.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -15,7 +16,6 @@ bool ValidKey(Key key) { return key != Key::None && static_cast<int>(key) < kKey
 InputState::InputState(const InputBudget& budget) : budget_(budget) {
     ReserveBudget(queue_, budget_.events);
     ReserveBudget(waiting_, budget_.events);
-    ReserveBudget(work_, budget_.frameEvents);
     ReserveBudget(touches_, budget_.touches);
 }
 
@@ -60,13 +60,12 @@ void InputState::BeginFrame() {
     }
 
     // Events held back last frame come first, in their original order.
-    work_.clear();
-    work_.insert(work_.end(), waiting_.begin(), waiting_.end());
-    work_.insert(work_.end(), queue_.begin(), queue_.end());
+    FrameList<RawEvent> frame(waiting_.begin(), waiting_.end());
+    frame.insert(frame.end(), queue_.begin(), queue_.end());
     waiting_.clear();
     queue_.clear();
 
-    for (const RawEvent& e : work_) {
+    for (const RawEvent& e : frame) {
         if (IsWaiting(e) || !Apply(e, false)) Wait(e);
     }
 
@@ -83,7 +82,6 @@ void InputState::BeginFrame() {
 void InputState::CheckBudgets() const {
     CheckBudget(queue_, budget_.events);
     CheckBudget(waiting_, budget_.events);
-    CheckBudget(work_, budget_.frameEvents);
     CheckBudget(touches_, budget_.touches);
 }
 
@@ -93,7 +91,6 @@ void InputState::Reset() {
     touches_.clear();
     queue_.clear();
     waiting_.clear();
-    work_.clear();
 }
 
 // Mouse buttons and moves are one stream (positions stay in order with presses); each finger and each key

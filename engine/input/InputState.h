@@ -106,7 +106,6 @@ private:
 
     std::vector<RawEvent> queue_;    // pushed since the last BeginFrame
     std::vector<RawEvent> waiting_;  // carried over to the next frame
-    std::vector<RawEvent> work_;     // scratch for BeginFrame
     InputBudget budget_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/base/FrameArena.h"
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
@@ -51,8 +52,6 @@ RenderDevice::RenderDevice(const DeviceBudget& budget)
     ReserveBudget(batches2D_, budget_.batches2D);
     ReserveBudget(shadowBatches_, budget_.batches3D);
     ReserveBudget(effectBatches_, budget_.batches3D);
-    ReserveBudget(stripKeep_, budget_.stripPoints);
-    ReserveBudget(stripSpans_, budget_.stripPoints);
     layout_.Reserve(budget_.glyphs.count);
 }
 
@@ -358,20 +357,21 @@ void RenderDevice::BuildMeshBatches() {
     }
     // Opaque batches nearest first, so that what they hide behind them fails the depth test before shading;
     // those without fog (all near) before those with it, so the program changes once.
-    batchDepth_.clear();
+    FrameList<std::pair<float, uint32_t>> batchDepth;  // nearest instance's clip w, batch index
+    batchDepth.reserve(opaque_.size());
     for (const MeshBatch& b : opaque_) {
         float nearest = std::numeric_limits<float>::infinity();
         for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
             nearest = std::min(nearest, glm::dot(clipW_, instances_[i].model[3]));
-        batchDepth_.push_back({nearest, static_cast<uint32_t>(batchDepth_.size())});
+        batchDepth.push_back({nearest, static_cast<uint32_t>(batchDepth.size())});
     }
-    std::sort(batchDepth_.begin(), batchDepth_.end(), [&](const auto& a, const auto& b) {
+    std::sort(batchDepth.begin(), batchDepth.end(), [&](const auto& a, const auto& b) {
         return std::tie(opaque_[a.second].fog, a.first, a.second) < std::tie(opaque_[b.second].fog, b.first, b.second);
     });
     // Their instances follow in the same order, so batches stay contiguous.
     sortedOpaque_.clear();
     sortedInstances_.clear();
-    for (const auto& [depth, index] : batchDepth_) {
+    for (const auto& [depth, index] : batchDepth) {
         MeshBatch b = opaque_[index];
         const auto from = instances_.begin() + b.firstInstance;
         b.firstInstance = static_cast<uint32_t>(sortedInstances_.size());
@@ -443,9 +443,10 @@ void RenderDevice::DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape
     const bool solid = shape == SpriteShape::Rect;
     const float mode = static_cast<float>(QuadMode::Atlas);
     auto v = [&](float t) { return uv.y + uv.height * std::clamp(t, 0.0f, 1.0f); };
-    SimplifyStrip(points);
+    FrameList<uint8_t> keep(points.size());
+    SimplifyStrip(points, keep);
     for (size_t i = 0, next = 1; next < points.size(); i = next++) {
-        while (!stripKeep_[next]) ++next;
+        while (!keep[next]) ++next;
         const StripPoint3D& a = points[i];
         const StripPoint3D& b = points[next];
         const uint32_t ca = PackColor(a.color), cb = PackColor(b.color);
@@ -460,18 +461,17 @@ void RenderDevice::DrawStrip3D(std::span<const StripPoint3D> points, SpriteShape
 // Splits the strip at the point furthest from the straight, evenly spaced run between the ends of each
 // span until every left-out point lies within tolerance of that run: its edges' positions, colour and v are
 // what the merged quad interpolates there, so the picture stays the same.
-void RenderDevice::SimplifyStrip(std::span<const StripPoint3D> points) {
+void RenderDevice::SimplifyStrip(std::span<const StripPoint3D> points, std::span<uint8_t> keep) {
     constexpr float kPositionTolerance = 0.004f;   // world units: under a pixel at the nearest trails
     constexpr float kColorTolerance = 1.0f / 255;  // one step of an 8-bit channel
     constexpr float kVTolerance = 1.0f / 512;
     const auto n = static_cast<uint32_t>(points.size());
-    stripKeep_.assign(n, 0);
-    stripKeep_[0] = stripKeep_[n - 1] = 1;
-    stripSpans_.clear();
-    stripSpans_.push_back({0, n - 1});
-    while (!stripSpans_.empty()) {
-        const auto [a, b] = stripSpans_.back();
-        stripSpans_.pop_back();
+    std::fill(keep.begin(), keep.end(), uint8_t{0});
+    keep[0] = keep[n - 1] = 1;
+    FrameList<std::pair<uint32_t, uint32_t>> spans{{0, n - 1}};  // still to split
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
         const StripPoint3D& pa = points[a];
         const StripPoint3D& pb = points[b];
         float worst = 1.0f;
@@ -492,9 +492,9 @@ void RenderDevice::SimplifyStrip(std::span<const StripPoint3D> points) {
             }
         }
         if (split == 0) continue;
-        stripKeep_[split] = 1;
-        stripSpans_.push_back({a, split});
-        stripSpans_.push_back({split, b});
+        keep[split] = 1;
+        spans.push_back({a, split});
+        spans.push_back({split, b});
     }
 }
 
@@ -804,8 +804,6 @@ void RenderDevice::CheckBudgets() const {
     CheckBudget(batches2D_, budget_.batches2D);
     CheckBudget(shadowBatches_, budget_.batches3D);
     CheckBudget(effectBatches_, budget_.batches3D);
-    CheckBudget(stripKeep_, budget_.stripPoints);
-    CheckBudget(stripSpans_, budget_.stripPoints);
     CheckBudget(layout_, budget_.glyphs);
 }
 

@@ -186,7 +186,8 @@ private:
     void AddGlyphs3D(const Font& font, const glm::mat4& world, glm::vec2 offset, const glm::vec4* tint, float dilate,
                      bool withSprites);
     bool IsCulled(const glm::vec3& center, float radius) const;
-    void SimplifyStrip(std::span<const StripPoint3D> points);
+    // Marks in `keep` (one flag a point) the points the drawn strip needs.
+    static void SimplifyStrip(std::span<const StripPoint3D> points, std::span<uint8_t> keep);
     MeshId PickLod(MeshId mesh, const MeshInfo& info, const glm::vec3& center, float radius) const;
     void UpdateScissor();
     void CheckBudgets() const;
@@ -210,12 +211,9 @@ private:
     std::vector<MeshInstance> staging_;
     std::vector<MeshInstance> instances_, sortedInstances_;
     std::vector<MeshBatch> opaque_, transparent_, sortedOpaque_;
-    std::vector<std::pair<float, uint32_t>> batchDepth_;  // nearest instance's clip w, batch index
 
     std::vector<QuadVertex3D> shadowVerts_, effectVerts_, verts3D_;
     std::vector<QuadBatch3D> shadowBatches_, effectBatches_;
-    std::vector<uint8_t> stripKeep_;
-    std::vector<std::pair<uint32_t, uint32_t>> stripSpans_;
 
     std::vector<QuadVertex2D> verts2D_;
     std::vector<QuadBatch2D> batches2D_;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/FrameArena.h"
+#include "engine/base/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MipChain.h"

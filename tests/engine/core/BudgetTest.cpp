@@ -51,12 +51,10 @@ TEST(Budget, AListPastItsBudgetIsReportedOnceByName) {
 }
 
 // The engine's own systems are made with its configuration's figures, not the usual ones: the input's
-// lists, made with room for 4 events and 32 applied in a frame, say so once each when bursts of 40 arrive
-// frame after frame.
+// lists, made with room for 4 events, say so once when bursts of 40 arrive frame after frame.
 TEST(Budget, TheInputTakesItsRoomFromTheEngineConfiguration) {
     engine::EngineConfig config;
     config.budget.input.events.count = 4;
-    config.budget.input.frameEvents.count = 32;
     engine::Engine engine(config);
     engine::InputState& input = engine::InputSystem::Of(engine);
     WarningRecorder log;
@@ -69,7 +67,6 @@ TEST(Budget, TheInputTakesItsRoomFromTheEngineConfiguration) {
         for (int i = 0; i < 40; ++i) input.PushMouseMove(static_cast<float>(i), 0.0f);
         engine.Frame(1.0f / 60.0f);
     }
-    ASSERT_EQ(log.warnings.size(), 2u);
+    ASSERT_EQ(log.warnings.size(), 1u);
     EXPECT_NE(log.warnings[0].find("input.events of 4"), std::string::npos) << log.warnings[0];
-    EXPECT_NE(log.warnings[1].find("input.frameEvents of 32"), std::string::npos) << log.warnings[1];
 }

@@ -102,7 +102,7 @@ TEST(InputStateTest, SeveralTapsInOneFrameSpreadOverFrames) {
 TEST(InputStateTest, ManyMovesBehindAHeldBackReleaseCollapse) {
     // Room for the burst below: the warning this test looks for is the input's own, not the budget's.
     InputBudget room;
-    room.events.count = room.frameEvents.count = 1024;
+    room.events.count = 1024;
     InputState in(room);
     CaptureLogSink logs;
     in.PushMouseButton(0, true, 0, 0);
