@@ -340,51 +340,60 @@ void RenderDevice::BuildMeshBatches() {
         return std::tie(c.transparent, c.fog, c.mesh, c.lit, c.color.r, c.color.g, c.color.b, c.color.a, c.sequence);
     };
     std::sort(calls_.begin(), calls_.end(), [&](const MeshCall& a, const MeshCall& b) { return key(a) < key(b); });
-    instances_.clear();
-    opaque_.clear();
+    // A batch draws a run of the sorted calls (calls that match are next to each other); the instances are
+    // copied once, when the batches are in their drawing order.
+    using CallRun = std::pair<uint32_t, uint32_t>;  // calls [first, end)
+    FrameList<MeshBatch> opaque;
+    FrameList<CallRun> opaqueRuns, transparentRuns;
     transparent_.clear();
-    for (const MeshCall& call : calls_) {
+    for (uint32_t i = 0; i < calls_.size(); ++i) {
+        const MeshCall& call = calls_[i];
         if (!meshes_[call.mesh].alive) continue;  // destroyed after it was drawn
-        std::vector<MeshBatch>& list = call.transparent ? transparent_ : opaque_;
-        if (!list.empty() && list.back().mesh == call.mesh && list.back().lit == call.lit &&
-            list.back().fog == call.fog && SameColor(list.back().color, call.color)) {
-            list.back().instanceCount += call.count;
-        } else {
-            list.push_back(
-                {call.mesh, call.color, call.lit, call.fog, static_cast<uint32_t>(instances_.size()), call.count});
+        const bool transparent = call.transparent;
+        auto& runs = transparent ? transparentRuns : opaqueRuns;
+        MeshBatch* last = runs.empty() ? nullptr : transparent ? &transparent_.back() : &opaque.back();
+        if (last && last->mesh == call.mesh && last->lit == call.lit && last->fog == call.fog &&
+            SameColor(last->color, call.color)) {
+            last->instanceCount += call.count;
+            runs.back().second = i + 1;
+            continue;
         }
-        instances_.insert(instances_.end(), staging_.begin() + call.first, staging_.begin() + call.first + call.count);
+        const MeshBatch batch{call.mesh, call.color, call.lit, call.fog, 0, call.count};
+        if (transparent)
+            transparent_.push_back(batch);
+        else
+            opaque.push_back(batch);
+        runs.push_back({i, i + 1});
     }
     // Opaque batches nearest first, so that what they hide behind them fails the depth test before shading;
     // those without fog (all near) before those with it, so the program changes once.
     FrameList<std::pair<float, uint32_t>> batchDepth;  // nearest instance's clip w, batch index
-    batchDepth.reserve(opaque_.size());
-    for (const MeshBatch& b : opaque_) {
+    batchDepth.reserve(opaque.size());
+    for (const auto& [first, end] : opaqueRuns) {
         float nearest = std::numeric_limits<float>::infinity();
-        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
-            nearest = std::min(nearest, glm::dot(clipW_, instances_[i].model[3]));
+        for (uint32_t c = first; c < end; ++c)
+            for (uint32_t i = calls_[c].first; i < calls_[c].first + calls_[c].count; ++i)
+                nearest = std::min(nearest, glm::dot(clipW_, staging_[i].model[3]));
         batchDepth.push_back({nearest, static_cast<uint32_t>(batchDepth.size())});
     }
     std::sort(batchDepth.begin(), batchDepth.end(), [&](const auto& a, const auto& b) {
-        return std::tie(opaque_[a.second].fog, a.first, a.second) < std::tie(opaque_[b.second].fog, b.first, b.second);
+        return std::tie(opaque[a.second].fog, a.first, a.second) < std::tie(opaque[b.second].fog, b.first, b.second);
     });
-    // Their instances follow in the same order, so batches stay contiguous.
-    sortedOpaque_.clear();
-    sortedInstances_.clear();
+    // Each batch's instances follow in that order, so batches stay contiguous.
+    instances_.clear();
+    auto place = [&](MeshBatch& batch, CallRun run) {
+        batch.firstInstance = static_cast<uint32_t>(instances_.size());
+        for (uint32_t c = run.first; c < run.second; ++c) {
+            const auto from = staging_.begin() + calls_[c].first;
+            instances_.insert(instances_.end(), from, from + calls_[c].count);
+        }
+    };
+    opaque_.clear();
     for (const auto& [depth, index] : batchDepth) {
-        MeshBatch b = opaque_[index];
-        const auto from = instances_.begin() + b.firstInstance;
-        b.firstInstance = static_cast<uint32_t>(sortedInstances_.size());
-        sortedInstances_.insert(sortedInstances_.end(), from, from + b.instanceCount);
-        sortedOpaque_.push_back(b);
+        opaque_.push_back(opaque[index]);
+        place(opaque_.back(), opaqueRuns[index]);
     }
-    for (MeshBatch& b : transparent_) {
-        const auto from = instances_.begin() + b.firstInstance;
-        b.firstInstance = static_cast<uint32_t>(sortedInstances_.size());
-        sortedInstances_.insert(sortedInstances_.end(), from, from + b.instanceCount);
-    }
-    opaque_.swap(sortedOpaque_);
-    instances_.swap(sortedInstances_);
+    for (size_t i = 0; i < transparent_.size(); ++i) place(transparent_[i], transparentRuns[i]);
 }
 
 // --- 3D quads ---

@@ -209,8 +209,8 @@ private:
     bool fogAfterMeshes_ = false;  // SetFog came after mesh draws: every batch keeps the fog
     std::vector<MeshCall> calls_;
     std::vector<MeshInstance> staging_;
-    std::vector<MeshInstance> instances_, sortedInstances_;
-    std::vector<MeshBatch> opaque_, transparent_, sortedOpaque_;
+    std::vector<MeshInstance> instances_;
+    std::vector<MeshBatch> opaque_, transparent_;
 
     std::vector<QuadVertex3D> shadowVerts_, effectVerts_, verts3D_;
     std::vector<QuadBatch3D> shadowBatches_, effectBatches_;
