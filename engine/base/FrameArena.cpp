@@ -48,11 +48,7 @@ void* FrameArena::Allocate(std::size_t bytes) {
 void* FrameArena::AllocateSlow(std::size_t bytes) {
     // The rest of the current chunk is skipped; the next chunk that fits is used, or made.
     int next = chunkCount_ == 0 ? 0 : current_ + 1;
-    if (next < chunkCount_ && chunks_[next].size < bytes) {
-        for (int i = next; i < chunkCount_; ++i) ::operator delete(chunks_[i].base, std::align_val_t{kAlign});
-        for (int i = next; i < chunkCount_; ++i) chunkBytes_ -= chunks_[i].size;
-        chunkCount_ = next;
-    }
+    if (next < chunkCount_ && chunks_[next].size < bytes) DeleteChunksFrom(next);  // too small: made anew
     if (next >= chunkCount_) {
         if (next == kMaxChunks) return ::operator new(bytes, std::align_val_t{kAlign});
         NewChunkAt(next, std::max({bytes, chunkBytes_ * 2, kFirstChunk}));
@@ -97,14 +93,19 @@ void FrameArena::NewChunkAt(int index, std::size_t size) {
     if (this == &detail::gThreadArena) ReleaseAtThreadEnd();
 }
 
-void FrameArena::FreeChunks() noexcept {
-    for (int i = 0; i < chunkCount_; ++i) {
+// The chunks from `first` on hold nothing handed out.
+void FrameArena::DeleteChunksFrom(int first) noexcept {
+    for (int i = first; i < chunkCount_; ++i) {
         ENGINE_UNPOISON(chunks_[i].base, chunks_[i].size);
         ::operator delete(chunks_[i].base, std::align_val_t{kAlign});
+        chunkBytes_ -= chunks_[i].size;
         chunks_[i] = {};
     }
-    chunkCount_ = 0;
-    chunkBytes_ = 0;
+    chunkCount_ = std::min(chunkCount_, first);
+}
+
+void FrameArena::FreeChunks() noexcept {
+    DeleteChunksFrom(0);
     Restart();
 }
 

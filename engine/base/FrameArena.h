@@ -65,6 +65,7 @@ private:
         spent_ = 0;
     }
     void JoinChunks();
+    void DeleteChunksFrom(int first) noexcept;
     void FreeChunks() noexcept;
     void NewChunkAt(int index, std::size_t size);
 

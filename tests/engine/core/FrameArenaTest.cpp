@@ -82,6 +82,23 @@ TEST(FrameArena, AFrameThatOutgrowsItLeavesOneChunkForTheNext) {
     EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
     t.arena.EndFrame();
     EXPECT_EQ(t.arena.chunks(), 1);
+
+    // Within a frame, a request larger than the chunk after the current one replaces that chunk.
+    const size_t room = t.arena.chunkBytes() / sizeof(int);  // the one chunk, in ints
+    {
+        TestList half(room / 2, 1, TestAllocator<int>(&t.arena));
+        TestList whole(room, 2, TestAllocator<int>(&t.arena));  // past the first chunk: a second one
+        EXPECT_EQ(t.arena.chunks(), 2);
+    }
+    {
+        TestList half(room / 2, 3, TestAllocator<int>(&t.arena));
+        TestList larger(room * 3, 4, TestAllocator<int>(&t.arena));  // more than the second chunk holds
+        EXPECT_EQ(t.arena.chunks(), 2);
+        EXPECT_EQ(half[room / 2 - 1] + larger[room * 3 - 1], 7);
+    }
+    t.arena.EndFrame();
+    EXPECT_EQ(t.arena.chunks(), 1);
+    EXPECT_GE(t.arena.chunkBytes(), room * 3 * sizeof(int));
 }
 
 TEST(FrameArena, AHeldListKeepsItsValuesAndAReleasedArenaUsesTheHeap) {
