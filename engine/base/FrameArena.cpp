@@ -70,7 +70,10 @@ void FrameArena::Free(void* block, std::size_t bytes) noexcept {
     ENGINE_POISON(p, bytes);
     --held_;
     if (held_ == 0) {
-        Restart();
+        if (released_)
+            FreeChunks();  // the last block of a released arena: its chunks go too
+        else
+            Restart();
         return;
     }
     // The newest block gives its room back at once; an older one waits for the restart.

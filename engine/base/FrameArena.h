@@ -42,7 +42,7 @@ public:
         }
         return peak;
     }
-    // Frees the chunks, unless blocks are still held (those chunks then stay with their blocks); later
+    // Frees the chunks, or, while blocks are still held, once the last of them is given back; later
     // requests go to the heap.
     void Release() noexcept;
 

@@ -117,8 +117,10 @@ TEST(FrameArena, AHeldListKeepsItsValuesAndAReleasedArenaUsesTheHeap) {
         EXPECT_EQ(fromHeap[99], 5);
     }
     kept = TestList(TestAllocator<int>(&t.arena));
+    EXPECT_GT(t.arena.chunks(), 0);
     later = TestList(TestAllocator<int>(&t.arena));
     EXPECT_EQ(t.arena.held(), 0u);
+    EXPECT_EQ(t.arena.chunks(), 0) << "the last held block takes the chunks with it";
 }
 
 struct Recorder : ILogSink {
